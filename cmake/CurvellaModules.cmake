@@ -1,0 +1,23 @@
+# One static library per core folder, so a broken file in one folder does not
+# stop the others (and their tests) from building.
+function(curvella_core_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
+  add_library(curvella_core_${name} STATIC ${_src})
+  target_include_directories(curvella_core_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(curvella_core_${name} PUBLIC ${M_DEPS})
+endfunction()
+
+# Test executable made of every *_test.cpp in one tests folder.
+function(curvella_tests name folder)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*_test.cpp")
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${name} ${_src})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_link_libraries(${name} PRIVATE ${T_LIBS} curvella_test_support GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE CURVELLA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,17 @@
+#include "core/base/fp_guard.h"
+
+namespace curvella {
+
+void ClearFpFaults() { std::feclearexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW); }
+
+void CheckFpFaults() {
+  const int raised = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+  if (!raised) return;
+  ClearFpFaults();
+  // Division by zero first: 0/0 raises invalid only, x/0 raises divbyzero only.
+  if (raised & FE_DIVBYZERO) throw EMathError(ECurvellaError::Plain(kMsgDivByZero));
+  if (raised & FE_INVALID) throw EMathError(ECurvellaError::Plain(kMsgInvalidOp));
+  throw EMathError(ECurvellaError::Plain(kMsgOverflow));
+}
+
+}  // namespace curvella

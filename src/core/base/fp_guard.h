@@ -1,0 +1,34 @@
+// Floating-point faults are reported as errors, never as signals: the flags are
+// cleared, the computation runs, and a raised division-by-zero, invalid or
+// overflow flag becomes an EMathError.
+#pragma once
+
+#include <cfenv>
+#include <utility>
+
+#include "core/base/error.h"
+
+namespace curvella {
+
+inline constexpr const char* kMsgDivByZero = "Floating point division by zero";
+inline constexpr const char* kMsgInvalidOp = "Invalid floating point operation";
+inline constexpr const char* kMsgOverflow = "Floating point overflow";
+
+// Throws EMathError when any of the three fault flags is set; clears them.
+void CheckFpFaults();
+void ClearFpFaults();
+
+template <class F>
+decltype(auto) FpGuard(F&& f) {
+  ClearFpFaults();
+  if constexpr (std::is_void_v<decltype(f())>) {
+    std::forward<F>(f)();
+    CheckFpFaults();
+  } else {
+    decltype(auto) r = std::forward<F>(f)();
+    CheckFpFaults();
+    return r;
+  }
+}
+
+}  // namespace curvella
