@@ -1,0 +1,31 @@
+// One request to add graphs: which reader, which source, which title, or values
+// that are already in memory. The diagram's AddGraph consumes it.
+#pragma once
+
+#include <string>
+
+#include "core/model/value_types.h"
+
+namespace curvella {
+
+class TPlot;
+struct TReaderClass;
+
+struct TGraphAppendParams {
+  // A file or clipboard request; readerClass may be null (chosen by extension).
+  TGraphAppendParams(const TReaderClass* readerClass, std::string fileName)
+      : ReaderClass(readerClass), FileName(std::move(fileName)) {}
+  // A graph from values already in memory; the arrays are taken over by the graph.
+  TGraphAppendParams(TValueArray* valuesX, TValueArray* valuesY, std::string fileName, std::string title)
+      : FileName(std::move(fileName)), Title(std::move(title)), ValuesX(valuesX), ValuesY(valuesY) {}
+
+  TPlot* Plot = nullptr;  // set by AddGraph
+  const TReaderClass* ReaderClass = nullptr;
+  std::string FileName;
+  std::string Title;
+  // Where a reader puts its values, or where ready values are taken from.
+  TValueArray* ValuesX = nullptr;
+  TValueArray* ValuesY = nullptr;
+};
+
+}  // namespace curvella
