@@ -8,9 +8,8 @@ ECurvellaError::ECurvellaError(std::string_view constName)
 ECurvellaError::ECurvellaError(std::string_view constName, const TFmtArgs& args)
     : std::runtime_error(TxtFmt(constName, args)), m_constName(constName) {}
 
-ECurvellaError::ECurvellaError(std::string message, std::string constName)
-    : std::runtime_error(std::move(message)), m_constName(std::move(constName)) {}
+ECurvellaError::ECurvellaError(TPlainTag, std::string message) : std::runtime_error(std::move(message)) {}
 
-ECurvellaError ECurvellaError::Plain(std::string message) { return ECurvellaError(std::move(message), std::string()); }
+ECurvellaError ECurvellaError::Plain(std::string message) { return ECurvellaError(TPlainTag{}, std::move(message)); }
 
 }  // namespace curvella

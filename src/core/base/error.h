@@ -21,7 +21,8 @@ public:
   const std::string& ConstName() const { return m_constName; }
 
 private:
-  ECurvellaError(std::string message, std::string constName);
+  struct TPlainTag {};
+  ECurvellaError(TPlainTag, std::string message);
   std::string m_constName;
 };
 

@@ -1,0 +1,155 @@
+#include "core/model/graph.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/base/error.h"
+#include "core/model/plot.h"
+#include "core/model/plots.h"
+#include "core/model/user_prompts.h"
+#include "core/readers/data_reader.h"
+#include "core/undo/graph_commands.h"
+
+namespace curvella {
+
+namespace {
+constexpr double kMinMaxStart = 1.7e308;
+
+void MinMax(const TValueArray& v, double& min, double& max) {
+  min = kMinMaxStart;
+  max = -kMinMaxStart;
+  for (double d : v) {
+    if (d < min) min = d;
+    if (d > max) max = d;
+  }
+}
+}  // namespace
+
+std::string GraphTitleFromFileName(const std::string& fileName) {
+  const auto a = fileName.find_last_of("/\\");
+  const auto b = fileName.find_last_of("./\\");
+  if (b == std::string::npos || fileName[b] != '.') return {};
+  const size_t start = a == std::string::npos ? 0 : a + 1;
+  return fileName.substr(start, b - start);
+}
+
+TGraph::TGraph(TPlot* plot) : m_plot(plot), m_series(this) { AttachSeries(); }
+
+TGraph::~TGraph() {
+  if (m_plot) m_plot->Chart().RemoveSeries(&m_series);
+}
+
+void TGraph::AttachSeries() {
+  if (!m_plot) return;
+  TChart& chart = m_plot->Chart();
+  if (chart.HasSeries(&m_series)) return;
+  chart.AddSeries(&m_series);
+  if (SeriesIndex >= 0) chart.MoveSeries(&m_series, SeriesIndex);
+}
+
+void TGraph::DetachSeries() {
+  if (!m_plot) return;
+  TChart& chart = m_plot->Chart();
+  const int index = chart.IndexOfSeries(&m_series);
+  if (index < 0) return;
+  SeriesIndex = index;
+  chart.RemoveSeries(&m_series);
+}
+
+void TGraph::UpdateSeries() { m_series.Refill(); }
+
+void TGraph::SetTitle(const std::string& title) {
+  if (title == m_title) return;
+  m_title = title;
+  m_series.SetTitle(title);
+  if (m_plot) m_plot->GraphTitleChanged(this);
+}
+
+bool TGraph::EditTitle() {
+  IUserPrompts* prompts = m_plot && m_plot->Plots() ? m_plot->Plots()->Prompts() : nullptr;
+  if (!prompts) return false;
+  auto text = prompts->InputText(Txt("EnterText_GraphTitle"), m_title);
+  if (!text) return false;
+  if (TKavHistory* h = m_plot->History()) h->Append(std::make_unique<TTitleEditCommand>(*this));
+  SetTitle(*text);
+  AutoTitle = false;
+  return true;
+}
+
+void TGraph::SetValuesXY(const TValueArray& x, const TValueArray& y) {
+  if (x.size() != y.size()) throw ECurvellaError::Plain("TGraph.SetValuesXY: X and Y arrays must be equal length.");
+  m_x = x;
+  m_y = y;
+  if (m_plot) m_plot->GraphChanged(this);
+  else UpdateSeries();
+}
+
+void TGraph::SetValuesXY(TValueArray&& x, TValueArray&& y) {
+  if (x.size() != y.size()) throw ECurvellaError::Plain("TGraph.SetValuesXY: X and Y arrays must be equal length.");
+  m_x = std::move(x);
+  m_y = std::move(y);
+  if (m_plot) m_plot->GraphChanged(this);
+  else UpdateSeries();
+}
+
+void TGraph::SetValueCount(size_t n) {
+  m_x.resize(n, 0.0);
+  m_y.resize(n, 0.0);
+}
+
+void TGraph::SetValueX(long long i, double v) {
+  if (i < 0 || i >= static_cast<long long>(m_x.size())) return;
+  m_x[i] = v;
+  if (m_plot) m_plot->GraphChanged(this);
+}
+
+void TGraph::SetValueY(long long i, double v) {
+  if (i < 0 || i >= static_cast<long long>(m_y.size())) return;
+  m_y[i] = v;
+  if (m_plot) m_plot->GraphChanged(this);
+}
+
+int TGraph::IndexInPlot() const { return m_plot ? m_plot->IndexOfGraph(this) : -1; }
+
+void TGraph::MinMaxX(double& min, double& max) const { MinMax(m_x, min, max); }
+void TGraph::MinMaxY(double& min, double& max) const { MinMax(m_y, min, max); }
+
+void TGraph::LoadFromParams(TGraphAppendParams& params) {
+  Source = params.FileName;
+  m_title = params.Title.empty() ? GraphTitleFromFileName(params.FileName) : params.Title;
+  if (params.ReaderClass) {
+    params.ValuesX = &m_x;
+    params.ValuesY = &m_y;
+    std::unique_ptr<TDataReader> reader = params.ReaderClass->Create(params);
+    reader->ReadData();
+  } else if (params.ValuesX && params.ValuesY) {
+    m_x = std::move(*params.ValuesX);
+    m_y = std::move(*params.ValuesY);
+    params.ValuesX->clear();
+    params.ValuesY->clear();
+  }
+  const size_t n = std::min(m_x.size(), m_y.size());
+  m_x.resize(n);
+  m_y.resize(n);
+  if (n < 2) throw ECurvellaError("Err_TooFewPoints", {m_title});
+}
+
+void TGraph::SwapXY() {
+  m_x.swap(m_y);
+  if (m_plot) m_plot->GraphChanged(this);
+}
+
+void TGraph::FlipX() {
+  std::reverse(m_y.begin(), m_y.end());
+  if (m_plot) m_plot->GraphChanged(this);
+}
+
+void TGraph::FlipY() {
+  for (double& y : m_y) y = -y;
+  double min, max;
+  MinMaxY(min, max);
+  for (double& y : m_y) y = y - min - max;
+  if (m_plot) m_plot->GraphChanged(this);
+}
+
+}  // namespace curvella

@@ -1,0 +1,86 @@
+#include "core/undo/graph_commands.h"
+
+#include "core/base/texts.h"
+#include "core/model/graph.h"
+#include "core/model/plot.h"
+
+namespace curvella {
+
+TTitleEditCommand::TTitleEditCommand(TGraph& graph)
+    : TKavUndoCommand(Txt("Undo_TitleGraph")),
+      m_graph(graph.shared_from_this()),
+      m_title(graph.Title()),
+      m_autoTitle(graph.AutoTitle) {}
+
+TTitleEditCommand::TTitleEditCommand(TPlot& plot)
+    : TKavUndoCommand(Txt("Undo_TitlePlot")), m_plot(&plot), m_title(plot.Title()) {}
+
+void TTitleEditCommand::Swap() {
+  if (m_graph) {
+    std::string title = m_graph->Title();
+    const bool autoTitle = m_graph->AutoTitle;
+    m_graph->SetTitle(m_title);
+    m_graph->AutoTitle = m_autoTitle;
+    m_title = std::move(title);
+    m_autoTitle = autoTitle;
+  } else {
+    std::string title = m_plot->Title();
+    m_plot->SetTitle(m_title);
+    m_title = std::move(title);
+  }
+}
+
+TGraphAppendCommand::TGraphAppendCommand(TGraph& graph)
+    : TKavUndoCommand(Txt("Undo_AddGraph")), m_graph(graph.shared_from_this()) {}
+
+void TGraphAppendCommand::Undo() { m_graph->Plot()->RemoveGraph(m_graph.get()); }
+void TGraphAppendCommand::Redo() { m_graph->Plot()->InsertGraph(m_graph, -1); }
+
+TGraphDeleteCommand::TGraphDeleteCommand(TGraph& graph, int index)
+    : TKavUndoCommand(Txt("Undo_DeleteGraph")), m_graph(graph.shared_from_this()), m_index(index) {}
+
+void TGraphDeleteCommand::Undo() { m_graph->Plot()->InsertGraph(m_graph, m_index); }
+void TGraphDeleteCommand::Redo() { m_graph->Plot()->RemoveGraph(m_graph.get()); }
+
+namespace {
+const char* ReversibleTitle(TReversibleKind kind) {
+  switch (kind) {
+    case TReversibleKind::SwapXY: return "Undo_SwapXY";
+    case TReversibleKind::FlipX: return "Undo_FlipX";
+    case TReversibleKind::FlipY: return "Undo_FlipY";
+  }
+  return "Undo_SwapXY";
+}
+}  // namespace
+
+TReversibleGraphCommand::TReversibleGraphCommand(TReversibleKind kind, const std::vector<TGraph*>& graphs)
+    : TKavUndoCommand(Txt(ReversibleTitle(kind))), m_kind(kind) {
+  m_graphs.reserve(graphs.size());
+  for (TGraph* g : graphs) m_graphs.push_back(g->shared_from_this());
+}
+
+void TReversibleGraphCommand::Swap() {
+  for (auto& g : m_graphs) {
+    switch (m_kind) {
+      case TReversibleKind::SwapXY: g->SwapXY(); break;
+      case TReversibleKind::FlipX: g->FlipX(); break;
+      case TReversibleKind::FlipY: g->FlipY(); break;
+    }
+  }
+}
+
+TFullDataGraphCommand::TFullDataGraphCommand(TGraph& graph, const std::string& undoName)
+    : TKavUndoCommand(undoName.empty() ? std::string() : Txt(undoName)),
+      m_graph(graph.shared_from_this()),
+      m_x(graph.ValuesX()),
+      m_y(graph.ValuesY()) {}
+
+void TFullDataGraphCommand::Swap() {
+  // Exchanged without copying: the recorded arrays go in, the live ones come out.
+  m_graph->MutableValuesX().swap(m_x);
+  m_graph->MutableValuesY().swap(m_y);
+  if (TPlot* plot = m_graph->Plot()) plot->GraphChanged(m_graph.get());
+  else m_graph->UpdateSeries();
+}
+
+}  // namespace curvella

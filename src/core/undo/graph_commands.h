@@ -1,0 +1,77 @@
+// Undo commands for graphs and diagrams. Graphs are held by shared pointer so
+// a graph taken out of its diagram lives as long as a command can bring it back.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/model/value_types.h"
+#include "core/undo/history.h"
+
+namespace curvella {
+
+class TGraph;
+class TPlot;
+
+// Renaming a graph (keeps its AutoTitle flag too) or a diagram.
+class TTitleEditCommand : public TKavUndoCommand {
+public:
+  explicit TTitleEditCommand(TGraph& graph);
+  explicit TTitleEditCommand(TPlot& plot);
+  void Swap() override;
+
+private:
+  std::shared_ptr<TGraph> m_graph;
+  TPlot* m_plot = nullptr;
+  std::string m_title;
+  bool m_autoTitle = false;
+};
+
+class TGraphAppendCommand : public TKavUndoCommand {
+public:
+  explicit TGraphAppendCommand(TGraph& graph);
+  void Undo() override;
+  void Redo() override;
+  TGraph* Graph() const { return m_graph.get(); }
+
+private:
+  std::shared_ptr<TGraph> m_graph;
+};
+
+class TGraphDeleteCommand : public TKavUndoCommand {
+public:
+  TGraphDeleteCommand(TGraph& graph, int index);
+  void Undo() override;
+  void Redo() override;
+
+private:
+  std::shared_ptr<TGraph> m_graph;
+  int m_index;
+};
+
+enum class TReversibleKind { SwapXY, FlipX, FlipY };
+
+// A self-inverse change over several graphs: records no values, only the graphs.
+class TReversibleGraphCommand : public TKavUndoCommand {
+public:
+  TReversibleGraphCommand(TReversibleKind kind, const std::vector<TGraph*>& graphs);
+  void Swap() override;
+
+private:
+  TReversibleKind m_kind;
+  std::vector<std::shared_ptr<TGraph>> m_graphs;
+};
+
+// Keeps a full copy of a graph's values. undoName is a text constant ("" for no title).
+class TFullDataGraphCommand : public TKavUndoCommand {
+public:
+  TFullDataGraphCommand(TGraph& graph, const std::string& undoName);
+  void Swap() override;
+
+private:
+  std::shared_ptr<TGraph> m_graph;
+  TValueArray m_x, m_y;
+};
+
+}  // namespace curvella

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "model_world.h"
+
+using namespace curvella;
+using namespace curvella::test;
+
+TEST(GraphTitleFromFileName, FolderAndLastExtensionGo) {
+  struct Case { const char* name; const char* title; };
+  const Case cases[] = {
+      {"/data/run.2.txt", "run.2"},
+      {"/data.d/run1", ""},
+      {"run1.txt", "run1"},
+      {"C:\\data\\run1.txt", "run1"},
+      {"C:\\data.d\\run1", ""},
+      {"/data/a:b.csv", "a:b"},  // ':' is an ordinary character here
+      {"/data/.hidden", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GraphTitleFromFileName(c.name), c.title) << c.name;
+}
+
+TEST(Graph, SetValuesXYNeedsEqualLengthsAndAnnounces) {
+  TModelWorld w;
+  TGraph* g = w.AddValues("g", {1, 2}, {3, 4});
+  w.log.events.clear();
+  try {
+    g->SetValuesXY(TValueArray{1, 2, 3}, TValueArray{1});
+    FAIL();
+  } catch (const ECurvellaError& e) {
+    EXPECT_STREQ(e.what(), "TGraph.SetValuesXY: X and Y arrays must be equal length.");
+  }
+  EXPECT_TRUE(w.log.events.empty());
+  const auto revision = g->Series().Revision();
+  g->SetValuesXY(TValueArray{5, 6, 7}, TValueArray{8, 9, 10});
+  EXPECT_EQ(g->ValueCount(), 3u);
+  EXPECT_EQ(g->ValueY(2), 10);
+  EXPECT_EQ(w.log.events, std::vector<TPlotsEvent>{TPlotsEvent::peGraphChanged});
+  EXPECT_GT(g->Series().Revision(), revision) << "the series follows the values";
+}
+
+TEST(Graph, SetValueOutOfRangeChangesNothingAndSendsNothing) {
+  TModelWorld w;
+  TGraph* g = w.AddValues("g", {1, 2}, {3, 4});
+  w.plots.Modified = false;
+  w.log.events.clear();
+  for (long long i : {-1LL, 2LL, 1000LL}) {
+    g->SetValueY(i, 99);
+    g->SetValueX(i, 99);
+  }
+  EXPECT_TRUE(w.log.events.empty());
+  EXPECT_FALSE(w.plots.Modified);
+  EXPECT_EQ(g->ValuesY(), (TValueArray{3, 4}));
+  g->SetValueY(1, 7);
+  EXPECT_EQ(g->ValueY(1), 7);
+  EXPECT_EQ(w.log.CountOf(TPlotsEvent::peGraphChanged), 1u);
+}
+
+TEST(Graph, RenamingToTheSameTitleSendsNothing) {
+  TModelWorld w;
+  TGraph* g = w.AddValues("Same", {1, 2}, {3, 4});
+  w.plots.Modified = false;
+  w.log.events.clear();
+  g->SetTitle("Same");
+  EXPECT_TRUE(w.log.events.empty());
+  EXPECT_FALSE(w.plots.Modified);
+  g->SetTitle("same");  // case matters
+  EXPECT_EQ(w.log.CountOf(TPlotsEvent::peGraphTitleChanged), 1u);
+  EXPECT_EQ(g->Series().Title(), "same");
+}
+
+TEST(Graph, EditTitleAcceptedUnchangedStillRecordsAndClearsAutoTitle) {
+  TModelWorld w;
+  TGraph* g = w.AddValues("T", {1, 2}, {3, 4});
+  const size_t before = w.history.Count();
+  w.prompts.inputs.push_back(std::nullopt);  // cancelled
+  EXPECT_FALSE(g->EditTitle());
+  EXPECT_TRUE(g->AutoTitle);
+  EXPECT_EQ(w.history.Count(), before);
+
+  w.prompts.inputs.push_back(std::string("T"));
+  EXPECT_TRUE(g->EditTitle());
+  EXPECT_FALSE(g->AutoTitle);
+  EXPECT_EQ(w.history.Count(), before + 1);
+  EXPECT_EQ(w.prompts.inputPrompts.back(), "Enter new graph title");
+
+  w.prompts.inputs.push_back(std::string("New"));
+  g->EditTitle();
+  w.history.Undo();
+  EXPECT_EQ(g->Title(), "T");
+  w.history.Undo();
+  EXPECT_TRUE(g->AutoTitle) << "undo restores the flag too";
+  w.history.Redo();
+  w.history.Redo();
+  EXPECT_EQ(g->Title(), "New");
+  EXPECT_FALSE(g->AutoTitle);
+}
+
+TEST(Graph, MinMaxOfEmptyAndFilledGraphs) {
+  TGraph g(nullptr);
+  double mn, mx;
+  g.MinMaxX(mn, mx);
+  EXPECT_EQ(mn, 1.7e308);
+  EXPECT_EQ(mx, -1.7e308);
+  g.SetValuesXY(TValueArray{3, -1, 2}, TValueArray{0, 5, -5});
+  g.MinMaxX(mn, mx);
+  EXPECT_EQ(mn, -1);
+  EXPECT_EQ(mx, 3);
+  g.MinMaxY(mn, mx);
+  EXPECT_EQ(mn, -5);
+  EXPECT_EQ(mx, 5);
+}
+
+TEST(Graph, SetValueCountPadsWithZeroAndCuts) {
+  TGraph g(nullptr);
+  g.SetValuesXY(TValueArray{1, 2}, TValueArray{3, 4});
+  g.SetValueCount(3);
+  EXPECT_EQ(g.ValuesX(), (TValueArray{1, 2, 0}));
+  g.SetValueCount(1);
+  EXPECT_EQ(g.ValuesY(), (TValueArray{3}));
+}
+
+TEST(Graph, SelfInverseOperationsRestoreTheValues) {
+  TGraph g(nullptr);
+  const TValueArray x{0, 1, 2, 3}, y{1, 5, -2, 0.5};
+  g.SetValuesXY(x, y);
+  g.FlipY();
+  EXPECT_EQ(g.ValuesY(), (TValueArray{2, -2, 5, 2.5})) << "mirrored about the middle of the range";
+  g.FlipY();
+  EXPECT_EQ(g.ValuesY(), y);
+  g.FlipX();
+  EXPECT_EQ(g.ValuesY(), (TValueArray{0.5, -2, 5, 1}));
+  EXPECT_EQ(g.ValuesX(), x);
+  g.FlipX();
+  g.SwapXY();
+  EXPECT_EQ(g.ValuesX(), y);
+  g.SwapXY();
+  EXPECT_EQ(g.ValuesX(), x);
+}
