@@ -1,7 +1,18 @@
-# One static library per core folder, so a broken file in one folder does not
-# stop the others (and their tests) from building.
+# The folders of the core whose code calls each other (model, undo, chart side,
+# readers, computations, searches) are one static library; base and settings
+# stand alone, so a test binary only builds what it needs.
+set(CURVELLA_MODEL_FOLDERS model undo chart readers calc analysis)
+
 function(curvella_core_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  if(name IN_LIST CURVELLA_MODEL_FOLDERS)
+    # A folder of the model library: its name links the whole library.
+    if(NOT TARGET curvella_core_${name})
+      add_library(curvella_core_${name} INTERFACE)
+      target_link_libraries(curvella_core_${name} INTERFACE curvella_core_model)
+    endif()
+    return()
+  endif()
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
   add_library(curvella_core_${name} STATIC ${_src})
   target_include_directories(curvella_core_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
