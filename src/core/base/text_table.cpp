@@ -1,4 +1,5 @@
-// Built-in English texts of every text constant.
+// Built-in English texts of every text constant: the default language, and the
+// list of names a language file may translate.
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -14,15 +15,203 @@ struct TEntry {
   std::string text;
 };
 
+// Texts are kept word for word, misspellings included, so that existing
+// translations and help pages still match them.
 const std::vector<TEntry>& Table() {
   static const std::vector<TEntry> table = {
-      {"Err_ReadData", "Error while reading data from %s"},
-      {"Err_FileTryNext", "Try to open remaining files?"},
-      {"Err_TooFewPoints", "%s\r\n\r\nToo few points for plotting."},
-      {"Err_IllegalChar", "Illegal symbol in input data (the data may be binary)."},
-      {"Plot_DefTitle", "Diagram"},
+      // Action categories of the keyboard setup window.
+      {"ActnCtgr_Add", "Add"},
+      {"ActnCtgr_All", "(All)"},
+      {"ActnCtgr_Diagram", "Diagram"},
+      {"ActnCtgr_Edit", "Edit"},
+      {"ActnCtgr_Find", "Find"},
+      {"ActnCtgr_Format", "Format"},
+      {"ActnCtgr_Graph", "Graph"},
+      {"ActnCtgr_Help", "Help"},
+      {"ActnCtgr_Limits", "Limits"},
+      {"ActnCtgr_Modify", "Modify"},
+      {"ActnCtgr_Plot", "Plot"},
+      {"ActnCtgr_Project", "Project"},
+      {"ActnCtgr_Scripting", "Scripting"},
+      {"ActnCtgr_Tools", "Tools"},
+
+      // Bug report, update check, about box.
+      {"Bug_Msg",
+       "Please write short error description here.%0D%0AIf the error is connected to specific "
+       "project of graph file, please attach that one to the email."},
+      {"Update_Available",
+       "Curvella v.%d.%d.%d.%d now available.\r\n"
+       "You are using the version %d.%d.%d.%d at this time.\r\n\r\n"
+       "Would you like to visit downoload page?"},
+      {"Update_NoNew", "You are using the latest version of Curvella."},
+      {"Update_NoUrl", "Could not download update info from the program website."},
+      {"Version", "Version: %s"},
+      {"Version_Build", "Build %s from %s"},
+
+      // Clipboard.
+      {"Clipbrd_NoTrueData", "Clipboard does not containt data in appropriate format"},
+      {"Info_ImageCopied", "Image has been copied to the clipboard"},
+
+      // File and folder dialogs.
+      {"Dlg_OpenFolder", "Add graphs from folder"},
+      {"Dlg_OpenGraphs", "Add graphs"},
+      {"Dlg_OpenTable", "Add table"},
+      {"Filter_All", "All files"},
+      {"Filter_AllCSV", "All text data files"},
+      {"Filter_CSV", "Data files with separators"},
+      {"Filter_Dag", "Dagatron counter files"},
+      {"Filter_DAT", "Data files"},
+      {"Filter_OO", "Analyzer Ocean Optics HR2000 files"},
+      {"Filter_RS", "Analyzer Rohde&Schwarz files"},
+      {"Filter_TXT", "Text files"},
+
+      // Title input boxes.
       {"EnterText_GraphTitle", "Enter new graph title"},
       {"EnterText_PlotTitle", "Enter new diagram title"},
+      {"EnterText_PlotTitleNew", "Enter title for new plot"},
+
+      // Reading errors.
+      {"Err_FileNotFound", "File \"%s\" not found"},
+      {"Err_FileTryNext", "Try to open remaining files?"},
+      {"Err_IllegalChar", "Illegal symbol in input data (the data may be binary)."},
+      {"Err_NoRSSetFile", "Unable to find a graph settings file %s"},
+      {"Err_ReadData", "Error while reading data from %s"},
+      {"Err_RSUnknownVersion",
+       "Could not automatically determine the version of curvella file.\r\n"
+       "Try to manually set on of predefined version numbers: "
+       "0 - Auto, 1 - FSE 40GHz, 2 - FSE 3GHz.\r\n"
+       "(Parameter RSFileVersion in main section of program configuration file)."},
+      {"Err_TooFewPoints", "%s\r\n\r\nToo few points for plotting."},
+
+      // Expression evaluator.
+      {"EscCodeLine", "Error in line:"},
+      {"EscFormulaExpected", "Expression expected after assignment sign"},
+      {"EscIdentExpected", "Identifier expected defore assignment sign"},
+      {"EscIllegalChar", "Illegal character in input string"},
+      {"EscNoAssignment", "No assignment operation in line"},
+      {"EscTooLongExpr", "Too long number or symbolic name"},
+      {"EscUnkownName", "Unknown variable or constant"},
+      {"EscUnsupportedFunc", "Unsupported function"},
+      {"EscWrongExprFunc", "Syntax error in nested function"},
+      {"EscWrongIdent", "Wrong identifier"},
+      {"EscWrongNumberStr", "Wrong number string"},
+      {"EscWrongOpSequence", "Illegal operations sequence"},
+
+      // Formula window and parameter dialogs.
+      {"FormulaEditor_Add", "Add Formula"},
+      {"FormulaEditor_Edit", "Edit Formula"},
+      {"FormulaErr_EmptyY",
+       "Expression for Y is not set. Check if you have \"Y=...\" statement in your formula code."},
+      {"Formula_OK", "Formula is written correct."},
+      {"Func_Flip", "Filp"},
+      {"Func_Inverse", "Inverse"},
+      {"ParamErr_WrongFloat", "%s is not valid number."},
+      {"ParamErr_WrongStep",
+       "Wrong step value: %g.\r\n\r\n"
+       "Step must be greater then zero but less then range between minimum and maximum (%g)."},
+      {"ParamErr_ZeroNormFactor", "Normalizing factor can not be zero"},
+      {"ParamErr_ZeroRange", "Range can not be zero (Min = Max)."},
+      {"Param_Arbitrary", "Arbitrary value"},
+      {"Param_Max", "Max"},
+      {"Param_Min", "Min"},
+      {"Param_Minus", "Minus"},
+      {"Param_Plus", "Plus"},
+
+      // Open-table window.
+      {"frmOpenTable_ButtonHint", "Delete graph"},
+      {"frmOpenTable_EditHint", "Graph title"},
+
+      // Graphs and diagrams.
+      {"Graph_DeleteConfirm", "Removing of graphs:\r\n\r\n%s\r\n\r\nConfirm?"},
+      {"Graph_NoFormula", "Graph \"%s\" had not been created from formula and has no linked datasource."},
+      {"Graph_SourceNoFile", "Graph \"%s\" had not been created from file or its file had been deleted."},
+      {"Plot_ClearConfirm", "Confrm deleting of all graphs from diagram \"%s\""},
+      {"Plot_DefTitle", "Diagram"},
+      {"Plot_DeleteConfirm", "Confirm deletion of diagram \"%s\"\r\n\r\nThis operation can't be undone!"},
+      {"PlotErr_LoadFormat",
+       "Error while loading settings of diagram \"%s\".\r\n"
+       "Some settings (may be all) have not been loaded properly\r\n\r\n"
+       "%s: %s"},
+      {"PlotErr_LoadLine",
+       "Error while loading settings of graph \"%s\".\r\n"
+       "Some settings (may be all) have not been loaded properly\r\n\r\n"
+       "%s: %s"},
+
+      // Project files.
+      {"Proj_FileFilter", "Curvella projects (*.cprj)|*.cprj|Compressed Curvella project (*.cprjz)|*.cprjz"},
+      {"Proj_LoadDlg", "Open Project"},
+      {"Proj_SaveDlg", "Save Project"},
+      {"Proj_SaveReq", "Project \"%s\" has been changed.\r\n\r\nSave changes?"},
+      {"Proj_SaveReq1", "Project has not been saved yet.\r\n\r\nSave project?"},
+      {"ProjErr_DoesNotExist", "File \"%s\" does not exist."},
+      {"ProjErr_Load", "Error while loading project \"%s\":\r\n\r\n%s"},
+      {"ProjErr_NoRoot", "Project data not founded. May be unsupported file version"},
+      {"ProjErr_WrongVersion", "Unsupported file version"},
+
+      // Script host.
+      {"Script_Count", "Scripts:"},
+      {"Script_Err", "ERROR:"},
+      {"Script_ErrValueType", "Wrong type of result value {0} ({1}), expected {2}."},
+      {"Script_ErrValueTypeAtIndex", "{0}: wrong value type at index {1} ({2}), expected {3}. Value skipped."},
+      {"ScriptErr_CountXY", "The count of X values (%d) differs from the count of Y values (%d)."},
+      {"LogWnd_Scripts", "Script output"},
+
+      // Keyboard setup.
+      {"Shortcuts_FileFilter", "Configuration files (*.cfg)|*.cfg"},
+      {"Shortcuts_Load", "Load Shortcuts Configuration"},
+      {"Shortcuts_ResetDefault",
+       "Are you sure you want to restore default shortcuts? All custom shortcuts will be deleted "
+       "after that."},
+      {"Shortcuts_Save", "Save Shortcut Configuration"},
+
+      // Main window.
+      {"Status_Count", "Graphs:"},
+      {"Status_Modified", "Modified"},
+      {"Status_Points", "Points:"},
+      {"Toolbar_GraphColor", "Graph line color"},
+      {"Toolbar_GraphName", "Graph  name"},
+      {"Toolbar_GraphStyle", "Graph line style"},
+      {"Toolbar_GraphWidth", "Graph line width"},
+      {"wndGraphsVisibility_Title", "Graphs Visibility"},
+
+      // Chart dialogs, format files, printing, chart undo titles.
+      {"TChart_ConfigFilter", "Configuration files (*.ini)|*.ini|XML configuration files (*.xml)|*.xml"},
+      {"TChart_ConfigLoad", "Load Diagram Format"},
+      {"TChart_ConfigSave", "Save Diagram Format"},
+      {"TChart_DefaultSaved", "Default diagram settings has ben saved"},
+      {"TChart_FmtAxisX", "X-axis Format"},
+      {"TChart_FmtAxisY", "Y-axis Format"},
+      {"TChart_FmtFoot", "First Caption Format"},
+      {"TChart_FmtSubfoot", "Second Caption Format"},
+      {"TChart_FmtSubtitle", "Subtitle Format"},
+      {"TChart_FmtTitle", "Title Format"},
+      {"TChart_Limits", "Limits of Both Axes"},
+      {"TChart_LimitX", "Limits of X-axis"},
+      {"TChart_LimitY", "Limits of Y-axis"},
+      {"TChart_Load", "Load"},
+      {"TChart_LoadAlso", "Load also"},
+      {"TChart_PreviewButton", "Preview"},
+      {"TChart_PrintDlg", "Print"},
+      {"TChart_Printed", "Current diagram has been sended to printer."},
+      {"TChart_TemplatesEdit", "Edit Templates..."},
+      {"TChart_TemplatesEmpty", "(empty)"},
+      {"TChart_TitleLegend", "Legend Text"},
+      {"TChart_TitleNote", "Annotation Text"},
+      {"TChart_TitleX", "X-axis Title"},
+      {"TChart_TitleY", "Y-axis Title"},
+      {"TChart_UndoDelAnnotation", "delete annotation"},
+      {"TChart_UndoFormatAxis", "format axis"},
+      {"TChart_UndoFormatFoot", "format first caption"},
+      {"TChart_UndoFormatLegend", "format legend"},
+      {"TChart_UndoFormatNote", "format annotation"},
+      {"TChart_UndoFormatPen", "format pen"},
+      {"TChart_UndoFormatSeries", "format graph line"},
+      {"TChart_UndoFormatSubFoot", "format second caption"},
+      {"TChart_UndoFormatSubTitle", "format subtitle"},
+      {"TChart_UndoFormatTitle", "format title"},
+      {"TChart_WrongXMLFile", "File \"%s\" is not correct diagram settings file\r\n\r\n%s"},
+
+      // Undo titles of graph commands.
       {"Undo_AddGraph", "append graph"},
       {"Undo_DeleteGraph", "delete graph"},
       {"Undo_DeleteGraphs", "delete graphs"},
@@ -39,6 +228,34 @@ const std::vector<TEntry>& Table() {
       {"Undo_TitleGraph", "rename graph"},
       {"Undo_TitlePlot", "rename diagram"},
       {"Undo_Trim", "graphs trimming"},
+
+      // Generic controls: balloons, message-box buttons, dialog buttons, edit menus, toolbars.
+      {"KavBalloon_Error", "Error"},
+      {"KavBalloon_Information", "Information"},
+      {"KavBalloon_Warning", "Warning"},
+      {"KavButton_Abort", "&Abort"},
+      {"KavButton_All", "&All"},
+      {"KavButton_Cancel", "Cancel"},
+      {"KavButton_Help", "&Help"},
+      {"KavButton_Ignore", "&Ignore"},
+      {"KavButton_No", "&No"},
+      {"KavButton_NoToAll", "N&o to all"},
+      {"KavButton_OK", "OK"},
+      {"KavButton_Retry", "&Retry"},
+      {"KavButton_Yes", "&Yes"},
+      {"KavButton_YesToAll", "Yes to &all"},
+      {"KavDialog_Apply", "Apply"},
+      {"KavDialog_Cancel", "Cancel"},
+      {"KavDialog_Help", "Help"},
+      {"KavDialog_OK", "OK"},
+      {"KavEdit_Undo", "Undo"},
+      {"KavEdit_Redo", "Redo"},
+      {"KavEdit_Cut", "Cut"},
+      {"KavEdit_Copy", "Copy"},
+      {"KavEdit_Paste", "Paste"},
+      {"KavEdit_Delete", "Delete"},
+      {"KavEdit_SelectAll", "Select all"},
+      {"KavToolbar_Customize", "Add or remove buttons"},
   };
   return table;
 }
@@ -63,10 +280,14 @@ const std::vector<std::string_view>& TextConstantNames() {
   return names;
 }
 
-const std::string& EnglishText(std::string_view name) {
+const std::string* FindEnglishText(std::string_view name) {
   auto it = Index().find(name);
-  if (it == Index().end()) throw std::logic_error("Unknown text constant: " + std::string(name));
-  return *it->second;
+  return it == Index().end() ? nullptr : it->second;
+}
+
+const std::string& EnglishText(std::string_view name) {
+  if (const std::string* t = FindEnglishText(name)) return *t;
+  throw std::logic_error("Unknown text constant: " + std::string(name));
 }
 
 }  // namespace curvella

@@ -1,8 +1,10 @@
 #include "core/base/texts.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
+#include <system_error>
 
 #include "core/base/language.h"
 #include "core/base/number_text.h"
@@ -20,60 +22,104 @@ const std::string& Txt(std::string_view name) {
   return EnglishText(name);
 }
 
-bool TxtExists(std::string_view name) {
-  for (auto n : TextConstantNames())
-    if (n == name) return true;
-  return false;
-}
+bool TxtExists(std::string_view name) { return FindEnglishText(name) != nullptr; }
 
 namespace {
 
-std::string Pad(std::string s, int width, bool left) {
-  if (width > 0 && static_cast<int>(s.size()) < width) {
-    if (left) s.append(width - s.size(), ' ');
-    else s.insert(0, width - s.size(), ' ');
+constexpr int kMaxWidth = 10000;
+constexpr int kMaxPrecision = 100;
+constexpr int kMaxSignificant = 15;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads decimal digits at f[j...], saturating at `limit`.
+int ReadCount(std::string_view f, size_t& j, int limit) {
+  int n = 0;
+  while (j < f.size() && IsDigit(f[j])) {
+    n = std::min(limit, n * 10 + (f[j] - '0'));
+    ++j;
   }
+  return n;
+}
+
+// Counted in code points, so that a UTF-8 character is never cut in two.
+std::string Pad(std::string s, int width, bool left) {
+  const auto points = std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  if (width > points) {
+    if (left) s.append(width - points, ' ');
+    else s.insert(0, width - points, ' ');
+  }
+  return s;
+}
+
+std::string FirstCodePoints(const std::string& s, int count) {
+  size_t i = 0;
+  for (int seen = 0; i < s.size(); ++i) {
+    if ((s[i] & 0xC0) != 0x80 && seen++ == count) break;
+  }
+  return s.substr(0, i);
+}
+
+std::string FixedOrScientific(double d, char type, int precision) {
+  if (!std::isfinite(d)) return FormatNumber(d);
+  char buf[512];  // 309 integer digits + point + kMaxPrecision decimals fit
+  const auto fmt = type == 'e' ? std::chars_format::scientific : std::chars_format::fixed;
+  const auto r = std::to_chars(buf, buf + sizeof buf, d, fmt, std::min(precision < 0 ? 2 : precision, kMaxPrecision));
+  if (r.ec != std::errc()) return FormatNumber(d);
+  std::string s(buf, r.ptr);
+  if (type == 'e') std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c == 'e' ? 'E' : c; });
+  return s;
+}
+
+// The general form, rounded to `precision` significant digits when one is given.
+std::string General(double d, int precision) {
+  if (precision < 0 || precision >= kMaxSignificant || !std::isfinite(d)) return FormatNumber(d);
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, std::max(precision, 1) - 1);
+  double rounded = d;
+  if (r.ec == std::errc()) std::from_chars(buf, r.ptr, rounded);
+  return FormatNumber(rounded);
+}
+
+std::string Integer(std::int64_t v, int minDigits) {
+  std::string s = std::to_string(v);
+  const size_t digits = s.size() - (v < 0 ? 1 : 0);
+  minDigits = std::min(minDigits, kMaxPrecision);
+  if (minDigits > 0 && digits < static_cast<size_t>(minDigits)) s.insert(v < 0 ? 1 : 0, minDigits - digits, '0');
   return s;
 }
 
 std::string RenderArg(const TFmtArg& a, char type, int precision) {
   const auto& v = a.Value();
+  const auto* str = std::get_if<std::string>(&v);
+  const auto* i = std::get_if<std::int64_t>(&v);
+  const auto* d = std::get_if<double>(&v);
   switch (type) {
     case 'd':
     case 'u':
-      if (auto i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-      if (auto d = std::get_if<double>(&v)) {
-        if (std::isfinite(*d) && std::fabs(*d) < 9.2e18) return std::to_string(static_cast<long long>(std::llround(*d)));
-        return FormatNumber(*d);
-      }
-      return std::get<std::string>(v);
-    case 'x': {
-      if (auto i = std::get_if<std::int64_t>(&v)) {
+      if (i) return Integer(*i, precision);
+      if (d && std::isfinite(*d) && std::fabs(*d) < 9.2e18) return Integer(std::llround(*d), precision);
+      return a.AsText();
+    case 'x':
+      if (i) {
         char b[32];
-        std::snprintf(b, sizeof b, "%llX", static_cast<unsigned long long>(*i));
-        return b;
+        const auto r = std::to_chars(b, b + sizeof b, static_cast<std::uint64_t>(*i), 16);
+        std::string s(b, r.ptr);
+        std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c; });
+        if (precision > static_cast<int>(s.size())) s.insert(0, std::min(precision, kMaxPrecision) - s.size(), '0');
+        return s;
       }
       return a.AsText();
-    }
     case 'f':
     case 'e':
-    case 'n': {
-      double d;
-      if (auto i = std::get_if<std::int64_t>(&v)) d = static_cast<double>(*i);
-      else if (auto p = std::get_if<double>(&v)) d = *p;
-      else return std::get<std::string>(v);
-      if (!std::isfinite(d)) return FormatNumber(d);
-      char b[512];
-      const int prec = precision < 0 ? 2 : std::min(precision, 100);
-      std::snprintf(b, sizeof b, type == 'e' ? "%.*E" : "%.*f", prec, d);
-      return b;
-    }
+    case 'n':
+      if (str) return *str;
+      return FixedOrScientific(i ? static_cast<double>(*i) : *d, type, precision);
     case 'g':
-      if (auto d = std::get_if<double>(&v)) return FormatNumber(*d);
+      if (d) return General(*d, precision);
       return a.AsText();
-    case 's':
-    default:
-      if (auto s = std::get_if<std::string>(&v)) return precision >= 0 ? s->substr(0, precision) : *s;
+    default:  // 's'
+      if (str && precision >= 0) return FirstCodePoints(*str, precision);
       return a.AsText();
   }
 }
@@ -95,29 +141,40 @@ std::string FormatText(std::string_view f, const TFmtArgs& args) {
       ++i;
       continue;
     }
-    // %[-][width][.precision]type
     size_t j = i + 1;
+    size_t index = next;
+    {
+      size_t k = j;
+      const int n = ReadCount(f, k, kMaxWidth);
+      if (k > j && k < f.size() && f[k] == ':') {
+        index = static_cast<size_t>(n);
+        j = k + 1;
+      }
+    }
     bool left = false;
-    if (j < f.size() && f[j] == '-') { left = true; ++j; }
-    int width = 0, precision = -1;
-    while (j < f.size() && f[j] >= '0' && f[j] <= '9' && width < 10000) width = width * 10 + (f[j++] - '0');
+    if (j < f.size() && f[j] == '-') {
+      left = true;
+      ++j;
+    }
+    const int width = ReadCount(f, j, kMaxWidth);
+    int precision = -1;
     if (j < f.size() && f[j] == '.') {
       ++j;
-      precision = 0;
-      while (j < f.size() && f[j] >= '0' && f[j] <= '9' && precision < 10000) precision = precision * 10 + (f[j++] - '0');
+      precision = ReadCount(f, j, kMaxWidth);
     }
     if (j >= f.size()) {
       out.append(f.substr(i));
       break;
     }
-    char type = static_cast<char>(f[j] | 0x20);
-    if (std::string_view("sdugfenx").find(type) == std::string_view::npos || next >= args.size()) {
-      // Not a placeholder we know, or no argument left: keep it as written.
+    const char lower = f[j] >= 'A' && f[j] <= 'Z' ? static_cast<char>(f[j] - 'A' + 'a') : f[j];
+    if (std::string_view("sdugfenx").find(lower) == std::string_view::npos || index >= args.size()) {
+      // Not a placeholder we know, or no argument for it: keep it as written.
       out.append(f.substr(i, j - i + 1));
       i = j;
       continue;
     }
-    out += Pad(RenderArg(args[next++], type, precision), width, left);
+    out += Pad(RenderArg(args[index], lower, precision), width, left);
+    next = index + 1;
     i = j;
   }
   return out;
@@ -129,14 +186,8 @@ std::string FormatNumbered(std::string_view text, const std::vector<std::string>
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '{') {
       size_t j = i + 1;
-      size_t n = 0;
-      bool digits = false;
-      while (j < text.size() && text[j] >= '0' && text[j] <= '9' && n < 1000000) {
-        n = n * 10 + (text[j] - '0');
-        digits = true;
-        ++j;
-      }
-      if (digits && j < text.size() && text[j] == '}' && n < args.size()) {
+      const int n = ReadCount(text, j, 1000000);
+      if (j > i + 1 && j < text.size() && text[j] == '}' && static_cast<size_t>(n) < args.size()) {
         out += args[n];
         i = j;
         continue;
