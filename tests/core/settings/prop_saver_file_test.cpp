@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/base/error.h"
+#include "core/settings/prop_saver.h"
+#include "support/temp_dir.h"
+
+using namespace curvella;
+using curvella::test::ReadAll;
+using curvella::test::TTempDir;
+
+namespace fs = std::filesystem;
+
+TEST(PropSaverFile, ConstructorReadsTheFileAtOnce) {
+  TTempDir dir;
+  const std::string file = dir.Write("s.ini", "\xEF\xBB\xBF[PREFERENCES]\r\nA=1\r\n[X]\r\nB=2\r\n");
+
+  const TPropSaver loaded(file);
+  EXPECT_EQ(loaded.FileName(), file);
+  EXPECT_EQ(loaded.Section(), "PREFERENCES");
+  EXPECT_EQ(loaded.ReadInteger("A", 0), 1);  // the byte-order mark is not part of the header
+
+  const TPropSaver notLoaded(file, false);
+  EXPECT_FALSE(notLoaded.KeyExists("A"));
+
+  const TPropSaver withSection(file, true, "X");
+  EXPECT_EQ(withSection.ReadInteger("B", 0), 2);
+
+  const TPropSaver missing((dir.Path() / "none.ini").string());
+  EXPECT_TRUE(missing.SectionNames().empty());
+
+  const TPropSaver folder(dir.Path().string());  // not a readable file: empty, no error
+  EXPECT_TRUE(folder.SectionNames().empty());
+
+  const TPropSaver empty = TPropSaver::CreateEmpty();
+  EXPECT_TRUE(empty.FileName().empty());
+  EXPECT_EQ(empty.Section(), "PREFERENCES");
+}
+
+TEST(PropSaverFile, SaveWritesCrLfUtf8AndLoadReplacesTheText) {
+  TTempDir dir;
+  const std::string file = dir.Write("s.ini", "[A]\nold=1\n");
+  TPropSaver s(file);
+  s.WriteString("A", "name", "Grüße");
+  s.WriteString("B", "x", "y");
+  s.Save();
+  EXPECT_EQ(ReadAll(file), "[A]\r\nold=1\r\nname=Grüße\r\n\r\n[B]\r\nx=y\r\n\r\n");
+
+  s.WriteString("C", "unsaved", "1");
+  s.Load();
+  EXPECT_FALSE(s.KeyExists("C", "unsaved"));
+  EXPECT_EQ(s.ReadString("A", "name", ""), "Grüße");
+
+  // Nothing but the settings file is left in the folder.
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++files;
+  EXPECT_EQ(files, 1);
+}
+
+TEST(PropSaverFile, SaveKeepsTheFilesPermissionsAndLinks) {
+  TTempDir dir;
+  const std::string real = dir.Write("real.ini", "[A]\r\nx=1\r\n");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  const auto link = dir.Path() / "link.ini";
+  fs::create_symlink(real, link);
+
+  TPropSaver s(link.string());
+  s.WriteInteger("A", "x", 2);
+  s.Save();
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_EQ(TPropSaver(real).ReadInteger("A", "x", 0), 2);
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(PropSaverFile, SaveToAnUnwritablePlaceRaisesAnErrorNamingTheFile) {
+  TTempDir dir;
+  const std::string file = (dir.Path() / "no-such-folder" / "s.ini").string();
+  TPropSaver s(file, false);
+  s.WriteString("A", "x", "1");
+  try {
+    s.Save();
+    FAIL() << "no error";
+  } catch (const ECurvellaError& e) {
+    const std::string msg = e.what();
+    EXPECT_NE(msg.find(file), std::string::npos) << msg;
+    EXPECT_NE(msg.find("No such file or directory"), std::string::npos) << msg;
+  }
+  EXPECT_THROW(TPropSaver::CreateEmpty().Save(), ECurvellaError);
+}
+
+// A write that fails half way (here: the file size limit, as a full disk would)
+// must leave the old settings as they were.
+TEST(PropSaverFile, FailedWriteLeavesTheOldFileIntact) {
+  TTempDir dir;
+  const std::string oldText = "[A]\r\nkeep=me\r\n\r\n";
+  const std::string file = dir.Write("s.ini", oldText);
+
+  TPropSaver s(file);
+  for (int i = 0; i < 2000; ++i) s.WriteString("BIG", "Key" + std::to_string(i), std::string(100, 'x'));
+
+  rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  auto* oldHandler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool raised = false;
+  std::string msg;
+  try {
+    s.Save();
+  } catch (const ECurvellaError& e) {
+    raised = true;
+    msg = e.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_TRUE(raised);
+  EXPECT_NE(msg.find(file), std::string::npos) << msg;
+  EXPECT_EQ(ReadAll(file), oldText);
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++files;
+  EXPECT_EQ(files, 1) << "temporary file left behind";
+
+  s.Save();  // and with room again, it works
+  EXPECT_EQ(TPropSaver(file).ReadString("BIG", "Key1999", ""), std::string(100, 'x'));
+}
