@@ -1,0 +1,21 @@
+// Small routines over value arrays shared by the graph operations, derived
+// graphs and searches. Sentinels follow the model: an empty array's maximum is
+// -1.7e308 and its minimum +1.7e308.
+#pragma once
+
+#include "core/model/value_types.h"
+
+namespace curvella {
+
+inline constexpr double kMaxSentinel = 1.7e308;
+
+double MaxValue(const TValueArray& a);
+double MinValue(const TValueArray& a);
+// First occurrence (strict comparison); -1 for an empty array.
+long long IndexOfMax(const TValueArray& a);
+long long IndexOfMin(const TValueArray& a);
+// Sum in extended precision over the count; an empty array is a fault (0/0).
+long double MeanValue(const TValueArray& a);
+void MinMaxValues(const TValueArray& a, double& min, double& max);
+
+}  // namespace curvella

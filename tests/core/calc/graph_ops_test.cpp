@@ -1,0 +1,208 @@
+#include "core/calc/graph_ops.h"
+
+#include <gtest/gtest.h>
+
+#include "../model/model_world.h"
+#include "core/base/fp_guard.h"
+#include "core/base/random.h"
+#include "core/calc/array_routines.h"
+
+using namespace curvella;
+using namespace curvella::test;
+
+namespace {
+const TDirection X = TDirection::AlongX;
+const TDirection Y = TDirection::AlongY;
+
+struct TOneGraph {
+  TGraph g{nullptr};
+  TOneGraph(TValueArray x, TValueArray y) { g.SetValuesXY(std::move(x), std::move(y)); }
+};
+}  // namespace
+
+TEST(ArrayRoutines, SentinelsAndFirstOccurrence) {
+  EXPECT_EQ(MaxValue({}), -1.7e308);
+  EXPECT_EQ(MinValue({}), 1.7e308);
+  EXPECT_EQ(IndexOfMax({}), -1);
+  EXPECT_EQ(IndexOfMax({1, 5, 3, 5}), 1);
+  EXPECT_EQ(IndexOfMin({4, 1, 1, 9}), 1);
+  EXPECT_DOUBLE_EQ(static_cast<double>(MeanValue({1, 2, 6})), 3.0);
+}
+
+TEST(GraphOps, OffsetByEveryKind) {
+  struct Case { TDirection d; int kind; double value; TValueArray x, y; };
+  const TValueArray x0{1, 5, 7}, y0{2, 9, 9};
+  const Case cases[] = {
+      {X, 0, 0, {-4, 0, 2}, y0},          // X at the first maximum of Y goes to zero
+      {X, 1, 0, {0, 4, 6}, y0},
+      {X, 2, 0, {-3.333333333333333, 0.666666666666667, 2.666666666666667}, y0},
+      {X, 3, -1, {0, 4, 6}, y0},
+      {Y, 0, 0, x0, {-7, 0, 0}},
+      {Y, 1, 0, x0, {0, 7, 7}},
+      {Y, 3, 2.5, x0, {4.5, 11.5, 11.5}},
+  };
+  for (const auto& c : cases) {
+    TOneGraph t(x0, y0);
+    OffsetGraph(t.g, {c.d, static_cast<std::uint8_t>(c.kind), c.value});
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(t.g.ValueX(i), c.x[i], 1e-12) << "kind " << c.kind;
+      EXPECT_NEAR(t.g.ValueY(i), c.y[i], 1e-12) << "kind " << c.kind;
+    }
+  }
+}
+
+TEST(GraphOps, ScaleAboutMaximumKeepsItAndHalvesDistances) {
+  TOneGraph t({0, 1, 2}, {2, 10, 4});
+  ScaleGraph(t.g, {Y, 1, 0, 0.5});
+  EXPECT_EQ(t.g.ValuesY(), (TValueArray{6, 10, 7}));
+  ScaleGraph(t.g, {X, 4, 1, 3});
+  EXPECT_EQ(t.g.ValuesX(), (TValueArray{-2, 1, 4}));
+}
+
+TEST(GraphOps, NormalizeByMaximumAndByZeroMaximumFails) {
+  TOneGraph t({0, 1, 2}, {2, 4, 8});
+  NormalizeGraph(t.g, {Y, true, 1});
+  EXPECT_EQ(t.g.ValuesY(), (TValueArray{0.25, 0.5, 1}));
+  TOneGraph z({0, 1, 2}, {0, -1, 0});
+  EXPECT_THROW(NormalizeGraph(z.g, {Y, true, 1}), EMathError);
+  EXPECT_EQ(z.g.ValuesY(), (TValueArray{0, -1, 0})) << "a fault leaves the graph as it was";
+}
+
+TEST(GraphOps, FlipConstAlongXKeepsAscendingX) {
+  TOneGraph t({1, 2, 3, 4}, {10, 20, 30, 40});
+  FlipConstGraph(t.g, {X, 10});
+  EXPECT_EQ(t.g.ValuesX(), (TValueArray{6, 7, 8, 9}));
+  EXPECT_EQ(t.g.ValuesY(), (TValueArray{40, 30, 20, 10}));
+  FlipConstGraph(t.g, {Y, 1});
+  EXPECT_EQ(t.g.ValuesY(), (TValueArray{-39, -29, -19, -9}));
+}
+
+TEST(GraphOps, InvertDropsZeros) {
+  TOneGraph t({1, 2, 3}, {2, 0, 4});
+  InvertGraph(t.g, {Y, 1});
+  EXPECT_EQ(t.g.ValuesX(), (TValueArray{1, 3}));
+  EXPECT_EQ(t.g.ValuesY(), (TValueArray{0.5, 0.25}));
+  TOneGraph u({1, 2, 4}, {5, 6, 7});
+  InvertGraph(u.g, {X, 4});
+  EXPECT_EQ(u.g.ValuesX(), (TValueArray{1, 2, 4}));
+  EXPECT_EQ(u.g.ValuesY(), (TValueArray{7, 6, 5}));
+}
+
+TEST(GraphOps, DespikeAbsoluteDependsOnFirstReference) {
+  // Seeds are searched until each kind of first pick has been seen.
+  bool sawGood = false, sawSpikeFirst = false;
+  for (std::uint64_t seed = 0; seed < 200 && !(sawGood && sawSpikeFirst); ++seed) {
+    TOneGraph t({0, 1, 2, 3}, {1, 2, 100, 3});
+    TRandom r(seed);
+    TRandom probe(seed);
+    const bool spikeFirst = probe.Below(4) == 2;
+    DespikeGraph(t.g, {1, 0, 10}, r);
+    if (spikeFirst) {
+      sawSpikeFirst = true;
+      EXPECT_EQ(t.g.ValuesY(), (TValueArray{1, 2, 100, 3}));
+    } else {
+      sawGood = true;
+      EXPECT_LE(t.g.ValueY(2), 10);
+      EXPECT_GE(t.g.ValueY(2), 1);
+      EXPECT_EQ(t.g.ValueY(0), 1);
+      EXPECT_EQ(t.g.ValueY(3), 3);
+    }
+    EXPECT_EQ(t.g.ValuesX(), (TValueArray{0, 1, 2, 3}));
+  }
+  EXPECT_TRUE(sawGood && sawSpikeFirst);
+}
+
+TEST(GraphOps, DespikePercentReplacesOutliersOnly) {
+  TValueArray y(1000, 100.0);
+  y[500] = 1000;
+  y[700] = -5;
+  TValueArray x(1000);
+  for (size_t i = 0; i < x.size(); ++i) x[i] = static_cast<double>(i);
+  TOneGraph t(x, y);
+  TRandom r(7);
+  DespikeGraph(t.g, {0, 1, 1}, r);
+  for (double v : t.g.ValuesY()) EXPECT_EQ(v, 100.0);
+}
+
+TEST(GraphOps, TrimCases) {
+  struct Case { const char* what; TTrimParams p; TValueArray x; };
+  auto left = [](double b, bool refine) {
+    TTrimParams p;
+    p.ValueLeft = b;
+    p.RefineLeft = refine;
+    return p;
+  };
+  auto right = [](double b, bool refine) {
+    TTrimParams p;
+    p.TrimLeft = false;
+    p.TrimRight = true;
+    p.ValueRight = b;
+    p.RefineRight = refine;
+    return p;
+  };
+  const Case cases[] = {
+      {"tie keeps the point right of the bound", left(2.5, false), {3, 4, 5}},
+      {"nearer point left of the bound", left(2.4, false), {2, 3, 4, 5}},
+      {"refined onto the bound", left(2.5, true), {2.5, 3, 4, 5}},
+      {"left bound beyond the last X", left(9, false), {1, 2, 3, 4, 5}},
+      {"would leave two points", left(3.9, false), {1, 2, 3, 4, 5}},
+      {"right tie keeps the point right", right(3.5, false), {1, 2, 3, 4}},
+      {"right nearer point", right(3.4, false), {1, 2, 3}},
+      {"right refined", right(3.5, true), {1, 2, 3, 3.5}},
+      {"right bound beyond the last X", right(9, false), {1, 2, 3, 4, 5}},
+      {"right would leave two points", right(1.9, false), {1, 2, 3, 4, 5}},
+  };
+  for (const auto& c : cases) {
+    TOneGraph t({1, 2, 3, 4, 5}, {10, 20, 30, 40, 50});
+    TrimGraph(t.g, c.p, {});
+    EXPECT_EQ(t.g.ValuesX(), c.x) << c.what;
+  }
+  TOneGraph t({1, 2, 3, 4, 5}, {10, 20, 30, 40, 50});
+  TrimGraph(t.g, left(2.5, true), {});
+  EXPECT_EQ(t.g.ValueY(0), 25) << "interpolated Y at the bound";
+}
+
+TEST(GraphOps, TrimToVisibleUsesTheViewRange) {
+  TModelWorld w;
+  TGraph* g = w.AddValues("g", {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6});
+  ModTrimVisible(w.Plot(), {g}, {2.2, 4.7});
+  EXPECT_EQ(g->ValuesX(), (TValueArray{2, 3, 4, 5}));
+  w.history.Undo();
+  EXPECT_EQ(g->ValueCount(), 6u);
+}
+
+TEST(GraphOps, SelfInverseModsRecordAfterAndUndo) {
+  TModelWorld w;
+  TGraph* a = w.AddValues("a", {1, 2, 3}, {4, 5, 9});
+  TGraph* b = w.AddValues("b", {0, 1}, {1, 0});
+  w.history.Clear();
+  ModSwapAxes(w.Plot(), {a, b});
+  EXPECT_EQ(a->ValuesX(), (TValueArray{4, 5, 9}));
+  ASSERT_EQ(w.history.Count(), 1u);
+  EXPECT_EQ(w.history.UndoCommand()->Title(), "swap axes");
+  ModFlipX(w.Plot(), {a});
+  EXPECT_EQ(w.history.UndoCommand()->Title(), "flip along X axis");
+  w.history.Undo();
+  w.history.Undo();
+  EXPECT_EQ(a->ValuesX(), (TValueArray{1, 2, 3}));
+  EXPECT_EQ(a->ValuesY(), (TValueArray{4, 5, 9}));
+  ModFlipY(w.Plot(), {a});
+  EXPECT_EQ(a->ValuesY(), (TValueArray{9, 8, 4}));
+  EXPECT_EQ(w.history.UndoCommand()->Title(), "flip along Y axis");
+}
+
+TEST(GraphOps, FailurePartWayIsUndoneForEveryGraph) {
+  TModelWorld w;
+  TGraph* a = w.AddValues("a", {1, 2}, {1, 2});
+  TGraph* bad = w.AddValues("bad", {1, 2}, {0, -3});  // maximum 0: normalising divides by zero
+  TGraph* c = w.AddValues("c", {1, 2}, {2, 4});
+  w.history.Clear();
+  EXPECT_THROW(ModNormalize(w.Plot(), {a, bad, c}, {Y, true, 1}), EMathError);
+  EXPECT_EQ(a->ValuesY(), (TValueArray{0.5, 1}));
+  EXPECT_EQ(c->ValuesY(), (TValueArray{2, 4})) << "stops at the failing graph";
+  EXPECT_FALSE(w.history.IsGrouping());
+  ASSERT_EQ(w.history.Count(), 1u);
+  w.history.Undo();
+  EXPECT_EQ(a->ValuesY(), (TValueArray{1, 2}));
+  EXPECT_EQ(bad->ValuesY(), (TValueArray{0, -3}));
+}
