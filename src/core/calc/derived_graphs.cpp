@@ -1,0 +1,284 @@
+#include "core/calc/derived_graphs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "core/base/fp_guard.h"
+#include "core/base/random.h"
+#include "core/base/texts.h"
+#include "core/calc/array_routines.h"
+#include "core/model/graph.h"
+#include "core/model/plot.h"
+#include "core/model/plots.h"
+#include "core/undo/history.h"
+
+namespace curvella {
+
+// ---------------------------------------------------------------- resampling
+
+namespace {
+
+// Value of a graph at grid x, walking forward: its own Y at an exact X, else
+// the interpolation between the neighbours around x.
+class TForwardSampler {
+public:
+  TForwardSampler(const TValueArray& x, const TValueArray& y) : m_x(x), m_y(y) {}
+  double At(double x) {
+    const size_t n = m_x.size();
+    while (m_k < n && m_x[m_k] < x) ++m_k;
+    if (m_k < n && m_x[m_k] == x) return m_y[m_k];
+    if (m_k == 0 || m_k >= n) return m_k == 0 ? m_y.front() : m_y.back();  // outside: nearest end
+    const long double x0 = m_x[m_k - 1], x1 = m_x[m_k];
+    return static_cast<double>(((x1 - x) * m_y[m_k - 1] + (x - x0) * m_y[m_k]) / (x1 - x0));
+  }
+
+private:
+  const TValueArray& m_x;
+  const TValueArray& m_y;
+  size_t m_k = 0;
+};
+
+size_t CountIn(const TValueArray& x, double lo, double hi) {
+  size_t n = 0;
+  for (double v : x) n += (v >= lo && v < hi);
+  return n;
+}
+
+}  // namespace
+
+TCombinedPair ResampleGraphs(const TValueArray& ax, const TValueArray& ay, const TValueArray& bx,
+                             const TValueArray& by, bool merge, const TResampleLimits& limits) {
+  TCombinedPair pair;
+  if (ax.empty() || bx.empty()) return pair;
+  double lo = std::max(ax.front(), bx.front());
+  double hi = std::min(ax.back(), bx.back());
+  if (limits.Lo) lo = std::max(lo, *limits.Lo);
+  if (limits.Hi) hi = std::min(hi, *limits.Hi);
+  if (lo > hi) return pair;
+
+  pair.FirstIsGrid = CountIn(ax, lo, hi) >= CountIn(bx, lo, hi);
+  const TValueArray& gx = pair.FirstIsGrid ? ax : bx;
+  const TValueArray& gy = pair.FirstIsGrid ? ay : by;
+  const TValueArray& sx = pair.FirstIsGrid ? bx : ax;
+  const TValueArray& sy = pair.FirstIsGrid ? by : ay;
+
+  TValueArray& x = pair.X;
+  x.push_back(lo);
+  for (double v : gx)
+    if (v > lo && v <= hi) x.push_back(v);
+  if (x.back() < hi) x.push_back(hi);
+
+  if (merge) {
+    // At most one secondary point between two grid points of G.
+    auto firstAfter = [&](double v) {
+      return static_cast<size_t>(std::upper_bound(sx.begin(), sx.end(), v) - sx.begin());
+    };
+    auto inGrid = [&](double v) { return std::binary_search(gx.begin(), gx.end(), v); };
+    auto consider = [&](size_t k) {
+      if (k < sx.size() && sx[k] < hi && !inGrid(sx[k])) x.push_back(sx[k]);
+    };
+    size_t cur = firstAfter(lo);
+    consider(cur);
+    for (double v : gx) {
+      if (!(v > lo && v <= hi)) continue;
+      if (cur < sx.size() && v > sx[cur]) {
+        cur = firstAfter(v);
+        consider(cur);
+      }
+    }
+    std::stable_sort(x.begin(), x.end());
+  }
+
+  TForwardSampler g(gx, gy), s(sx, sy);
+  pair.Y1.reserve(x.size());
+  pair.Y2.reserve(x.size());
+  for (double v : x) {
+    pair.Y1.push_back(g.At(v));
+    pair.Y2.push_back(s.At(v));
+  }
+  return pair;
+}
+
+// ---------------------------------------------------------------- per-point
+
+TGraphRec Derivative(const TValueArray& x, const TValueArray& y) {
+  TGraphRec r;
+  const size_t n = std::min(x.size(), y.size());
+  if (n < 2) return r;
+  r.X = TValueArray(x.begin(), x.begin() + static_cast<long>(n));
+  r.Y.resize(n);
+  auto slope = [&](size_t i) {  // between i and i + 1
+    return (static_cast<long double>(y[i + 1]) - y[i]) / (static_cast<long double>(x[i + 1]) - x[i]);
+  };
+  r.Y[0] = static_cast<double>(slope(0));
+  for (size_t i = 1; i + 1 < n; ++i) r.Y[i] = static_cast<double>((slope(i) + slope(i - 1)) / 2);
+  r.Y[n - 1] = static_cast<double>(slope(n - 2));
+  return r;
+}
+
+TGraphRec Derivative2(const TValueArray& x, const TValueArray& y) {
+  TGraphRec r;
+  const size_t n = std::min(x.size(), y.size());
+  if (n <= 3) return r;
+  r.X.reserve(n - 2);
+  r.Y.reserve(n - 2);
+  for (size_t i = 1; i + 1 < n; ++i) {
+    const long double d = (static_cast<long double>(y[i + 1]) + y[i - 1] - 2.0L * y[i]) /
+                          (static_cast<long double>(x[i + 1]) - x[i]) / (static_cast<long double>(x[i]) - x[i - 1]);
+    r.X.push_back(x[i]);
+    r.Y.push_back(static_cast<double>(d));
+  }
+  return r;
+}
+
+TGraphRec Regularity(const TValueArray& x) {
+  TGraphRec r;
+  if (x.size() < 2) return r;
+  for (size_t i = 0; i + 1 < x.size(); ++i) {
+    r.X.push_back(static_cast<double>(i));
+    r.Y.push_back(static_cast<double>(static_cast<long double>(x[i + 1]) - x[i]));
+  }
+  return r;
+}
+
+namespace {
+
+// A computed graph: values first (a fault adds nothing), then the graph.
+TGraph* AddComputed(TPlot& plot, const std::string& title, TGraphRec&& rec) {
+  TGraph* g = plot.CreateGraph(title);
+  g->MutableValuesX() = std::move(rec.X);
+  g->MutableValuesY() = std::move(rec.Y);
+  plot.GraphAdded(g);
+  return g;
+}
+
+template <class F>
+void AddPerGraph(TPlot& plot, const TGraphArray& graphs, const char* titleFormat, F&& compute) {
+  TUndoGroupScope group(plot.History(), graphs.size() > 1, Txt("Undo_AddGraph"));
+  for (TGraph* src : graphs) {
+    ClearFpFaults();
+    TGraphRec rec = compute(*src);
+    CheckFpFaults();
+    if (rec.X.size() < 2 && rec.X.size() == rec.Y.size() && rec.X.empty()) continue;  // too small: skipped
+    AddComputed(plot, FormatText(titleFormat, {src->Title()}), std::move(rec));
+  }
+}
+
+}  // namespace
+
+void AddDerivatives(TPlot& plot, const TGraphArray& graphs) {
+  AddPerGraph(plot, graphs, "Derivative(%s)", [](const TGraph& g) { return Derivative(g.ValuesX(), g.ValuesY()); });
+}
+
+void AddDerivatives2(TPlot& plot, const TGraphArray& graphs) {
+  AddPerGraph(plot, graphs, "Derivative2(%s)", [](const TGraph& g) { return Derivative2(g.ValuesX(), g.ValuesY()); });
+}
+
+void AddRegularity(TPlot& plot, const TGraphArray& graphs) {
+  AddPerGraph(plot, graphs, "Regularity(%s)", [](const TGraph& g) { return Regularity(g.ValuesX()); });
+}
+
+// ---------------------------------------------------------------- folds
+
+namespace {
+
+template <class F>
+TGraph* Fold(TPlot& plot, const TGraphArray& graphs, bool merge, const char* source, F&& combine) {
+  if (graphs.size() < 2) return nullptr;
+  TValueArray x = graphs[0]->ValuesX(), y = graphs[0]->ValuesY();
+  ClearFpFaults();
+  for (size_t k = 1; k < graphs.size(); ++k) {
+    const TCombinedPair pair = ResampleGraphs(x, y, graphs[k]->ValuesX(), graphs[k]->ValuesY(), merge);
+    const TValueArray& a = pair.ValuesOfA();
+    const TValueArray& b = pair.ValuesOfB();
+    y.resize(pair.X.size());
+    for (size_t i = 0; i < pair.X.size(); ++i) y[i] = static_cast<double>(combine(a[i], b[i]));
+    x = pair.X;
+  }
+  CheckFpFaults();
+  return plot.AddGraph(std::make_unique<TGraphAppendParams>(&x, &y, source, ""), nullptr);
+}
+
+}  // namespace
+
+TGraph* AddCombination(TPlot& plot, const TGraphArray& graphs, TCombineKind kind) {
+  switch (kind) {
+    case TCombineKind::Sum:
+      return Fold(plot, graphs, false, "Sum", [](long double a, long double b) { return a + b; });
+    case TCombineKind::Difference:
+      return Fold(plot, graphs, false, "Difference", [](long double a, long double b) { return a - b; });
+    case TCombineKind::Product:
+      return Fold(plot, graphs, false, "Product", [](long double a, long double b) { return a * b; });
+    case TCombineKind::Quotient:
+      return Fold(plot, graphs, false, "Quotient", [](long double a, long double b) { return a / b; });
+  }
+  return nullptr;
+}
+
+TGraph* AddEnvelope(TPlot& plot, const TGraphArray& graphs, bool top) {
+  if (top) return Fold(plot, graphs, true, "Envelope", [](double a, double b) { return std::max(a, b); });
+  return Fold(plot, graphs, true, "Envelope", [](double a, double b) { return std::min(a, b); });
+}
+
+// ---------------------------------------------------------------- random sample
+
+TGraphRec RandomSample(const TRandomSampleParams& p, TRandom& random) {
+  long long n = 0;
+  double h = 0;
+  RangePoints(p.Range, n, h);
+  TGraphRec r;
+  if (n <= 0) return r;
+  const long double a = (static_cast<long double>(p.YMax) - p.YMin) / n * 25;
+  r.X.resize(static_cast<size_t>(n));
+  r.Y.resize(static_cast<size_t>(n));
+  double x = p.Range.Min;
+  long double y = random.Unit() * a;
+  for (long long i = 0; i < n; ++i) {
+    r.X[i] = x;
+    r.Y[i] = static_cast<double>(y);
+    x += h;
+    const long double next = random.Unit() * a + y - a / 2;
+    if (next > p.YMax) y = 2.0L * p.YMax - next;
+    else if (next < p.YMin) y = 2.0L * p.YMin - next;
+    else y = next;
+  }
+  return r;
+}
+
+TGraph* AddRandomGraph(TPlot& plot, const std::string& title, const TRandomSampleParams& p, TRandom& random) {
+  TGraphRec rec = FpGuard([&] { return RandomSample(p, random); });
+  return AddComputed(plot, title, std::move(rec));
+}
+
+// ---------------------------------------------------------------- variance
+
+TPlot* AddVarianceGraphs(TPlots& plots, const TGraphArray& graphs, int type,
+                         const std::function<void(const std::string&)>& output) {
+  if (graphs.empty()) return nullptr;
+  TPlot* target = plots.AddPlot();
+  TUndoGroupScope group(target->History(), graphs.size() > 1, Txt("Undo_AddGraph"));
+  for (TGraph* src : graphs) {
+    const TValueArray& y = src->ValuesY();
+    ClearFpFaults();
+    long double minS = kMaxSentinel, maxS = -kMaxSentinel, sum = 0;
+    for (size_t i = 0; i + 1 < y.size(); ++i) {
+      const long double d = static_cast<long double>(y[i + 1]) - y[i];
+      const long double s = std::sqrt(d * d / 2);
+      sum += s;
+      minS = std::min(minS, s);
+      maxS = std::max(maxS, s);
+    }
+    volatile long double pairs = y.size() > 0 ? static_cast<long double>(y.size() - 1) : 0;
+    const long double mean = sum / pairs;
+    CheckFpFaults();
+    const std::string title = FormatText("%s(%s)", {type == 1 ? "ADEV" : "SDEV", src->Title()});
+    AddComputed(*target, title, TGraphRec{src->ValuesX(), src->ValuesY()});
+    if (output)
+      output(FormatText("MinS = %g; S = %g; MaxS = %g",
+                        {static_cast<double>(minS), static_cast<double>(mean), static_cast<double>(maxS)}));
+  }
+  return target;
+}
+
+}  // namespace curvella

@@ -1,0 +1,177 @@
+#include "core/calc/derived_graphs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../model/model_world.h"
+#include "core/base/fp_guard.h"
+#include "core/base/random.h"
+
+using namespace curvella;
+using namespace curvella::test;
+
+namespace {
+TValueArray Steps(double from, double to, double step) {
+  TValueArray v;
+  for (double x = from; x <= to + 1e-9; x += step) v.push_back(x);
+  return v;
+}
+TValueArray Map(const TValueArray& x, double (*f)(double)) {
+  TValueArray y;
+  for (double v : x) y.push_back(f(v));
+  return y;
+}
+}  // namespace
+
+TEST(Resample, IdenticalGridsSumIncludingTheLastPoint) {
+  TModelWorld w;
+  TGraph* a = w.AddValues("a", {0, 1, 2, 3}, {1, 2, 3, 4});
+  TGraph* b = w.AddValues("b", {0, 1, 2, 3}, {10, 20, 30, 40});
+  TGraph* sum = AddCombination(w.Plot(), {a, b}, TCombineKind::Sum);
+  ASSERT_NE(sum, nullptr);
+  EXPECT_EQ(sum->ValuesX(), (TValueArray{0, 1, 2, 3}));
+  EXPECT_EQ(sum->ValuesY(), (TValueArray{11, 22, 33, 44}));
+  EXPECT_EQ(sum->Title(), "");
+  EXPECT_EQ(sum->Source, "Sum");
+}
+
+TEST(Resample, DifferenceOnTheDenserSecondGraphsGridKeepsOrder) {
+  TModelWorld w;
+  TGraph* a = w.AddValues("a", {0, 2, 4}, {0, 20, 40});  // y = 10x
+  TGraph* b = w.AddValues("b", {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4});
+  TGraph* d = AddCombination(w.Plot(), {a, b}, TCombineKind::Difference);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->ValuesX(), (TValueArray{0, 1, 2, 3, 4}));
+  EXPECT_EQ(d->ValuesY(), (TValueArray{0, 9, 18, 27, 36})) << "a - b, not b - a";
+}
+
+TEST(Resample, PartialOverlapRunsFromLoToHi) {
+  const TValueArray ax = Steps(0, 10, 1), bx = Steps(2.5, 12.5, 1);
+  const auto pair = ResampleGraphs(ax, Map(ax, [](double x) { return x; }), bx, Map(bx, [](double x) { return 2 * x; }),
+                                   false);
+  EXPECT_EQ(pair.X.front(), 2.5);
+  EXPECT_EQ(pair.X.back(), 10);
+  // A has 7 points in [2.5, 10) and B 8: B gives the grid.
+  EXPECT_FALSE(pair.FirstIsGrid);
+  EXPECT_EQ(pair.X, (TValueArray{2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5, 10}));
+  for (size_t i = 0; i < pair.X.size(); ++i) {
+    EXPECT_DOUBLE_EQ(pair.ValuesOfA()[i], pair.X[i]);
+    EXPECT_DOUBLE_EQ(pair.ValuesOfB()[i], 2 * pair.X[i]);
+  }
+  TResampleLimits limits;
+  limits.Lo = 4;
+  limits.Hi = 6;
+  const auto narrow = ResampleGraphs(ax, ax, bx, bx, false, limits);
+  EXPECT_EQ(narrow.X.front(), 4);
+  EXPECT_EQ(narrow.X.back(), 6);
+}
+
+TEST(Resample, NoOverlapGivesNoPointsAndTheAddIsRefused) {
+  TModelWorld w;
+  TGraph* a = w.AddValues("a", {0, 1}, {0, 1});
+  TGraph* b = w.AddValues("b", {5, 6}, {0, 1});
+  EXPECT_TRUE(ResampleGraphs(a->ValuesX(), a->ValuesY(), b->ValuesX(), b->ValuesY(), false).X.empty());
+  EXPECT_EQ(AddCombination(w.Plot(), {a, b}, TCombineKind::Product), nullptr);
+  EXPECT_EQ(w.Plot().GraphCount(), 2u);
+  ASSERT_EQ(w.prompts.errors.size(), 1u);
+  EXPECT_NE(w.prompts.errors[0].find("Too few points for plotting."), std::string::npos);
+}
+
+TEST(Envelope, MergesSecondaryPointsBetweenGridPoints) {
+  TModelWorld w;
+  TGraph* a = w.AddValues("a", {0, 2, 4, 6}, {0, 2, 0, 2});
+  TGraph* b = w.AddValues("b", {1, 3, 5}, {3, 1, 3});
+  TGraph* top = AddEnvelope(w.Plot(), {a, b}, true);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->ValuesX(), (TValueArray{1, 2, 3, 4, 5}));
+  EXPECT_EQ(top->ValuesY(), (TValueArray{3, 2, 1, 2, 3}));  // interpolated: a at 1 is 1, b at 2 is 2
+  TGraph* bottom = AddEnvelope(w.Plot(), {a, b}, false);
+  EXPECT_EQ(bottom->ValuesY(), (TValueArray{1, 2, 1, 0, 1}));
+  EXPECT_EQ(bottom->Source, "Envelope");
+}
+
+TEST(Combination, QuotientByZeroIsAFaultAndAddsNothing) {
+  TModelWorld w;
+  TGraph* a = w.AddValues("a", {0, 1}, {1, 1});
+  TGraph* b = w.AddValues("b", {0, 1}, {1, 0});
+  EXPECT_THROW(AddCombination(w.Plot(), {a, b}, TCombineKind::Quotient), EMathError);
+  EXPECT_EQ(w.Plot().GraphCount(), 2u);
+  EXPECT_EQ(AddCombination(w.Plot(), {a}, TCombineKind::Sum), nullptr) << "one graph does nothing";
+}
+
+TEST(Derivatives, SlopesSecondDerivativeAndRegularity) {
+  auto d = Derivative({0, 2}, {1, 5});
+  EXPECT_EQ(d.Y, (TValueArray{2, 2})) << "two points: the same slope at both";
+  d = Derivative({0, 1, 3}, {0, 1, 5});
+  EXPECT_EQ(d.Y, (TValueArray{1, 1.5, 2}));
+  EXPECT_TRUE(Derivative2({0, 1, 2}, {0, 1, 4}).X.empty()) << "three points give nothing";
+  auto d2 = Derivative2({0, 1, 2, 3}, {0, 1, 4, 9});
+  EXPECT_EQ(d2.X, (TValueArray{1, 2}));
+  EXPECT_EQ(d2.Y, (TValueArray{2, 2}));
+  auto r = Regularity({0, 1, 3, 6});
+  EXPECT_EQ(r.X, (TValueArray{0, 1, 2}));
+  EXPECT_EQ(r.Y, (TValueArray{1, 2, 3}));
+}
+
+TEST(Derivatives, AddedPerGraphGroupedAndSkippingSmallOnes) {
+  TModelWorld w;
+  TGraph* a = w.AddValues("a", {0, 1, 2, 3}, {0, 1, 4, 9});
+  TGraph* b = w.AddValues("b", {0, 1, 2}, {0, 1, 4});
+  w.history.Clear();
+  AddDerivatives2(w.Plot(), {a, b});
+  ASSERT_EQ(w.Plot().GraphCount(), 3u);
+  EXPECT_EQ(w.Plot().GraphAt(2)->Title(), "Derivative2(a)");
+  ASSERT_EQ(w.history.Count(), 1u);
+  EXPECT_EQ(w.history.UndoCommand()->Title(), "append graph");
+  AddDerivatives(w.Plot(), {b});
+  EXPECT_EQ(w.Plot().GraphAt(3)->Title(), "Derivative(b)");
+  w.history.Undo();
+  w.history.Undo();
+  EXPECT_EQ(w.Plot().GraphCount(), 2u);
+}
+
+TEST(Derivatives, EqualNeighbouringXIsAFaultAfterEarlierGraphsStay) {
+  TModelWorld w;
+  TGraph* good = w.AddValues("good", {0, 1}, {0, 1});
+  TGraph* bad = w.AddValues("bad", {1, 1}, {0, 1});
+  EXPECT_THROW(AddDerivatives(w.Plot(), {good, bad}), EMathError);
+  EXPECT_EQ(w.Plot().GraphCount(), 3u);
+  EXPECT_FALSE(w.history.IsGrouping());
+}
+
+TEST(RandomSample, DefaultsGiveBoundedWalk) {
+  TRandom r(42);
+  TRandomSampleParams p;
+  const auto rec = RandomSample(p, r);
+  ASSERT_EQ(rec.X.size(), 101u);
+  EXPECT_EQ(rec.X.front(), 0);
+  EXPECT_EQ(rec.X.back(), 100);
+  const double a = 100.0 / 101 * 25;
+  EXPECT_GE(rec.Y[0], 0);
+  EXPECT_LT(rec.Y[0], a);
+  for (size_t i = 0; i < rec.Y.size(); ++i) {
+    EXPECT_GE(rec.Y[i], 0);
+    EXPECT_LE(rec.Y[i], 100);
+    // A step before reflection moves less than a/2; reflection only shortens it.
+    if (i > 0) EXPECT_LT(std::fabs(rec.Y[i] - rec.Y[i - 1]), a / 2 + 1e-9);
+  }
+  TModelWorld w;
+  TGraph* g = AddRandomGraph(w.Plot(), "Sample", p, r);
+  EXPECT_EQ(g->Title(), "Sample");
+  EXPECT_EQ(w.log.CountOf(TPlotsEvent::peGraphAdded), 1u);
+}
+
+TEST(Variance, CopiesIntoANewDiagramAndReports) {
+  TModelWorld w;
+  TGraph* a = w.AddValues("a", {0, 1, 2}, {0, 2, 2});
+  std::vector<std::string> lines;
+  TPlot* p = AddVarianceGraphs(w.plots, {a}, 1, [&](const std::string& s) { lines.push_back(s); });
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(w.plots.Count(), 2u);
+  ASSERT_EQ(p->GraphCount(), 1u);
+  EXPECT_EQ(p->GraphAt(0)->Title(), "ADEV(a)");
+  EXPECT_EQ(p->GraphAt(0)->ValuesY(), a->ValuesY());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "MinS = 0; S = 0.707106781186548; MaxS = 1.4142135623731");
+}
