@@ -2,7 +2,10 @@
 // that are already in memory. The diagram's AddGraph consumes it.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "core/calc/formula.h"
 
 #include "core/model/value_types.h"
 
@@ -19,6 +22,9 @@ struct TGraphAppendParams {
   TGraphAppendParams(TValueArray* valuesX, TValueArray* valuesY, std::string fileName, std::string title)
       : FileName(std::move(fileName)), Title(std::move(title)), ValuesX(valuesX), ValuesY(valuesY) {}
 
+  // A formula graph; the graph takes the formula over.
+  explicit TGraphAppendParams(std::unique_ptr<TFormulaParams> formula) : FormulaParams(std::move(formula)) {}
+
   TPlot* Plot = nullptr;  // set by AddGraph
   const TReaderClass* ReaderClass = nullptr;
   std::string FileName;
@@ -26,6 +32,7 @@ struct TGraphAppendParams {
   // Where a reader puts its values, or where ready values are taken from.
   TValueArray* ValuesX = nullptr;
   TValueArray* ValuesY = nullptr;
+  std::unique_ptr<TFormulaParams> FormulaParams;
 };
 
 }  // namespace curvella

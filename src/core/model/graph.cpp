@@ -122,16 +122,48 @@ void TGraph::LoadFromParams(TGraphAppendParams& params) {
     params.ValuesY = &m_y;
     std::unique_ptr<TDataReader> reader = params.ReaderClass->Create(params);
     reader->ReadData();
-  } else if (params.ValuesX && params.ValuesY) {
+  } else if (!params.FormulaParams && params.ValuesX && params.ValuesY) {
     m_x = std::move(*params.ValuesX);
     m_y = std::move(*params.ValuesY);
     params.ValuesX->clear();
     params.ValuesY->clear();
+  } else if (params.FormulaParams) {
+    Kind = TGraphKind::Formula;
+    FormulaParams = std::move(params.FormulaParams);
+    Source = FormulaSource(FormulaParams->Code);
+    AutoTitle = true;
+    m_title = Source;
+    Recalculate();
   }
   const size_t n = std::min(m_x.size(), m_y.size());
   m_x.resize(n);
   m_y.resize(n);
   if (n < 2) throw ECurvellaError("Err_TooFewPoints", {m_title});
+}
+
+void TGraph::Recalculate() {
+  if (Kind != TGraphKind::Formula || !FormulaParams) return;
+  TRandom* random = m_plot && m_plot->Plots() ? m_plot->Plots()->Random() : nullptr;
+  ComputeFormula(*FormulaParams, m_x, m_y, random);
+}
+
+void TGraph::FormulaChanged() {
+  if (Kind != TGraphKind::Formula || !FormulaParams) return;
+  Source = FormulaSource(FormulaParams->Code);
+  if (AutoTitle) SetTitle(Source);
+  Recalculate();
+  if (m_plot) m_plot->GraphChanged(this);
+  else UpdateSeries();
+}
+
+bool TGraph::EditFormula(const std::function<bool(TFormulaParams&)>& editor) {
+  if (Kind != TGraphKind::Formula || !FormulaParams) return false;
+  auto command = std::make_unique<TEditFormulaCommand>(*this);
+  if (!editor(*FormulaParams)) return false;
+  // A failed computation leaves the new formula in place and records nothing.
+  FormulaChanged();
+  if (TKavHistory* h = m_plot ? m_plot->History() : nullptr) h->Append(std::move(command));
+  return true;
 }
 
 void TGraph::SwapXY() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,8 @@ public:
   bool AutoTitle = true;
   std::string Source;
   TGraphKind Kind = TGraphKind::Data;
+  // The formula and range of a formula graph; null for data graphs.
+  std::unique_ptr<TFormulaParams> FormulaParams;
 
   const TValueArray& ValuesX() const { return m_x; }
   const TValueArray& ValuesY() const { return m_y; }
@@ -63,6 +66,14 @@ public:
   // An empty graph gives (1.7e308, -1.7e308).
   void MinMaxX(double& min, double& max) const;
   void MinMaxY(double& min, double& max) const;
+
+  // Formula graphs: values computed anew from the formula (nothing for data graphs).
+  void Recalculate();
+  // After a formula change: source, title when automatic, values, announcement.
+  void FormulaChanged();
+  // Lets `editor` change the formula (the formula window); records the undo
+  // step when it accepts. False for data graphs and when cancelled.
+  bool EditFormula(const std::function<bool(TFormulaParams&)>& editor);
 
   // Fills a new graph from a request: title, source and values; raises
   // Err_TooFewPoints for fewer than two points.

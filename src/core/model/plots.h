@@ -16,6 +16,7 @@ namespace curvella {
 class TKavHistory;
 class IUserPrompts;
 class TFileReaders;
+class TRandom;
 
 // What the model needs from the program; the application, the command-line
 // tool and tests each make their own. Any may be null.
@@ -23,6 +24,7 @@ struct TModelServices {
   TKavHistory* History = nullptr;
   IUserPrompts* Prompts = nullptr;
   const TFileReaders* Readers = nullptr;
+  TRandom* Random = nullptr;  // the program's generator, for "rnd" in formulas
 };
 
 class TPlots {
@@ -39,6 +41,7 @@ public:
   TKavHistory* History() const { return m_services.History; }
   IUserPrompts* Prompts() const { return m_services.Prompts; }
   const TFileReaders* Readers() const { return m_services.Readers; }
+  TRandom* Random() const { return m_services.Random; }
 
   size_t Count() const { return m_items.size(); }
   TPlot* Items(size_t i) const { return m_items[i].get(); }

@@ -83,4 +83,12 @@ void TFullDataGraphCommand::Swap() {
   else m_graph->UpdateSeries();
 }
 
+TEditFormulaCommand::TEditFormulaCommand(TGraph& graph)
+    : TKavUndoCommand(Txt("Undo_FormulaEdit")), m_graph(graph.shared_from_this()), m_formula(*graph.FormulaParams) {}
+
+void TEditFormulaCommand::Swap() {
+  std::swap(*m_graph->FormulaParams, m_formula);
+  m_graph->FormulaChanged();
+}
+
 }  // namespace curvella

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/calc/formula.h"
 #include "core/model/value_types.h"
 #include "core/undo/history.h"
 
@@ -72,6 +73,17 @@ public:
 private:
   std::shared_ptr<TGraph> m_graph;
   TValueArray m_x, m_y;
+};
+
+// Keeps the formula and range from before an edit; each swap recomputes the graph.
+class TEditFormulaCommand : public TKavUndoCommand {
+public:
+  explicit TEditFormulaCommand(TGraph& graph);
+  void Swap() override;
+
+private:
+  std::shared_ptr<TGraph> m_graph;
+  TFormulaParams m_formula;
 };
 
 }  // namespace curvella

@@ -1,0 +1,127 @@
+#include "core/calc/formula.h"
+
+#include <cmath>
+
+#include "core/base/error.h"
+#include "core/base/fp_guard.h"
+#include "core/base/number_text.h"
+#include "core/calc/param_settings.h"
+#include "core/calc/string_calc.h"
+#include "core/settings/prop_saver.h"
+
+namespace curvella {
+
+namespace {
+
+// Blanks and line breaks around names and values do not count.
+std::string_view TrimCode(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+template <class F>
+void ForEachStatement(std::string_view code, F&& f) {
+  size_t start = 0;
+  while (start <= code.size()) {
+    size_t end = code.find(';', start);
+    if (end == std::string_view::npos) end = code.size();
+    std::string_view st = code.substr(start, end - start);
+    const size_t eq = st.find('=');
+    if (eq != std::string_view::npos && !f(TrimCode(st.substr(0, eq)), TrimCode(st.substr(eq + 1)))) return;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+bool ApplyFormulaCode(TStringCalc& calc, const std::string& code) {
+  bool haveY = false;
+  std::string expression;
+  ForEachStatement(code, [&](std::string_view name, std::string_view value) {
+    if (name == "Y") {
+      expression.assign(value);
+      haveY = true;
+    } else {
+      double v = 0;
+      if (!ParseNumber(value, '.', v)) throw ECurvellaError("ParamErr_WrongFloat", {std::string(value)});
+      calc.SetConstant(name, v);
+    }
+    return true;
+  });
+  if (haveY) calc.SetExpression(expression);
+  return haveY;
+}
+
+void CheckFormula(const std::string& code) {
+  TStringCalc calc;
+  if (!ApplyFormulaCode(calc, code)) throw ECurvellaError("FormulaErr_EmptyY");
+  calc.AddVariable("X");
+  calc.Parse();
+}
+
+void ComputeFormula(const TFormulaParams& params, TValueArray& x, TValueArray& y, TRandom* random) {
+  TStringCalc calc(random);
+  // A stored project may hold a code without "Y": nothing to evaluate is an error.
+  if (!ApplyFormulaCode(calc, params.Code)) throw ECurvellaError("FormulaErr_EmptyY");
+  const int xSlot = calc.AddVariable("X");
+  calc.Parse();
+  long long count = 0;
+  double step = 0;
+  RangePoints(params.Range, count, step);
+  TValueArray nx(static_cast<size_t>(count)), ny(static_cast<size_t>(count));
+  double v = params.Range.Min;
+  ClearFpFaults();
+  for (long long i = 0; i < count; ++i) {
+    calc.SetVariableValue(xSlot, v);
+    nx[i] = v;
+    ny[i] = static_cast<double>(calc.EvaluateUnchecked());
+    v += step;  // accumulated, as the range is stepped
+  }
+  CheckFpFaults();
+  x.swap(nx);
+  y.swap(ny);
+}
+
+std::string FormulaSource(const std::string& code) {
+  std::string source;
+  bool found = false;
+  ForEachStatement(code, [&](std::string_view name, std::string_view value) {
+    if (name != "Y") return true;
+    source.assign(value);
+    found = true;
+    return false;
+  });
+  return found ? source : code;
+}
+
+TFormulaParams LoadRememberedFormula(const TPropSaver& s) {
+  const std::string sec = "PARAMS_EXPRESSION";
+  TFormulaParams p;
+  const auto lines = s.ReadStrings(sec, "Formula", {"Y_max = 100;", "Y = sin(X/50 * pi) * rnd(Y_max)"});
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) p.Code += "\r\n";
+    p.Code += lines[i];
+  }
+  LoadRange(s, sec, "Range.", p.Range);
+  return p;
+}
+
+void SaveRememberedFormula(TPropSaver& s, const TFormulaParams& p) {
+  const std::string sec = "PARAMS_EXPRESSION";
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= p.Code.size()) {
+    size_t end = p.Code.find('\n', start);
+    if (end == std::string::npos) end = p.Code.size();
+    std::string line = p.Code.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  s.WriteStrings(sec, "Formula", lines);
+  SaveRange(s, sec, "Range.", p.Range);
+}
+
+}  // namespace curvella

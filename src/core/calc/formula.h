@@ -1,0 +1,37 @@
+// Formula graphs: the formula code ("name = value;" statements with one
+// "Y = expression"), its range of X, and how they turn into points.
+#pragma once
+
+#include <string>
+
+#include "core/calc/range_params.h"
+#include "core/model/value_types.h"
+
+namespace curvella {
+
+class TRandom;
+class TStringCalc;
+class TPropSaver;
+
+struct TFormulaParams {
+  std::string Code;
+  TRangeParams Range;
+};
+
+// Applies the code to the calculator: the last "Y" statement is the
+// expression, other statements are "." decimal constants. Returns whether a
+// "Y" statement was found; raises ParamErr_WrongFloat for a constant that is
+// not a plain number.
+bool ApplyFormulaCode(TStringCalc& calc, const std::string& code);
+// Requires a Y expression (FormulaErr_EmptyY), declares X and parses.
+void CheckFormula(const std::string& code);
+// Fills both arrays with the points of the range; faults raise EMathError.
+void ComputeFormula(const TFormulaParams& params, TValueArray& x, TValueArray& y, TRandom* random = nullptr);
+// The first "Y" statement's expression, or the whole code when there is none.
+std::string FormulaSource(const std::string& code);
+
+// The formula remembered for adding, in section PARAMS_EXPRESSION.
+TFormulaParams LoadRememberedFormula(const TPropSaver& s);
+void SaveRememberedFormula(TPropSaver& s, const TFormulaParams& p);
+
+}  // namespace curvella

@@ -1,0 +1,127 @@
+#include "core/calc/formula.h"
+
+#include <gtest/gtest.h>
+
+#include "../model/model_world.h"
+#include "core/base/random.h"
+#include "core/calc/string_calc.h"
+#include "core/settings/prop_saver.h"
+
+using namespace curvella;
+using namespace curvella::test;
+
+namespace {
+TFormulaParams Formula(std::string code, TRangeParams range = {}) { return {std::move(code), range}; }
+TRangeParams Range(double min, double max, double step, int points, bool useStep) {
+  return {min, max, step, points, useStep};
+}
+}  // namespace
+
+TEST(Formula, RangesWithStepAndWithPointsAmount) {
+  TValueArray x, y;
+  ComputeFormula(Formula("Y = X*2", Range(0, 100, 1, 0, true)), x, y);
+  ASSERT_EQ(x.size(), 101u);
+  EXPECT_EQ(x.back(), 100);
+  EXPECT_EQ(y.back(), 200);
+  ComputeFormula(Formula("Y = X", Range(0, 100, 3, 0, true)), x, y);
+  ASSERT_EQ(x.size(), 34u);
+  EXPECT_EQ(x.back(), 99);
+  ComputeFormula(Formula("Y = X", Range(0, 1, 0, 5, false)), x, y);
+  EXPECT_EQ(x, (TValueArray{0, 0.25, 0.5, 0.75, 1}));
+  EXPECT_THROW(ComputeFormula(Formula("Y = X", Range(0, 1, 0, 1, false)), x, y), EMathError)
+      << "one point: the step divides by zero";
+}
+
+TEST(Formula, CodeRules) {
+  EXPECT_THROW(CheckFormula("Y_max = 100;"), ECurvellaError);
+  try {
+    CheckFormula("Y_max = 100;");
+  } catch (const ECurvellaError& e) {
+    EXPECT_EQ(e.ConstName(), "FormulaErr_EmptyY");
+  }
+  for (const char* bad : {"k = 2*pi; Y = k", "k = 1,5; Y = k"}) {
+    try {
+      CheckFormula(bad);
+      ADD_FAILURE() << bad;
+    } catch (const ECurvellaError& e) {
+      EXPECT_EQ(e.ConstName(), "ParamErr_WrongFloat") << bad;
+    }
+  }
+  EXPECT_NO_THROW(CheckFormula("a = 2.5;\r\n  Y = a * X"));
+  EXPECT_THROW(CheckFormula("Y = X +"), EStringCalc);
+
+  // Two Y statements: the last is computed, the first is the source.
+  const std::string two = "Y = X; k = 3; Y = X*k";
+  EXPECT_EQ(FormulaSource(two), "X");
+  TValueArray x, y;
+  ComputeFormula(Formula(two, Range(1, 2, 1, 0, true)), x, y);
+  EXPECT_EQ(y, (TValueArray{3, 6}));
+  EXPECT_EQ(FormulaSource("no statements"), "no statements");
+  // A constant may override pi; X is always the variable.
+  ComputeFormula(Formula("pi = 2; X = 100; Y = pi * X", Range(1, 2, 1, 0, true)), x, y);
+  EXPECT_EQ(y, (TValueArray{2, 4}));
+  EXPECT_THROW(ComputeFormula(Formula("k = 1", Range(1, 2, 1, 0, true)), x, y), ECurvellaError);
+}
+
+TEST(Formula, GraphFromRequestAndUndoOfAnEditRecomputes) {
+  TModelWorld w;
+  TRandom random(3);
+  auto f = std::make_unique<TFormulaParams>(Formula("Y = X*X", Range(0, 3, 1, 0, true)));
+  TGraph* g = w.Plot().AddGraph(std::make_unique<TGraphAppendParams>(std::move(f)), nullptr);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->Kind, TGraphKind::Formula);
+  EXPECT_EQ(g->Title(), "X*X");
+  EXPECT_EQ(g->Source, "X*X");
+  EXPECT_EQ(g->ValuesY(), (TValueArray{0, 1, 4, 9}));
+
+  EXPECT_TRUE(g->EditFormula([](TFormulaParams& p) {
+    p.Code = "Y = 2*X";
+    return true;
+  }));
+  EXPECT_EQ(g->Title(), "2*X");
+  EXPECT_EQ(g->ValuesY(), (TValueArray{0, 2, 4, 6}));
+  EXPECT_EQ(w.history.UndoCommand()->Title(), "formula editing");
+  w.history.Undo();
+  EXPECT_EQ(g->FormulaParams->Code, "Y = X*X");
+  EXPECT_EQ(g->ValuesY(), (TValueArray{0, 1, 4, 9}));
+  EXPECT_EQ(g->Title(), "X*X");
+
+  // A hand-made title survives edits.
+  g->SetTitle("parabola");
+  g->AutoTitle = false;
+  const size_t before = w.history.Count();
+  EXPECT_FALSE(g->EditFormula([](TFormulaParams&) { return false; })) << "cancelled";
+  EXPECT_EQ(w.history.Count(), before);
+  g->EditFormula([](TFormulaParams& p) {
+    p.Range.Max = 1;
+    return true;
+  });
+  EXPECT_EQ(g->Title(), "parabola");
+  EXPECT_EQ(g->ValueCount(), 2u);
+
+  TGraph* data = w.AddValues("d", {1, 2}, {1, 2});
+  EXPECT_FALSE(data->EditFormula([](TFormulaParams&) { return true; }));
+}
+
+TEST(Formula, TooFewPointsAndFaultsAreReportedByTheAdd) {
+  TModelWorld w;
+  auto f = std::make_unique<TFormulaParams>(Formula("Y = 1/X", Range(-1, 1, 1, 0, true)));
+  EXPECT_EQ(w.Plot().AddGraph(std::make_unique<TGraphAppendParams>(std::move(f)), nullptr), nullptr);
+  ASSERT_EQ(w.prompts.errors.size(), 1u);
+  EXPECT_NE(w.prompts.errors[0].find("Floating point division by zero"), std::string::npos);
+  EXPECT_TRUE(w.Plot().IsEmpty());
+}
+
+TEST(Formula, RememberedFormulaDefaultsAndRoundTrip) {
+  TPropSaver s = TPropSaver::CreateEmpty();
+  TFormulaParams p = LoadRememberedFormula(s);
+  EXPECT_EQ(p.Code, "Y_max = 100;\r\nY = sin(X/50 * pi) * rnd(Y_max)");
+  EXPECT_EQ(p.Range.Points, 101);
+  EXPECT_NO_THROW(CheckFormula(p.Code));
+  p.Code = "a = 1;\r\nY = a, X";
+  p.Range.UseStep = false;
+  SaveRememberedFormula(s, p);
+  const TFormulaParams back = LoadRememberedFormula(s);
+  EXPECT_EQ(back.Code, p.Code);
+  EXPECT_FALSE(back.Range.UseStep);
+}
