@@ -6,9 +6,13 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/model/append_params.h"
+#include "core/readers/byte_source.h"
+#include "core/readers/point_store.h"
+#include "core/readers/reader_settings.h"
 
 namespace curvella {
 
@@ -19,16 +23,17 @@ struct TReaderClass {
   bool MultiGraph;
   void (*GetFileFilters)(std::vector<std::string>& lines);
   void (*GetFileExts)(std::vector<std::string>& exts);
-  std::unique_ptr<TDataReader> (*Create)(TGraphAppendParams& params);
+  std::unique_ptr<TDataReader> (*Make)(TGraphAppendParams& params, const TReaderSettings* settings);
 
   bool IsMultiGraph() const { return MultiGraph; }
+  // Without settings the reader takes those of the request when it carries any, else the defaults.
+  std::unique_ptr<TDataReader> Create(TGraphAppendParams& params, const TReaderSettings* settings = nullptr) const;
 };
 
 class TDataReader {
 public:
-  explicit TDataReader(TGraphAppendParams& params)
-      : m_plot(params.Plot), m_fileName(params.FileName), m_valuesX(params.ValuesX), m_valuesY(params.ValuesY) {}
-  virtual ~TDataReader() = default;
+  explicit TDataReader(TGraphAppendParams& params, const TReaderSettings* settings = nullptr);
+  virtual ~TDataReader();
   TDataReader(const TDataReader&) = delete;
   TDataReader& operator=(const TDataReader&) = delete;
 
@@ -41,19 +46,76 @@ public:
   static void GetFileFilters(std::vector<std::string>&) {}
   static void GetFileExts(std::vector<std::string>&) {}
 
+  // The input: the file FileName() (read-only), or any source such as clipboard text.
+  void OpenFile();
+  void SetSource(std::unique_ptr<TByteSource> source);
+  TByteSource* Source() const { return m_source.get(); }
+
+  const std::string& FileName() const { return m_fileName; }
+  const TReaderSettings& Settings() const { return *m_settings; }
+
+  // Points stored so far in this read (still counted after they moved into the
+  // arrays), and how many fit before the store grows.
+  size_t Count() const { return m_points.Count() + m_movedCount; }
+  size_t Capacity() const { return m_points.Capacity() + m_movedCount; }
+
+  // One line from the current position with the table preview's rules: 0 or LF
+  // ends a line, CR is dropped, bytes 1 to 8 raise Err_IllegalChar. False when
+  // the input was already at its end.
+  bool ReadLine(std::string& line);
+  // Skips up to n lines; returns how many there were.
+  size_t SkipLines(size_t n);
+
 protected:
+  void AddPoint(double x, double y) { m_points.Add(x, y); }
+  double LastY() const { return m_points.LastY(); }
+  // Moves the stored points into the request's arrays, cut to Count().
+  void CutArrays();
+  // Back to the start of the input for a fresh pass.
+  void Rewind();
+  TByteSource& Input();
+
   TPlot* m_plot;
   std::string m_fileName;
   TValueArray* m_valuesX;
   TValueArray* m_valuesY;
+  const TReaderSettings* m_settings;
+  std::unique_ptr<TByteSource> m_source;
+
+private:
+  TPointStore m_points;
+  size_t m_movedCount = 0;
+  // Read-ahead of ReadLine.
+  std::unique_ptr<char[]> m_lineBuf;
+  size_t m_linePos = 0;
+  size_t m_lineEnd = 0;
 };
+
+inline std::unique_ptr<TDataReader> TReaderClass::Create(TGraphAppendParams& params,
+                                                        const TReaderSettings* settings) const {
+  return Make(params, settings);
+}
+
+// Settings carried by the request, once it has a ReaderSettings field.
+template <class P>
+const TReaderSettings* RequestReaderSettings(const P& params) {
+  if constexpr (requires { params.ReaderSettings; })
+    return params.ReaderSettings;
+  else
+    return nullptr;
+}
 
 // The descriptor of reader type R (one per type, made on first use).
 template <class R>
 const TReaderClass* ReaderClassOf() {
   static const TReaderClass cls{
       R::kClassName, R::kMultiGraph, &R::GetFileFilters, &R::GetFileExts,
-      [](TGraphAppendParams& p) -> std::unique_ptr<TDataReader> { return std::make_unique<R>(p); }};
+      [](TGraphAppendParams& p, const TReaderSettings* s) -> std::unique_ptr<TDataReader> {
+        if constexpr (std::is_constructible_v<R, TGraphAppendParams&, const TReaderSettings*>)
+          return std::make_unique<R>(p, s);
+        else
+          return std::make_unique<R>(p);
+      }};
   return &cls;
 }
 

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/base/texts.h"
+#include "core/readers/csv_reader.h"
+#include "core/readers/instrument_readers.h"
+#include "core/readers/rs_file_reader.h"
+
 namespace curvella {
 
 namespace {
@@ -34,6 +39,37 @@ const TReaderClass* TFileReaders::ReaderForFile(const std::string& fileName) con
     }
   }
   return Fallback();
+}
+
+std::vector<TFileReaders::TFilterLine> TFileReaders::FilterLines() const {
+  std::vector<TFilterLine> result;
+  std::vector<std::string> lines;
+  for (const TReaderClass* cls : m_classes) {
+    lines.clear();
+    cls->GetFileFilters(lines);
+    for (auto& l : lines) result.push_back({std::move(l), cls});
+  }
+  result.push_back({Txt("Filter_All") + "|*.*", nullptr});
+  return result;
+}
+
+std::string TFileReaders::FileFilter() const {
+  std::string text;
+  for (const auto& line : FilterLines()) text += line.Text;
+  return text;
+}
+
+const TReaderClass* TFileReaders::ReaderForFilter(size_t filterIndex) const {
+  const auto lines = FilterLines();
+  return filterIndex >= 1 && filterIndex <= lines.size() ? lines[filterIndex - 1].Class : nullptr;
+}
+
+void RegisterStandardReaders(TFileReaders& readers) {
+  readers.Register(ReaderClassOf<TCSVFileReader>());
+  readers.Register(ReaderClassOf<TRSFileReader>());
+  readers.Register(ReaderClassOf<TOOFileReader>());
+  readers.Register(ReaderClassOf<TDagatronFileReaders>());
+  readers.SetFallback(ReaderClassOf<TCSVFileReader>());
 }
 
 }  // namespace curvella

@@ -1,0 +1,95 @@
+#include "core/readers/byte_source.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "core/base/error.h"
+
+namespace curvella {
+
+namespace {
+[[noreturn]] void Fail(const char* what, const std::string& name, int err) {
+  const std::string sys = std::error_code(err, std::generic_category()).message();
+  throw ECurvellaError::Plain(std::string(what) + " \"" + name + "\". " + sys + ".");
+}
+}  // namespace
+
+TFileSource::TFileSource(std::string fileName) : m_name(std::move(fileName)) {
+  const int fd = ::open(m_name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("Cannot open file", m_name, errno);
+  struct stat st {};
+  int err = ::fstat(fd, &st) != 0 ? errno : 0;
+  // A folder opens fine on Linux and fails only at the first read; say so at once.
+  if (!err && S_ISDIR(st.st_mode)) err = EISDIR;
+  if (err) {
+    ::close(fd);
+    Fail("Cannot open file", m_name, err);
+  }
+  m_fd = fd;
+#ifdef POSIX_FADV_SEQUENTIAL
+  ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+}
+
+TFileSource::~TFileSource() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+size_t TFileSource::Read(char* buf, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(m_fd, buf + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot read file", m_name, errno);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+size_t TFileSource::ReadAt(uint64_t pos, char* buf, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(m_fd, buf + done, size - done, static_cast<off_t>(pos + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot read file", m_name, errno);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+void TFileSource::Seek(uint64_t pos) {
+  if (::lseek(m_fd, static_cast<off_t>(pos), SEEK_SET) < 0) Fail("Cannot read file", m_name, errno);
+}
+
+uint64_t TFileSource::Size() const {
+  struct stat st {};
+  if (::fstat(m_fd, &st) != 0) Fail("Cannot read file", m_name, errno);
+  return static_cast<uint64_t>(st.st_size);
+}
+
+size_t TMemorySource::Read(char* buf, size_t size) {
+  const size_t n = ReadAt(m_pos, buf, size);
+  m_pos += n;
+  return n;
+}
+
+size_t TMemorySource::ReadAt(uint64_t pos, char* buf, size_t size) {
+  if (pos >= m_text.size()) return 0;
+  const size_t n = std::min<uint64_t>(size, m_text.size() - pos);
+  std::memcpy(buf, m_text.data() + pos, n);
+  return n;
+}
+
+}  // namespace curvella

@@ -1,0 +1,91 @@
+// Delimited text: lines of values split at tabs, blanks and chosen separators,
+// one point per line from its first one or two values. The reader streams large
+// blocks and converts values in place; it never holds a line, so lines of any
+// length and files of any size are read in bounded memory.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/readers/data_reader.h"
+
+namespace curvella {
+
+class TCSVDataReader : public TDataReader {
+public:
+  static constexpr const char* kClassName = "TCSVDataReader";
+  explicit TCSVDataReader(TGraphAppendParams& params, const TReaderSettings* settings = nullptr);
+
+  void ReadData() override;
+
+  // Non-empty lines met so far in the current read.
+  size_t LineIndex() const { return m_lineIndex; }
+  // The decimal separator in force (autodetection may have switched it).
+  char DecimalSeparator() const { return m_decimalSeparator; }
+
+  static constexpr size_t kDefaultBlockSize = size_t(1) << 20;
+  // Tests use tiny blocks to put values across block edges.
+  void SetBlockSize(size_t bytes) { m_blockSize = bytes ? bytes : 1; }
+
+protected:
+  // Scans the whole input once: bytes 0, LF and CR end lines, 1 to 8 raise
+  // Err_IllegalChar, separators (runs count once) end values.
+  void ScanInput();
+
+  virtual void InitValueSeparators();
+  // Sets m_decimalSeparator and whether a failing value switches it (m_autodetect).
+  virtual void InitFormatSettings();
+
+  // A reader with its own line rules returns true and gets every value of every
+  // line through LineValue and every non-empty line's end through LineEnd; the
+  // others get the standard rules (skip count, at most two values, one-column X).
+  virtual bool HandlesLines() const { return false; }
+  // index counts from 0 within the line; false when the line's further values are not needed.
+  virtual bool LineValue(size_t index, std::string_view value) { return false; }
+  virtual void LineEnd() {}
+
+  std::bitset<256> m_valueSeparators;
+  char m_decimalSeparator = '.';
+  bool m_autodetect = false;
+  double m_nextX = 0;
+  size_t m_lineIndex = 0;
+
+private:
+  struct TStandardLines;
+  struct TCustomLines;
+  template <class L>
+  void Scan(L& lines);
+  template <class L>
+  void ScanChunk(L& lines, const char* p, const char* end, bool& inLine, bool& dropping);
+
+  // Byte classes for the scanner; everything up to kSep ends a value.
+  enum : uint8_t { kEol, kIllegal, kSep, kDigit, kSign, kExp, kDec, kOther };
+  void BuildClasses();
+  void SwitchDecimalSeparator();
+  uint8_t BaseClass(unsigned char c) const;
+
+  uint8_t m_class[256];
+  // The in-place scanner agrees with ParseNumber only for a separator that is not
+  // a digit, a sign or an exponent letter; other separators take the slow road.
+  bool m_fastNumbers = true;
+  size_t m_blockSize = kDefaultBlockSize;
+
+  // Standard line state.
+  bool m_lineSkipped = false;
+  bool m_lineFailed = false;
+  int m_valueCount = 0;
+  double m_values[2] = {0, 0};
+};
+
+class TCSVFileReader : public TCSVDataReader {
+public:
+  static constexpr const char* kClassName = "TCSVFileReader";
+  explicit TCSVFileReader(TGraphAppendParams& params, const TReaderSettings* settings = nullptr);
+  static void GetFileFilters(std::vector<std::string>& lines);
+  static void GetFileExts(std::vector<std::string>& exts);
+};
+
+}  // namespace curvella

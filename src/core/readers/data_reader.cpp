@@ -1,0 +1,80 @@
+#include "core/readers/data_reader.h"
+
+#include "core/base/error.h"
+
+namespace curvella {
+
+namespace {
+constexpr size_t kLineBlock = 64 * 1024;
+}
+
+TDataReader::TDataReader(TGraphAppendParams& params, const TReaderSettings* settings)
+    : m_plot(params.Plot),
+      m_fileName(params.FileName),
+      m_valuesX(params.ValuesX),
+      m_valuesY(params.ValuesY),
+      m_settings(settings ? settings : RequestReaderSettings(params)) {
+  if (!m_settings) m_settings = &TReaderSettings::Defaults();
+}
+
+TDataReader::~TDataReader() = default;
+
+void TDataReader::OpenFile() { SetSource(std::make_unique<TFileSource>(m_fileName)); }
+
+void TDataReader::SetSource(std::unique_ptr<TByteSource> source) {
+  m_source = std::move(source);
+  m_linePos = m_lineEnd = 0;
+}
+
+TByteSource& TDataReader::Input() {
+  if (!m_source) throw ECurvellaError::Plain("No input for reading data from " + m_fileName);
+  return *m_source;
+}
+
+void TDataReader::Rewind() {
+  Input().Seek(0);
+  m_points.Clear();
+  m_movedCount = 0;
+  m_linePos = m_lineEnd = 0;
+}
+
+void TDataReader::CutArrays() {
+  const size_t n = m_points.Count();
+  if (m_valuesX && m_valuesY)
+    m_points.MoveTo(*m_valuesX, *m_valuesY);
+  else
+    m_points.Clear();
+  m_movedCount += n;
+}
+
+bool TDataReader::ReadLine(std::string& line) {
+  TByteSource& in = Input();
+  if (!m_lineBuf) m_lineBuf = std::make_unique<char[]>(kLineBlock);
+  line.clear();
+  bool any = false;
+  for (;;) {
+    if (m_linePos == m_lineEnd) {
+      m_lineEnd = in.Read(m_lineBuf.get(), kLineBlock);
+      m_linePos = 0;
+      if (m_lineEnd == 0) return any;
+    }
+    any = true;
+    const char* buf = m_lineBuf.get();
+    while (m_linePos < m_lineEnd) {
+      const unsigned char c = static_cast<unsigned char>(buf[m_linePos++]);
+      if (c == 0 || c == '\n') return true;
+      if (c == '\r') continue;
+      if (c <= 8) throw ECurvellaError("Err_IllegalChar");
+      line.push_back(static_cast<char>(c));
+    }
+  }
+}
+
+size_t TDataReader::SkipLines(size_t n) {
+  std::string line;
+  size_t done = 0;
+  while (done < n && ReadLine(line)) ++done;
+  return done;
+}
+
+}  // namespace curvella

@@ -1,0 +1,39 @@
+// The options every text and instrument reader obeys. The application owns one
+// object, loads it at start, lets the preferences change it, and hands it to the
+// reader registry; readers only read it.
+#pragma once
+
+#include <string>
+
+namespace curvella {
+
+class TPropSaver;
+
+struct TReaderSettings {
+  // Extra value separators; tab and space always separate.
+  std::string ValueSeparators;
+  // 0 autodetect, 1 system, 2 point, 3 comma.
+  int DecimalSeparator = 0;
+  // Leading non-empty lines ignored in every file.
+  int SkipFirstLines = 0;
+  // X of the points of one-column files.
+  double OneColumnFirst = 1.0;
+  double OneColumnInc = 1.0;
+  int PreviewLineCountTable = 25;
+  // Analyser traces; set only by editing the settings file.
+  bool RSReadLowValues = false;
+  int RSFileVersion = 0;
+  // The user's decimal separator, given by the caller: the core reads no locale.
+  char SystemDecimalSeparator = '.';
+
+  enum : int { kDecAutodetect = 0, kDecSystem = 1, kDecPoint = 2, kDecComma = 3 };
+
+  // Section "PREFERENCES". The two analyser keys are read but never written.
+  void Load(const TPropSaver& saver);
+  void Save(TPropSaver& saver) const;
+
+  // One object with the defaults, for readers made without settings.
+  static const TReaderSettings& Defaults();
+};
+
+}  // namespace curvella
