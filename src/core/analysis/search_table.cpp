@@ -1,0 +1,56 @@
+#include "core/analysis/search_table.h"
+
+#include <algorithm>
+
+#include "core/base/number_text.h"
+#include "core/model/graph.h"
+
+namespace curvella {
+
+TSearchTable::TSearchTable(const TSearchResults& results)
+    : m_results(results), m_resultsInRows(results.Search().ResultsInRows()) {}
+
+size_t TSearchTable::RowCount() const {
+  return m_resultsInRows ? m_results.ResultNames().size() : m_results.GraphCount();
+}
+
+size_t TSearchTable::ColumnCount() const {
+  return m_resultsInRows ? m_results.GraphCount() : m_results.ResultNames().size();
+}
+
+std::string TSearchTable::LineHeading(size_t line) const {
+  const TGraph* g = m_results.Graph(line);
+  return g ? g->Title() : std::string();
+}
+
+std::string TSearchTable::RowHeading(size_t row) const {
+  return m_resultsInRows ? m_results.ResultNames().at(row) : LineHeading(row);
+}
+
+std::string TSearchTable::ColumnHeading(size_t column) const {
+  return m_resultsInRows ? LineHeading(column) : m_results.ResultNames().at(column);
+}
+
+std::string TSearchTable::CellText(size_t row, size_t column, char decimalSeparator) const {
+  const std::optional<double> v = m_results.Value(LineAt(row, column), ResultAt(row, column));
+  return v ? FormatNumber(*v, decimalSeparator) : std::string();
+}
+
+std::string TSearchTable::CopyText(size_t top, size_t left, size_t bottom, size_t right,
+                                   char decimalSeparator) const {
+  std::string text;
+  const size_t rows = RowCount(), columns = ColumnCount();
+  if (rows == 0 || columns == 0) return text;
+  bottom = std::min(bottom, rows - 1);
+  right = std::min(right, columns - 1);
+  for (size_t r = top; r <= bottom; ++r) {
+    for (size_t c = left; c <= right; ++c) {
+      if (c > left) text += '\t';
+      text += CellText(r, c, decimalSeparator);
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace curvella

@@ -1,0 +1,47 @@
+// The grid a search window shows: results as text, laid out with graphs in
+// rows and result names in columns, or the other way round. Rows and columns
+// count data cells only; the headings are asked for separately.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "core/analysis/search_results.h"
+
+namespace curvella {
+
+class TSearchTable {
+public:
+  // The initial layout is the search's ResultsInRows.
+  explicit TSearchTable(const TSearchResults& results);
+
+  bool ResultsInRows() const { return m_resultsInRows; }
+  void SetResultsInRows(bool value) { m_resultsInRows = value; }
+  void ToggleLayout() { m_resultsInRows = !m_resultsInRows; }
+
+  size_t RowCount() const;
+  size_t ColumnCount() const;
+  // Graph titles or result names, by layout.
+  std::string RowHeading(size_t row) const;
+  std::string ColumnHeading(size_t column) const;
+
+  // Shortest general form with up to 15 significant digits, "NAN" for
+  // not-a-number, empty when the graph has no values yet.
+  std::string CellText(size_t row, size_t column, char decimalSeparator = '.') const;
+
+  // The graph line of a cell: its row when graphs are rows, else its column.
+  size_t LineAt(size_t row, size_t column) const { return m_resultsInRows ? column : row; }
+  size_t ResultAt(size_t row, size_t column) const { return m_resultsInRows ? row : column; }
+
+  // The cells of the inclusive block, tab between cells, every row (the last
+  // too) ended by "\r\n". Bounds beyond the grid are cut to it.
+  std::string CopyText(size_t top, size_t left, size_t bottom, size_t right, char decimalSeparator = '.') const;
+
+private:
+  std::string LineHeading(size_t line) const;
+
+  const TSearchResults& m_results;
+  bool m_resultsInRows;
+};
+
+}  // namespace curvella
