@@ -1,0 +1,154 @@
+#include "core/calc/calc_functions.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfenv>
+#include <cmath>
+#include <vector>
+
+
+namespace curvella {
+
+namespace {
+
+constexpr long double kPi = 3.14159265358979323846264338327950288L;
+
+// Reciprocals are written as 1 / f(x) on purpose: a pole must raise division by zero.
+long double Sin(long double x) { return std::sin(x); }
+long double Cos(long double x) { return std::cos(x); }
+long double Tan(long double x) { return std::tan(x); }
+long double Cot(long double x) { return 1 / std::tan(x); }
+long double Sec(long double x) { return 1 / std::cos(x); }
+long double Csc(long double x) { return 1 / std::sin(x); }
+long double Exp(long double x) { return std::exp(x); }
+long double Ln(long double x) { return std::log(x); }
+long double Lg(long double x) { return std::log10(x); }
+long double Log2(long double x) { return std::log2(x); }
+long double Sqrt(long double x) { return std::sqrt(x); }
+long double Abs(long double x) { return std::fabs(x); }
+long double Sign(long double x) { return x > 0 ? 1.0L : (x < 0 ? -1.0L : 0.0L); }
+long double Pos(long double x) { return x > 0 ? 1.0L : 0.0L; }
+long double Neg(long double x) { return x < 0 ? 1.0L : 0.0L; }
+long double ArcSin(long double x) { return std::asin(x); }
+long double ArcCos(long double x) { return std::acos(x); }
+long double ArcTan(long double x) { return std::atan(x); }
+// Defined everywhere, pi/2 at 0, with values in (-pi/2, pi/2] like atan(1/x).
+long double ArcCot(long double x) { return x == 0 ? kPi / 2 : std::atan(1 / x); }
+long double ArcSec(long double x) { return std::acos(1 / x); }
+long double ArcCsc(long double x) { return std::asin(1 / x); }
+long double SinH(long double x) { return std::sinh(x); }
+long double CosH(long double x) { return std::cosh(x); }
+long double TanH(long double x) { return std::tanh(x); }
+long double CotH(long double x) { return 1 / std::tanh(x); }
+long double SecH(long double x) { return 1 / std::cosh(x); }
+long double CscH(long double x) { return 1 / std::sinh(x); }
+long double ArcSinH(long double x) { return std::asinh(x); }
+long double ArcCosH(long double x) { return std::acosh(x); }
+long double ArcTanH(long double x) { return std::atanh(x); }
+long double ArcCotH(long double x) { return std::atanh(1 / x); }
+long double ArcSecH(long double x) { return std::acosh(1 / x); }
+long double ArcCscH(long double x) { return std::asinh(1 / x); }
+long double RadToDeg(long double x) { return x * (180 / kPi); }
+long double DegToRad(long double x) { return x * (kPi / 180); }
+
+struct TBuiltIn {
+  std::string_view name;
+  TCalcBuiltIn function;
+};
+
+constexpr TBuiltIn kBuiltIns[] = {
+    {"sin", Sin},           {"Sin", Sin},
+    {"cos", Cos},           {"Cos", Cos},
+    {"tan", Tan},           {"Tan", Tan},           {"tg", Tan},
+    {"ctg", Cot},           {"cotan", Cot},         {"CoTan", Cot},
+    {"sec", Sec},           {"Sec", Sec},
+    {"csc", Csc},           {"cosec", Csc},         {"CoSec", Csc},
+    {"exp", Exp},           {"Exp", Exp},
+    {"ln", Ln},
+    {"lg", Lg},
+    {"log", Log2},
+    {"sqrt", Sqrt},         {"Sqrt", Sqrt},
+    {"abs", Abs},           {"Abs", Abs},
+    {"sign", Sign},         {"Sign", Sign},
+    {"pos", Pos},           {"Pos", Pos},
+    {"neg", Neg},           {"Neg", Neg},
+    {"rnd", nullptr},       {"Random", nullptr},
+    {"arcsin", ArcSin},     {"ArcSin", ArcSin},
+    {"arccos", ArcCos},     {"ArcCos", ArcCos},
+    {"arctan", ArcTan},     {"ArcTan", ArcTan},     {"arctg", ArcTan},
+    {"arcctg", ArcCot},     {"arccotan", ArcCot},   {"ArcCoTan", ArcCot},
+    {"arcsec", ArcSec},     {"ArcSec", ArcSec},
+    {"arccsc", ArcCsc},     {"arccosec", ArcCsc},   {"ArcCoSec", ArcCsc},
+    {"sinh", SinH},         {"SinH", SinH},
+    {"cosh", CosH},         {"CosH", CosH},
+    {"tanh", TanH},         {"TanH", TanH},         {"tgh", TanH},
+    {"ctgh", CotH},         {"cotanh", CotH},       {"CoTanH", CotH},
+    {"sech", SecH},         {"SecH", SecH},
+    {"csch", CscH},         {"cosech", CscH},       {"CoSecH", CscH},
+    {"arcsinh", ArcSinH},   {"ArcSinH", ArcSinH},
+    {"arccosh", ArcCosH},   {"ArcCosH", ArcCosH},
+    {"arctanh", ArcTanH},   {"ArcTanH", ArcTanH},   {"arctgh", ArcTanH},
+    {"arcctgh", ArcCotH},   {"arccotanh", ArcCotH}, {"ArcCoTanH", ArcCotH},
+    {"arcsech", ArcSecH},   {"ArcSecH", ArcSecH},
+    {"arccsch", ArcCscH},   {"arccosech", ArcCscH}, {"ArcCoSecH", ArcCscH},
+    {"rad2deg", RadToDeg},  {"RadToDeg", RadToDeg},
+    {"deg2rad", DegToRad},  {"DegToRad", DegToRad},
+};
+
+struct THashed {
+  std::uint32_t hash;
+  const TBuiltIn* entry;
+};
+
+const std::vector<THashed>& BuiltInsByHash() {
+  static const std::vector<THashed> table = [] {
+    std::vector<THashed> t;
+    for (const TBuiltIn& b : kBuiltIns) t.push_back({CalcNameHash(b.name), &b});
+    std::sort(t.begin(), t.end(), [](const THashed& a, const THashed& b) { return a.hash < b.hash; });
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+std::uint32_t CalcNameHash(std::string_view name) {
+  std::uint32_t hash = 0;
+  for (char c : name) hash = static_cast<unsigned char>(c) ^ std::rotl(hash, 2);
+  return hash;
+}
+
+const TCalcBuiltIn* FindCalcFunction(std::string_view name) {
+  const auto& table = BuiltInsByHash();
+  const std::uint32_t hash = CalcNameHash(name);
+  auto it = std::lower_bound(table.begin(), table.end(), hash,
+                             [](const THashed& e, std::uint32_t h) { return e.hash < h; });
+  for (; it != table.end() && it->hash == hash; ++it)
+    if (it->entry->name == name) return &it->entry->function;
+  return nullptr;
+}
+
+long double CalcPower(long double a, long double b) {
+  if (b == std::trunc(b) && std::fabs(b) <= 2147483647.0L) {
+    const long long n = static_cast<long long>(b);
+    unsigned long long m = static_cast<unsigned long long>(n < 0 ? -n : n);
+    long double result = 1;
+    long double base = a;
+    while (m != 0) {
+      if (m & 1) result *= base;
+      m >>= 1;
+      // No squaring past the last bit: it could overflow for nothing.
+      if (m != 0) base *= base;
+    }
+    return n < 0 ? 1 / result : result;
+  }
+  if (a == 0) {
+    if (b > 0) return 0;
+    // 0 to a negative power is a pole, as with a whole exponent.
+    std::feraiseexcept(FE_DIVBYZERO);
+    return HUGE_VALL;
+  }
+  return std::pow(a, b);
+}
+
+}  // namespace curvella

@@ -1,0 +1,406 @@
+// Index:
+//   1. Errors
+//   2. Names and values
+//   3. Preparation and parsing (lexer, sequence check, shunting-yard)
+//   4. Evaluation
+#include "core/calc/string_calc.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "core/base/fp_guard.h"
+
+namespace curvella {
+
+// ---------------------------------------------------------------------------
+// 1. Errors
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kErrorConstNames[] = {
+    "EscWrongOpSequence", "EscIllegalChar",   "EscTooLongExpr", "EscWrongNumberStr",
+    "EscUnsupportedFunc", "EscUnkownName",    "EscWrongExprFunc", "EscCodeLine",
+    "EscNoAssignment",    "EscWrongIdent",    "EscIdentExpected", "EscFormulaExpected",
+};
+
+// Code point of the UTF-8 sequence starting at text[0], and its length in bytes.
+// A malformed sequence counts as its first byte.
+std::pair<std::uint32_t, size_t> DecodeUtf8(std::string_view text) {
+  const auto b0 = static_cast<unsigned char>(text[0]);
+  size_t len = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 1;
+  if (len > text.size()) return {b0, 1};
+  std::uint32_t cp = len == 1 ? b0 : b0 & (0x7F >> len);
+  for (size_t i = 1; i < len; ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if ((b & 0xC0) != 0x80) return {b0, 1};
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  return {cp, len};
+}
+
+std::string HexCode(std::uint32_t cp) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  do {
+    hex.insert(hex.begin(), kDigits[cp & 0xF]);
+    cp >>= 4;
+  } while (cp != 0 || hex.size() < 2);
+  return hex;
+}
+
+std::string ErrorMessage(TCalcErrorCode code, const std::string& text) {
+  std::string message = Txt(CalcErrorConstName(code));
+  if (text.empty()) return message;
+  message += ": ";
+  message += text;
+  if (code == TCalcErrorCode::IllegalChar) message += " [$" + HexCode(DecodeUtf8(text).first) + "]";
+  return message;
+}
+
+}  // namespace
+
+std::string_view CalcErrorConstName(TCalcErrorCode code) {
+  const auto index = static_cast<size_t>(code);
+  if (index >= std::size(kErrorConstNames)) throw std::out_of_range("calculator error code");
+  return kErrorConstNames[index];
+}
+
+EStringCalc::EStringCalc(TCalcErrorCode code, int position, std::string text)
+    : ECurvellaError(CalcErrorConstName(code)), m_code(code), m_position(position), m_text(std::move(text)) {
+  // The text table has no placeholder for the offending piece, so the message is
+  // completed here; ConstName() still names the code's constant.
+  static_cast<std::runtime_error&>(*this) = std::runtime_error(ErrorMessage(m_code, m_text));
+}
+
+// ---------------------------------------------------------------------------
+// 2. Names and values
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr long double kPi = 3.14159265358979323846264338327950288L;
+constexpr long double kE = 2.71828182845904523536028747135266250L;
+
+}  // namespace
+
+TStringCalc::TStringCalc(TRandom* random) : m_random(random) {
+  SetConstant("pi", kPi);
+  SetConstant("PI", kPi);
+  SetConstant("E", kE);
+}
+
+int TStringCalc::FindVariable(std::string_view name, std::uint32_t hash) const {
+  for (size_t i = 0; i < m_variableNames.size(); ++i)
+    if (m_variableNames[i].hash == hash && m_variableNames[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+int TStringCalc::FindConstant(std::string_view name, std::uint32_t hash) const {
+  for (size_t i = 0; i < m_constantNames.size(); ++i)
+    if (m_constantNames[i].hash == hash && m_constantNames[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void TStringCalc::SetConstant(std::string_view name, long double value) {
+  const std::uint32_t hash = CalcNameHash(name);
+  const int index = FindConstant(name, hash);
+  if (index >= 0) {
+    m_constantValues[index] = value;
+    return;
+  }
+  m_constantNames.push_back({std::string(name), hash});
+  m_constantValues.push_back(value);
+}
+
+int TStringCalc::AddVariable(std::string_view name) {
+  const std::uint32_t hash = CalcNameHash(name);
+  const int index = FindVariable(name, hash);
+  if (index >= 0) return index;
+  m_variableNames.push_back({std::string(name), hash});
+  m_variableValues.push_back(0);
+  return static_cast<int>(m_variableValues.size() - 1);
+}
+
+void TStringCalc::SetVariable(std::string_view name, long double value) {
+  m_variableValues[AddVariable(name)] = value;
+}
+
+void TStringCalc::SetVariableValue(int index, long double value) {
+  if (index < 0 || static_cast<size_t>(index) >= m_variableValues.size())
+    throw std::out_of_range("calculator variable index");
+  m_variableValues[index] = value;
+}
+
+// ---------------------------------------------------------------------------
+// 3. Preparation and parsing
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Lexeme kinds; the values index the sequence and precedence tables.
+enum TKind : std::uint8_t {
+  kOpen, kClose, kNumber, kVariable, kFunction, kUnaryMinus, kAdd, kSubtract, kMultiply, kDivide, kPower, kKindCount
+};
+
+// kAllowedAfter[previous][current]
+constexpr bool kAllowedAfter[kKindCount][kKindCount] = {
+    //         (  )  num var fn ~  +  -  *  /  ^
+    /* (   */ {1, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0},
+    /* )   */ {0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1},
+    /* num */ {0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1},
+    /* var */ {0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1},
+    /* fn  */ {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    /* ~   */ {1, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0},
+    /* +   */ {1, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0},
+    /* -   */ {1, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0},
+    /* *   */ {1, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0},
+    /* /   */ {1, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0},
+    /* ^   */ {1, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0},
+};
+
+constexpr int kPrecedence[kKindCount] = {0, 0, 5, 5, 5, 4, 1, 1, 2, 2, 3};
+
+constexpr size_t kMaxNumberLength = 254;
+constexpr size_t kMaxNameLength = 31;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
+
+// Reads the number starting at expr[i] and moves i past it. `position` is where
+// errors point.
+long double ReadNumber(const std::string& expr, size_t& i, int position) {
+  std::string number;
+  bool exponentSeen = false;
+  while (i < expr.size()) {
+    const char d = expr[i];
+    const bool fits = IsDigit(d) || (d == '.' && !exponentSeen) || (d == 'e' && !exponentSeen) ||
+                      ((d == '+' || d == '-') && !number.empty() && number.back() == 'e');
+    if (!fits) break;
+    if (number.size() == kMaxNumberLength) throw EStringCalc(TCalcErrorCode::TooLongExpr, position, number + d);
+    if (d == 'e') {
+      exponentSeen = true;
+      if (number.back() == '.') number.pop_back();  // "1.e3" is "1e3"
+    }
+    number += d;
+    ++i;
+  }
+  long double value = 0;
+  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (end != number.data() + number.size() || ec == std::errc::invalid_argument)
+    throw EStringCalc(TCalcErrorCode::WrongNumberStr, position, number);
+  if (ec == std::errc::result_out_of_range) {
+    // With at most 254 characters only a negative exponent can leave the range, downwards.
+    if (number.find("e-") == std::string::npos) throw EStringCalc(TCalcErrorCode::WrongNumberStr, position, number);
+    value = 0;
+  }
+  return value;
+}
+
+// A lexeme waiting on the operator stack.
+struct TPending {
+  TKind kind;
+  const TCalcBuiltIn* fn;
+};
+
+}  // namespace
+
+void TStringCalc::SetExpression(std::string_view text) {
+  m_source.assign(text);
+  m_expression.clear();
+  m_expression.reserve(text.size() + 2);
+  m_expression += '(';
+  for (char c : text) {
+    if (c == ',' || c == '.') c = '.';
+    else if (c == '-' && m_expression.back() == '(') c = '~';
+    m_expression += c;
+  }
+  m_expression += ')';
+  m_program.clear();
+}
+
+void TStringCalc::Parse() {
+  m_program.clear();
+  const std::string& expr = m_expression;
+  if (expr.empty()) throw EStringCalc(TCalcErrorCode::WrongOpSequence, 1, {});
+
+  // Index i into expr is position i in the caller's text (expr has a leading "(").
+  const int lastPosition = static_cast<int>(m_source.size()) + 1;
+  auto textPosition = [&](size_t i) { return std::min(static_cast<int>(i), lastPosition); };
+
+  std::vector<TInstruction> program;
+  std::vector<TPending> operators;
+  operators.push_back({kOpen, nullptr});
+  int depth = 0, maxDepth = 0;
+
+  auto emit = [&](const TInstruction& in) {
+    switch (in.op) {
+      case TOp::PushConst:
+      case TOp::PushVar: ++depth; break;
+      case TOp::Negate:
+      case TOp::Call:
+      case TOp::Random: break;
+      default: --depth; break;
+    }
+    maxDepth = std::max(maxDepth, depth);
+    program.push_back(in);
+  };
+  auto emitOperator = [&](const TPending& p) {
+    TInstruction in{TOp::Call};
+    switch (p.kind) {
+      case kUnaryMinus: in.op = TOp::Negate; break;
+      case kAdd: in.op = TOp::Add; break;
+      case kSubtract: in.op = TOp::Subtract; break;
+      case kMultiply: in.op = TOp::Multiply; break;
+      case kDivide: in.op = TOp::Divide; break;
+      case kPower: in.op = TOp::Power; break;
+      default:  // kFunction: only operators and functions wait on the stack
+        in.op = p.fn->IsRandom() ? TOp::Random : TOp::Call;
+        in.fn = p.fn->fn;
+        break;
+    }
+    emit(in);
+  };
+
+  TKind previous = kOpen;
+  size_t i = 1;
+  while (i < expr.size()) {
+    const char c = expr[i];
+    if (static_cast<unsigned char>(c) <= 32) {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    TKind kind;
+    TInstruction operand{TOp::PushConst};
+    const TCalcBuiltIn* fn = nullptr;
+
+    switch (c) {
+      case '(': kind = kOpen; ++i; break;
+      case ')': kind = kClose; ++i; break;
+      case '*': kind = kMultiply; ++i; break;
+      case '+': kind = kAdd; ++i; break;
+      case '-': kind = kSubtract; ++i; break;
+      case '/': kind = kDivide; ++i; break;
+      case '^': kind = kPower; ++i; break;
+      case '~': kind = kUnaryMinus; ++i; break;
+      default:
+        if (IsDigit(c)) {
+          kind = kNumber;
+          operand.value = ReadNumber(expr, i, textPosition(start));
+        } else if (IsNameStart(c)) {
+          while (i < expr.size() && IsNameChar(expr[i])) {
+            if (i - start == kMaxNameLength)
+              throw EStringCalc(TCalcErrorCode::TooLongExpr, textPosition(start), expr.substr(start, i - start + 1));
+            ++i;
+          }
+          const std::string_view name(expr.data() + start, i - start);
+          if (i < expr.size() && expr[i] == '(') {
+            fn = FindCalcFunction(name);
+            if (!fn) throw EStringCalc(TCalcErrorCode::UnsupportedFunc, textPosition(start), std::string(name));
+            kind = kFunction;
+          } else {
+            const std::uint32_t hash = CalcNameHash(name);
+            if (const int v = FindVariable(name, hash); v >= 0) {
+              kind = kVariable;
+              operand = TInstruction{TOp::PushVar};
+              operand.slot = static_cast<std::uint32_t>(v);
+            } else if (const int k = FindConstant(name, hash); k >= 0) {
+              kind = kNumber;
+              operand.value = m_constantValues[k];
+            } else {
+              throw EStringCalc(TCalcErrorCode::UnknownName, textPosition(start), std::string(name));
+            }
+          }
+        } else {
+          const size_t len = DecodeUtf8(std::string_view(m_source).substr(start - 1)).second;
+          throw EStringCalc(TCalcErrorCode::IllegalChar, textPosition(start), m_source.substr(start - 1, len));
+        }
+    }
+
+    if (!kAllowedAfter[previous][kind]) throw EStringCalc(TCalcErrorCode::WrongOpSequence, textPosition(i), {});
+
+    switch (kind) {
+      case kOpen: operators.push_back({kOpen, nullptr}); break;
+      case kClose:
+        while (!operators.empty() && operators.back().kind != kOpen) {
+          emitOperator(operators.back());
+          operators.pop_back();
+        }
+        // Closing the outer parenthesis before the end means one ")" too many.
+        if (operators.empty() || (operators.size() == 1 && i < expr.size()))
+          throw EStringCalc(TCalcErrorCode::WrongOpSequence, textPosition(i), {});
+        operators.pop_back();
+        break;
+      case kNumber:
+      case kVariable: emit(operand); break;
+      default:
+        while (kPrecedence[operators.back().kind] >= kPrecedence[kind]) {
+          emitOperator(operators.back());
+          operators.pop_back();
+        }
+        operators.push_back({kind, fn});
+        break;
+    }
+    previous = kind;
+  }
+
+  // An unclosed "(" leaves operators that would never run.
+  if (!operators.empty() || depth != 1) throw EStringCalc(TCalcErrorCode::WrongOpSequence, lastPosition, {});
+
+  m_program = std::move(program);
+  m_stack.assign(static_cast<size_t>(maxDepth), 0.0L);
+  if (!m_random) {
+    for (const TInstruction& in : m_program)
+      if (in.op == TOp::Random) {
+        m_ownRandom = std::make_unique<TRandom>();
+        m_random = m_ownRandom.get();
+        break;
+      }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// 4. Evaluation
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Uniform in [0, 1): 64 random bits fill the extended mantissa exactly, so the
+// largest value is 1 - 2^-64 and never rounds up to 1.
+long double UnitRandom(TRandom& random) {
+  static_assert(std::numeric_limits<long double>::digits >= 64);
+  return std::ldexp(static_cast<long double>(random.Engine()()), -64);
+}
+
+}  // namespace
+
+long double TStringCalc::EvaluateUnchecked() {
+  if (m_program.empty()) throw ECurvellaError::Plain("The expression has not been parsed");
+  long double* sp = m_stack.data();
+  const long double* vars = m_variableValues.data();
+  for (const TInstruction& in : m_program) {
+    switch (in.op) {
+      case TOp::PushConst: *sp++ = in.value; break;
+      case TOp::PushVar: *sp++ = vars[in.slot]; break;
+      case TOp::Negate: sp[-1] = -sp[-1]; break;
+      case TOp::Add: --sp; sp[-1] += *sp; break;
+      case TOp::Subtract: --sp; sp[-1] -= *sp; break;
+      case TOp::Multiply: --sp; sp[-1] *= *sp; break;
+      case TOp::Divide: --sp; sp[-1] /= *sp; break;
+      case TOp::Power: --sp; sp[-1] = CalcPower(sp[-1], *sp); break;
+      case TOp::Call: sp[-1] = in.fn(sp[-1]); break;
+      case TOp::Random: sp[-1] *= UnitRandom(*m_random); break;
+    }
+  }
+  return m_stack[0];
+}
+
+long double TStringCalc::Evaluate() {
+  return FpGuard([this] { return EvaluateUnchecked(); });
+}
+
+}  // namespace curvella
