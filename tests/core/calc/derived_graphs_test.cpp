@@ -154,7 +154,9 @@ TEST(RandomSample, DefaultsGiveBoundedWalk) {
     EXPECT_GE(rec.Y[i], 0);
     EXPECT_LE(rec.Y[i], 100);
     // A step before reflection moves less than a/2; reflection only shortens it.
-    if (i > 0) EXPECT_LT(std::fabs(rec.Y[i] - rec.Y[i - 1]), a / 2 + 1e-9);
+    if (i > 0) {
+      EXPECT_LT(std::fabs(rec.Y[i] - rec.Y[i - 1]), a / 2 + 1e-9);
+    }
   }
   TModelWorld w;
   TGraph* g = AddRandomGraph(w.Plot(), "Sample", p, r);
