@@ -14,11 +14,6 @@ namespace curvella {
 
 namespace {
 
-[[noreturn]] void RaiseFileError(const char* what, const std::string& fileName, int err) {
-  throw ECurvellaError::Plain(std::string(what) + " \"" + fileName + "\". " +
-                              std::system_category().message(err));
-}
-
 // The file that a name finally refers to, so that renaming over it does not
 // replace a symbolic link by a plain file.
 std::string ResolveLinks(const std::string& fileName) {
@@ -28,45 +23,63 @@ std::string ResolveLinks(const std::string& fileName) {
   return ec ? fileName : target.string();
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+}  // namespace
+
+TAtomicFile::TAtomicFile(const std::string& fileName) : m_fileName(fileName), m_target(ResolveLinks(fileName)) {
+  struct stat old {};
+  const bool hadOld = ::stat(m_target.c_str(), &old) == 0;
+  for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+    m_tmp = m_target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
+    m_fd = ::open(m_tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (m_fd < 0 && errno != EEXIST) break;
+  }
+  if (m_fd < 0) {
+    const int err = errno;
+    m_tmp.clear();
+    Fail("Cannot create file", err);
+  }
+  if (hadOld) (void)::fchmod(m_fd, old.st_mode & 07777);  // best effort: the umask's mode otherwise
+}
+
+TAtomicFile::~TAtomicFile() {
+  if (m_fd >= 0) ::close(m_fd);
+  if (!m_tmp.empty()) ::unlink(m_tmp.c_str());
+}
+
+void TAtomicFile::Fail(const char* what, int err) {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+  if (!m_tmp.empty()) ::unlink(m_tmp.c_str());
+  m_tmp.clear();
+  throw ECurvellaError::Plain(std::string(what) + " \"" + m_fileName + "\". " + std::system_category().message(err));
+}
+
+void TAtomicFile::Write(std::string_view bytes) {
+  if (m_fd < 0) Fail("Cannot write file", EBADF);
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      Fail("Cannot write file", errno);
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
 }
 
-}  // namespace
+void TAtomicFile::Commit() {
+  if (m_fd < 0) Fail("Cannot write file", EBADF);
+  if (::fsync(m_fd) != 0) Fail("Cannot write file", errno);
+  const int fd = m_fd;
+  m_fd = -1;
+  if (::close(fd) != 0) Fail("Cannot write file", errno);
+  if (::rename(m_tmp.c_str(), m_target.c_str()) != 0) Fail("Cannot write file", errno);
+  m_tmp.clear();
+}
 
 void ReplaceFileContents(const std::string& fileName, std::string_view bytes) {
-  const std::string target = ResolveLinks(fileName);
-
-  struct stat old {};
-  const bool hadOld = ::stat(target.c_str(), &old) == 0;
-
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) RaiseFileError("Cannot create file", fileName, errno);
-
-  if (hadOld) (void)::fchmod(fd, old.st_mode & 07777);  // best effort: the umask's mode otherwise
-  int err = 0;
-  if (!WriteAll(fd, bytes)) err = errno;
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(tmp.c_str());
-    RaiseFileError("Cannot write file", fileName, err);
-  }
+  TAtomicFile file(fileName);
+  file.Write(bytes);
+  file.Commit();
 }
 
 }  // namespace curvella
