@@ -1,5 +1,6 @@
 #include "core/base/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -153,6 +154,36 @@ std::string FormatNumber(double value, char sep) {
     }
   }
   return out;
+}
+
+size_t AppendRoundTrip(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    const std::string t = FormatNumber(value);
+    out += t;
+    return t.size();
+  }
+  char buf[40];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  (void)ec;  // 40 bytes always suffice for a double
+  // to_chars writes "1e-07" / "1.5e+20": the files' style is "1E-7" / "1.5E20".
+  char* e = std::find(buf, end, 'e');
+  const size_t before = out.size();
+  out.append(buf, static_cast<size_t>(e - buf));
+  if (e != end) {
+    out += 'E';
+    const char* p = e + 1;
+    if (*p == '-') out += *p++;
+    else if (*p == '+') ++p;
+    while (p + 1 < end && *p == '0') ++p;
+    out.append(p, static_cast<size_t>(end - p));
+  }
+  return out.size() - before;
+}
+
+std::string FormatRoundTrip(double value) {
+  std::string s;
+  AppendRoundTrip(s, value);
+  return s;
 }
 
 bool ParseInt64(std::string_view s, long long& out) {

@@ -19,6 +19,12 @@ bool ParseNumber(std::string_view text, char decimalSeparator, double& out);
 // 1E15 up. Infinities and NaN are written "INF", "-INF", "NAN".
 std::string FormatNumber(double value, char decimalSeparator = '.');
 
+// The shortest text that reads back to the same double, with "." and the
+// exponent written like FormatNumber's ("1E-7", "1.5E20"); INF/-INF/NAN as there.
+std::string FormatRoundTrip(double value);
+// Appends the same text without allocating; returns the number of bytes added.
+size_t AppendRoundTrip(std::string& out, double value);
+
 // Decimal integer with optional sign; the whole text must be the number.
 bool ParseInt64(std::string_view text, long long& out);
 

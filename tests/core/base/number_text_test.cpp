@@ -91,3 +91,21 @@ TEST(ParseInt64, WholeTextMustBeTheNumber) {
   EXPECT_FALSE(ParseInt64("+-1", v));
   EXPECT_FALSE(ParseInt64("99999999999999999999", v));
 }
+
+TEST(FormatRoundTrip, ShortestTextThatReadsBackExactly) {
+  struct Case { double value; const char* text; };
+  const Case cases[] = {
+      {0.1, "0.1"},
+      {1700000000.123456, "1700000000.123456"},
+      {1e-7, "1E-7"},
+      {1.5e20, "1.5E20"},
+      {-2.5e-300, "-2.5E-300"},
+      {100, "100"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatRoundTrip(c.value), c.text);
+  for (double v : {1.0 / 3, 2.0 / 3 * 1e-200, 6.02214076e23, 123456789.12345678, 5e-324}) {
+    double back = 0;
+    ASSERT_TRUE(ParseNumber(FormatRoundTrip(v), '.', back)) << FormatRoundTrip(v);
+    EXPECT_EQ(back, v) << FormatRoundTrip(v);
+  }
+}
