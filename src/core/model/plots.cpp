@@ -29,6 +29,15 @@ TPlot* TPlots::AddPlot(const std::string& title) {
   return plot;
 }
 
+std::unique_ptr<TPlot> TPlots::CreateDetachedPlot() { return std::make_unique<TPlot>(this, std::string()); }
+
+TPlot* TPlots::AdoptPlot(std::unique_ptr<TPlot> plot) {
+  m_items.push_back(std::move(plot));
+  TPlot* p = m_items.back().get();
+  PlotAdded(p);
+  return p;
+}
+
 void TPlots::PlotAdded(TPlot* plot) {
   // The automatic first diagram of a new project does not make it modified.
   if (m_items.size() > 1) Modified = true;

@@ -58,6 +58,10 @@ public:
   TProjectEvent OnProjectSaved, OnProjectLoaded, OnProjectReset;
 
   TPlot* AddPlot(const std::string& title = {});
+  // For loading: a diagram of this project that is not in the list yet (its
+  // default title advances the counter), and putting it in with PlotAdded.
+  std::unique_ptr<TPlot> CreateDetachedPlot();
+  TPlot* AdoptPlot(std::unique_ptr<TPlot> plot);
   void PlotAdded(TPlot* plot);
   // Not undoable; clears the history.
   void DeletePlot(TPlot* plot);

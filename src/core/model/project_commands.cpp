@@ -1,0 +1,62 @@
+#include "core/model/project_commands.h"
+
+#include <filesystem>
+
+#include "core/base/texts.h"
+#include "core/model/plots.h"
+#include "core/model/project_file.h"
+#include "core/settings/preferences.h"
+
+namespace curvella {
+
+void TProjectCommands::Remember(const TFileChoice& choice) {
+  m_prefs.ProjectOpenFilter = choice.FilterIndex;
+  m_prefs.ProjectOpenCurDir = std::filesystem::path(choice.FileName).parent_path().string();
+}
+
+bool TProjectCommands::Open() {
+  auto choice = m_dialogs.AskOpenProject(m_prefs.ProjectOpenCurDir, m_prefs.ProjectOpenFilter);
+  if (!choice) return false;
+  Remember(*choice);
+  LoadProject(m_plots, choice->FileName, IsCompressedName(choice->FileName));
+  return true;
+}
+
+bool TProjectCommands::Save(const TPlot* plot) {
+  if (m_plots.IsNew) return SaveAs(plot);
+  WriteProjectFile(m_plots, plot, m_plots.FileName, m_plots.Compressed);
+  if (!plot) m_plots.ProjectSaved();
+  return true;
+}
+
+bool TProjectCommands::SaveAs(const TPlot* plot) {
+  const std::string initial = std::filesystem::path(m_plots.FileName).stem().string();
+  auto choice = m_dialogs.AskSaveProject(m_prefs.ProjectOpenCurDir, m_prefs.ProjectOpenFilter, initial);
+  if (!choice) return false;
+  Remember(*choice);
+  const bool compressed = choice->FilterIndex == 2;
+  if (plot) {
+    // One diagram goes to the chosen file; the project keeps its own file.
+    WriteProjectFile(m_plots, plot, choice->FileName, compressed);
+    return true;
+  }
+  WriteProjectFile(m_plots, nullptr, choice->FileName, compressed);
+  m_plots.IsNew = false;
+  m_plots.Compressed = compressed;
+  m_plots.FileName = choice->FileName;
+  m_plots.ProjectSaved();
+  return true;
+}
+
+bool TProjectCommands::SaveRequest() {
+  if (!m_plots.Modified) return true;
+  const std::string text = m_plots.IsNew ? Txt("Proj_SaveReq1") : TxtFmt("Proj_SaveReq", {m_plots.FileName});
+  switch (m_dialogs.AskYesNoCancel(text)) {
+    case TAnswer::Cancel: return false;
+    case TAnswer::No: return true;
+    case TAnswer::Yes: return Save(nullptr);
+  }
+  return false;
+}
+
+}  // namespace curvella

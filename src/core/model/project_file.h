@@ -1,0 +1,28 @@
+// The project file: the whole project (or one diagram) as one XML document,
+// plain (.cprj, indented) or as a zlib stream (.cprjz, without line breaks).
+#pragma once
+
+#include <string>
+
+namespace curvella {
+
+class TPlots;
+class TPlot;
+class TXmlWriter;
+
+// True for the extension ".cprjz" in any letter case.
+bool IsCompressedName(const std::string& fileName);
+
+// The document for the whole project (plot null) or for one diagram.
+void WriteDocument(const TPlots& plots, const TPlot* plot, TXmlWriter& writer);
+// Writes the file through a temporary file renamed over the target when complete.
+void WriteProjectFile(const TPlots& plots, const TPlot* plot, const std::string& fileName, bool compressed);
+
+// Adds the file's diagrams to the project. Every failure is raised as
+// ProjErr_Load with the file name and the inner message.
+void ReadDocument(TPlots& plots, const std::string& fileName, bool compressed);
+// Replaces the project by the file's content: history off while loading,
+// reset, read, then the project's file state; the history is cleared after.
+void LoadProject(TPlots& plots, const std::string& fileName, bool compressed);
+
+}  // namespace curvella
