@@ -6,6 +6,7 @@
 #include "core/readers/csv_reader.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -39,6 +40,18 @@ inline bool ConvertValidated(const char* b, const char* e, char sep, bool hasSep
   }
   const auto r = std::from_chars(b, e, v, std::chars_format::general);
   return r.ec == std::errc() && r.ptr == e;
+}
+
+// Mantissa and power of ten both exact doubles: one IEEE operation rounds
+// correctly, so the result is bit for bit what from_chars gives. Most values
+// written by programs ("%.15g") take this road.
+inline bool ExactFastPath(uint64_t mant, size_t digits, long exp10, double& v) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (digits > 19 || mant > (uint64_t(1) << 53) || exp10 < -22 || exp10 > 22) return false;
+  const double m = static_cast<double>(mant);
+  v = exp10 < 0 ? m / kPow10[-exp10] : m * kPow10[exp10];
+  return true;
 }
 
 }  // namespace
@@ -121,27 +134,39 @@ struct TCSVDataReader::TStandardLines {
         ++q;
       }
       const char* num = q;
-      while (cls[U(*q)] == kDigit) ++q;
+      uint64_t mant = 0;  // meaningful while digits <= 19
+      while (cls[U(*q)] == kDigit) mant = mant * 10 + static_cast<unsigned>(*q++ - '0');
       size_t digits = static_cast<size_t>(q - num);
+      long fracDigits = 0;
       bool hasSep = false;
       if (cls[U(*q)] == kDec) {
         hasSep = true;
         const char* frac = ++q;
-        while (cls[U(*q)] == kDigit) ++q;
-        digits += static_cast<size_t>(q - frac);
+        while (cls[U(*q)] == kDigit) mant = mant * 10 + static_cast<unsigned>(*q++ - '0');
+        fracDigits = q - frac;
+        digits += static_cast<size_t>(fracDigits);
       }
       bool ok = digits > 0;
+      long exp10 = 0;
       if (ok && cls[U(*q)] == kExp) {
         ++q;
-        if (cls[U(*q)] == kSign) ++q;
+        bool expNeg = false;
+        if (cls[U(*q)] == kSign) expNeg = *q++ == '-';
         const char* exp = q;
-        while (cls[U(*q)] == kDigit) ++q;
+        while (cls[U(*q)] == kDigit) {
+          if (exp10 < 100000) exp10 = exp10 * 10 + (*q - '0');
+          ++q;
+        }
         ok = q != exp;
+        if (expNeg) exp10 = -exp10;
       }
-      double v;
-      if (ok && cls[U(*q)] <= kSep && ConvertValidated(num, q, r.m_decimalSeparator, hasSep, v)) {
-        Store(neg ? -v : v);
-        return q;
+      if (ok && cls[U(*q)] <= kSep) {
+        double v;
+        if (ExactFastPath(mant, digits, exp10 - fracDigits, v) ||
+            ConvertValidated(num, q, r.m_decimalSeparator, hasSep, v)) {
+          Store(neg ? -v : v);
+          return q;
+        }
       }
     }
     while (cls[U(*q)] > kSep) ++q;

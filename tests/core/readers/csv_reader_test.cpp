@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -9,14 +10,13 @@
 #include "core/base/number_text.h"
 #include "core/readers/csv_reader.h"
 #include "reader_test_util.h"
+#include "reference_csv_reader.h"
 #include "support/temp_dir.h"
 
 using namespace curvella;
 using namespace curvella::test;
 
 namespace {
-
-using TPoints = std::vector<std::pair<double, double>>;
 
 TPoints Points(const TReadResult& r) {
   TPoints p;
@@ -32,85 +32,17 @@ TReaderSettings Mode(int decimal, char system = '.', std::string separators = ""
   return s;
 }
 
-// The line rules written down the plain way: a line buffer with 0 after each
-// value, then at most two conversions with ParseNumber. The scanner must agree
-// with it on every input, whatever the block size.
-struct TReference {
-  TPoints points;
-  size_t lineIndex = 0;
-  char sep = '.';
-  bool illegal = false;
-};
-
-TReference ReferenceRead(const std::string& text, const TReaderSettings& s) {
-  TReference ref;
-  std::set<unsigned char> seps(s.ValueSeparators.begin(), s.ValueSeparators.end());
-  seps.insert('\t');
-  seps.insert(' ');
-  const int mode = s.DecimalSeparator;
-  ref.sep = mode == 2 ? '.' : mode == 3 ? ',' : s.SystemDecimalSeparator;
-  double nextX = s.OneColumnFirst;
-  std::string buf;
-  auto processLine = [&]() {
-    ++ref.lineIndex;
-    if (static_cast<int>(ref.lineIndex) <= s.SkipFirstLines) return;
-    std::vector<std::string> values;
-    size_t start = 0;
-    while (start < buf.size()) {
-      const size_t end = buf.find('\0', start);
-      values.push_back(buf.substr(start, end - start));
-      start = end + 1;
-    }
-    std::vector<double> got;
-    for (const auto& v : values) {
-      if (got.size() == 2) break;
-      double d;
-      if (ParseNumber(v, ref.sep, d)) {
-        got.push_back(d);
-        continue;
-      }
-      if (mode != 0) return;
-      ref.sep = ref.sep == '.' ? ',' : '.';
-      if (!ParseNumber(v, ref.sep, d)) return;
-      got.push_back(d);
-    }
-    if (got.size() == 1) {
-      ref.points.emplace_back(nextX, got[0]);
-      nextX += s.OneColumnInc;
-    } else {
-      ref.points.emplace_back(got[0], got[1]);
-    }
-  };
-  for (unsigned char c : text) {
-    if (c == 0 || c == '\n' || c == '\r') {
-      if (!buf.empty()) {
-        if (buf.back() != '\0') buf.push_back('\0');
-        processLine();
-        buf.clear();
-      }
-    } else if (c <= 8) {
-      ref.illegal = true;
-      return ref;
-    } else if (seps.count(c)) {
-      if (!buf.empty() && buf.back() != '\0') buf.push_back('\0');
-    } else {
-      buf.push_back(static_cast<char>(c));
-    }
-  }
-  if (!buf.empty()) {
-    if (buf.back() != '\0') buf.push_back('\0');
-    processLine();
-  }
-  return ref;
-}
-
 // Values of every kind the rules tell apart: numbers with either separator,
 // near misses, words, long digit runs, overflow and underflow.
 std::string RandomToken(std::mt19937& rng) {
   static const char* const fixed[] = {"1e",   "+.",   "1.2.3", "--1",  "e5",   ".5",    "5.",    "1,5",  "-,5",
                                       "abc",  "x,y",  "1e400", "-1e-400", "1E+3", "1e-3x", "+7",   "0",    "1;2",
-                                      "2,5e1", "3.5E-2", "1.", ",", ".", "-", "e", "\xff", "12345678901234567890123"};
-  std::uniform_int_distribution<int> kind(0, 5);
+                                      "2,5e1", "3.5E-2", "1.", ",", ".", "-", "e", "\xff", "12345678901234567890123",
+                                      // around the exact fast path of the scanner
+                                      "9007199254740992", "9007199254740993", "1e22", "1e23", "-0", "0e5",
+                                      "1234567890123456789", "12345678901234567890", "0.0000000000000000000001",
+                                      "1.5e-22", "3e-23", "1.7976931348623157e308", "4.9e-324", "2.2250738585072011e-308"};
+  std::uniform_int_distribution<int> kind(0, 6);
   char b[64];
   switch (kind(rng)) {
     case 0:
@@ -131,6 +63,13 @@ std::string RandomToken(std::mt19937& rng) {
       std::string t(1 + rng() % 90, '7');
       if (rng() % 2) t[rng() % t.size()] = rng() % 2 ? '.' : ',';
       return t;
+    }
+    case 4: {
+      // Any magnitude, any precision: the fast path and from_chars must agree to the bit.
+      std::uniform_real_distribution<double> m(1, 10);
+      const double v = m(rng) * std::pow(10.0, static_cast<int>(rng() % 61) - 30);
+      std::snprintf(b, sizeof b, rng() % 2 ? "%.*g" : "%.*e", static_cast<int>(1 + rng() % 17), v);
+      return b;
     }
     default: return fixed[rng() % (sizeof fixed / sizeof fixed[0])];
   }
