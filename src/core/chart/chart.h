@@ -1,41 +1,52 @@
-// The chart side of a diagram as the model sees it: the ordered list of line
-// series (one per graph in the diagram) and the selected series. The appearance
-// (pens, axes, legend, titles) joins these classes later; no drawing here.
+// The chart of a diagram as plain data: its appearance (frame, walls, axes,
+// legend, four title blocks), the ordered list of line series (one per graph)
+// with the selected ones, and the owned list of chart tools. No drawing here;
+// the view listens to OnChanged and repaints once per change.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <functional>
-#include <string>
+#include <memory>
 #include <vector>
+
+#include "core/chart/annotation.h"
+#include "core/chart/chart_axis.h"
+#include "core/chart/chart_legend.h"
+#include "core/chart/chart_style.h"
+#include "core/chart/chart_title.h"
+#include "core/chart/line_series.h"
 
 namespace curvella {
 
-class TGraph;
-
-// A graph's chart line. It holds no copy of the values: the view reads the
-// graph's arrays. Revision tells the view that the values changed.
-class TLineSeries {
-public:
-  explicit TLineSeries(TGraph* graph) : m_graph(graph) {}
-
-  TGraph* Graph() const { return m_graph; }  // back reference (the "tag")
-  const std::string& Title() const { return m_title; }
-  void SetTitle(const std::string& title) { m_title = title; }
-  std::uint64_t Revision() const { return m_revision; }
-  void Refill() { ++m_revision; }
-
-private:
-  TGraph* m_graph;
-  std::string m_title;
-  std::uint64_t m_revision = 0;
-};
-
 class TChart {
 public:
+  TChart();
+  TChart(const TChart&) = delete;
+  TChart& operator=(const TChart&) = delete;
+
+  // ---- appearance ---------------------------------------------------------
+  // Whoever changes these calls Changed() once afterwards. Appearance changes
+  // never mark the project modified.
+  TChartPen Frame = MakePen(kClBlack);
+  TColor BackWallColor = kClWhite;
+  bool BackWallTransparent = false;
+  TColor BackColor = kClBtnFace;
+  TTeeGradient BackGradient;
+  TChartAxis LeftAxis{false};
+  TChartAxis BottomAxis{true};
+  TChartLegend Legend;
+  TChartTitle Title;
+  TChartTitle SubTitle;
+  TChartTitle Foot;
+  TChartTitle SubFoot;
+
+  // ---- series ---------------------------------------------------------------
   size_t SeriesCount() const { return m_series.size(); }
   TLineSeries* SeriesAt(size_t i) const { return m_series[i]; }
   int IndexOfSeries(const TLineSeries* s) const;
   bool HasSeries(const TLineSeries* s) const { return IndexOfSeries(s) >= 0; }
+  // A series that still has the default colour gets the first palette colour
+  // no other series of the chart uses.
   void AddSeries(TLineSeries* s);
   void RemoveSeries(TLineSeries* s);
   // Moves a series to position index (clamped to the list).
@@ -47,15 +58,49 @@ public:
   void UnselectSeries(TLineSeries* s);
   void ClearSelection() { m_selected.clear(); }
 
-  // Called after every change of the series list; the view repaints.
-  std::function<void()> OnChanged;
+  // ---- tools ----------------------------------------------------------------
+  size_t ToolCount() const { return m_tools.size(); }
+  TChartTool* ToolAt(size_t i) const { return m_tools[i].get(); }
+  int IndexOfTool(const TChartTool* tool) const;
+  TChartTool* AddTool(std::unique_ptr<TChartTool> tool);
+  // A negative index or one past the end appends.
+  TChartTool* InsertTool(int index, std::unique_ptr<TChartTool> tool);
+  // Hands the tool back to the caller; null when it is not in the list.
+  std::unique_ptr<TChartTool> RemoveTool(TChartTool* tool);
+  // The annotation tools in tool order (other tools skipped).
+  std::vector<TAnnotationTool*> Annotations() const;
 
-private:
+  // Called after every change of the series list, the tools or (through
+  // Changed) the appearance.
+  std::function<void()> OnChanged;
   void Changed() {
     if (OnChanged) OnChanged();
   }
+
+private:
+  TColor FreeSeriesColor() const;
+
   std::vector<TLineSeries*> m_series;  // not owned: each graph owns its series
   std::vector<TLineSeries*> m_selected;
+  std::vector<std::unique_ptr<TChartTool>> m_tools;
+};
+
+// Calls Changed() once when it goes out of scope, also when an error leaves
+// part of a change applied.
+class TChartChangeScope {
+public:
+  explicit TChartChangeScope(TChart& chart) : m_chart(chart) {}
+  ~TChartChangeScope() {
+    try {
+      m_chart.Changed();
+    } catch (...) {
+    }
+  }
+  TChartChangeScope(const TChartChangeScope&) = delete;
+  TChartChangeScope& operator=(const TChartChangeScope&) = delete;
+
+private:
+  TChart& m_chart;
 };
 
 }  // namespace curvella

@@ -1,0 +1,140 @@
+#include "core/chart/format_files.h"
+
+#include <pugixml.hpp>
+
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "core/base/error.h"
+#include "core/base/xml_writer.h"
+#include "core/chart/chart_xml.h"
+#include "core/chart/chart_xml_parts.h"
+#include "core/settings/atomic_file.h"
+#include "core/settings/prop_saver.h"
+
+namespace curvella {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsFile(const std::string& fileName) {
+  std::error_code ec;
+  return !fileName.empty() && fs::is_regular_file(fs::path(fileName), ec);
+}
+
+std::string FolderOf(const std::string& fileName) { return fs::path(fileName).parent_path().string(); }
+
+bool HasXmlExtension(const std::string& fileName) {
+  std::string ext = fs::path(fileName).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".xml";
+}
+
+void ReadSettingsDocument(const std::string& fileName, TChart& chart) {
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed = doc.load_file(fs::path(fileName).c_str(), kChartXmlParseFlags);
+  if (!parsed) throw ECurvellaError::Plain(parsed.description());
+  for (pugi::xml_node n : doc.children()) {
+    if (n.type() == pugi::node_element && std::string_view(n.name()) == kPlotSettingsRoot) {
+      ReadChartSettings(n, chart);
+      return;
+    }
+  }
+  throw ECurvellaError::Plain("No plots root node");
+}
+
+}  // namespace
+
+// ===========================================================================
+// XML
+// ===========================================================================
+
+std::string ChartSettingsFileText(const TChart& chart) {
+  std::string text;
+  TXmlWriter w([&text](std::string_view chunk) { text.append(chunk); });
+  w.Declaration();
+  w.StartElement(kPlotSettingsRoot);
+  WriteChartSettings(w, chart);
+  w.EndDocument();
+  return text;
+}
+
+void SaveChartSettingsFile(const std::string& fileName, const TChart& chart) {
+  ReplaceFileContents(fileName, ChartSettingsFileText(chart));
+}
+
+void LoadChartSettingsFile(const std::string& fileName, TChart& chart) {
+  try {
+    ReadSettingsDocument(fileName, chart);
+  } catch (const std::exception& e) {
+    throw ECurvellaError("TChart_WrongXMLFile", {fileName, e.what()});
+  }
+}
+
+// ===========================================================================
+// INI
+// ===========================================================================
+
+void SaveChartIniFile(const std::string& fileName, const TChart& chart) {
+  TPropSaver ini(fileName, false);
+  WriteChartIni(ini, chart);
+  ini.Save();
+}
+
+void LoadChartIniFile(const std::string& fileName, TChart& chart, TTextLoadOptions options) {
+  if (!IsFile(fileName)) return;
+  const TPropSaver ini(fileName, true);
+  ReadChartIni(ini, chart, options);
+}
+
+// ===========================================================================
+// Default format
+// ===========================================================================
+
+std::string DefaultDiagramFormatPath(const std::string& settingsFile, const std::string& programFile) {
+  const fs::path program = fs::path(programFile);
+  const fs::path folder = settingsFile.empty() ? program.parent_path() : fs::path(settingsFile).parent_path();
+  fs::path name = program.filename();
+  name.replace_extension(kDefaultFormatExtension);
+  return (folder / name).string();
+}
+
+void SaveDefaultDiagramFormat(const std::string& defaultFile, const TChart& chart) {
+  SaveChartIniFile(defaultFile, chart);
+}
+
+void RestoreDefaultDiagramFormat(const std::string& defaultFile, TChart& chart, TTextLoadOptions options) {
+  LoadChartIniFile(defaultFile, chart, options);
+}
+
+// ===========================================================================
+// Dialog choices and the recent list
+// ===========================================================================
+
+void SaveDiagramFormatChosen(TChartFormsSettings& settings, const std::string& fileName, int filterIndex,
+                             const TChart& chart) {
+  settings.CurDirWorkspace = FolderOf(fileName);
+  settings.WorkspaceFilter = filterIndex;
+  if (filterIndex == kXmlFormatFilterIndex) SaveChartSettingsFile(fileName, chart);
+  else SaveChartIniFile(fileName, chart);
+  if (settings.OnFormatSaved) settings.OnFormatSaved(fileName);
+}
+
+void LoadDiagramFormatChosen(TChartFormsSettings& settings, const std::string& fileName, int filterIndex,
+                             TChart& chart) {
+  settings.CurDirWorkspace = FolderOf(fileName);
+  settings.WorkspaceFilter = filterIndex;
+  if (filterIndex == kXmlFormatFilterIndex) LoadChartSettingsFile(fileName, chart);
+  else LoadChartIniFile(fileName, chart, LoadAllTexts);
+  if (settings.OnFormatLoaded) settings.OnFormatLoaded(fileName);
+}
+
+void LoadRecentDiagramFormat(const std::string& fileName, TChart& chart) {
+  if (!IsFile(fileName)) throw ECurvellaError("Err_FileNotFound", {fileName});
+  if (HasXmlExtension(fileName)) LoadChartSettingsFile(fileName, chart);
+  else LoadChartIniFile(fileName, chart, LoadAllTexts);
+}
+
+}  // namespace curvella

@@ -1,0 +1,54 @@
+// Diagram format files: the XML form (root "PlotSettings"), the INI form, the
+// default format file that new diagrams take, and what the format file
+// dialogs and the list of recently used formats do once a file is chosen.
+// Every save writes a temporary file and renames it over the target, so a
+// failed save leaves the previous file intact.
+#pragma once
+
+#include <string>
+
+#include "core/chart/chart.h"
+#include "core/chart/chart_forms_settings.h"
+#include "core/chart/chart_ini.h"
+
+namespace curvella {
+
+inline constexpr const char* kPlotSettingsRoot = "PlotSettings";
+inline constexpr const char* kDefaultFormatExtension = ".def";
+inline constexpr int kXmlFormatFilterIndex = 2;
+
+// ---- XML --------------------------------------------------------------------------
+// The whole file text: declaration, "PlotSettings" with the chart, CR LF lines.
+std::string ChartSettingsFileText(const TChart& chart);
+void SaveChartSettingsFile(const std::string& fileName, const TChart& chart);
+// Any failure (missing file, parse error, no root, wrong version, a value that
+// does not convert) raises TChart_WrongXMLFile naming the file and the cause.
+// What was applied before the failure stays applied.
+void LoadChartSettingsFile(const std::string& fileName, TChart& chart);
+
+// ---- INI --------------------------------------------------------------------------
+// Replaces the file with the chart's sections (nothing of an old file is kept).
+void SaveChartIniFile(const std::string& fileName, const TChart& chart);
+// Does nothing when the file does not exist.
+void LoadChartIniFile(const std::string& fileName, TChart& chart, TTextLoadOptions options);
+
+// ---- default format -----------------------------------------------------------------
+// The program file's name with ".def", in the settings file's folder, or
+// beside the program when no settings file is known.
+std::string DefaultDiagramFormatPath(const std::string& settingsFile, const std::string& programFile);
+void SaveDefaultDiagramFormat(const std::string& defaultFile, const TChart& chart);
+// Nothing happens when there is no default file.
+void RestoreDefaultDiagramFormat(const std::string& defaultFile, TChart& chart, TTextLoadOptions options);
+
+// ---- after a format file dialog, and from the recent list --------------------------
+// The filter index (2 = XML, anything else INI), not the file's extension,
+// picks the encoding. Remembers folder and filter, then calls the hook.
+void SaveDiagramFormatChosen(TChartFormsSettings& settings, const std::string& fileName, int filterIndex,
+                             const TChart& chart);
+void LoadDiagramFormatChosen(TChartFormsSettings& settings, const std::string& fileName, int filterIndex,
+                             TChart& chart);
+// A recently used format: Err_FileNotFound when the file is gone; ".xml" in
+// any case is read as XML, anything else as INI with all texts.
+void LoadRecentDiagramFormat(const std::string& fileName, TChart& chart);
+
+}  // namespace curvella
