@@ -1,7 +1,6 @@
-// Delimited text: lines of values split at tabs, blanks and chosen separators,
-// one point per line from its first one or two values. The reader streams large
-// blocks and converts values in place; it never holds a line, so lines of any
-// length and files of any size are read in bounded memory.
+// Delimited text: lines of values split at tabs, blanks and chosen separators, one
+// point per line from its first one or two values. Streams large blocks, converts
+// values where they lie and never holds a line, so any file reads in bounded memory.
 #pragma once
 
 #include <bitset>

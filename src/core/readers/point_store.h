@@ -1,8 +1,6 @@
-// The points a reader collects before it knows how many there will be. Values go
-// into chunks that are never copied while reading; at the end they move once into
-// two arrays of the exact size, each chunk freed as soon as it is copied. So a read
-// never holds more than the final arrays plus one chunk, where a doubling array
-// would peak at two to three times that.
+// The points a reader collects before it knows how many there will be: chunks never
+// copied while reading, moved once at the end into exact-size arrays, each chunk freed
+// as it is copied. Peak memory is the final arrays plus one chunk, not 2-3 times them.
 #pragma once
 
 #include <cstddef>
