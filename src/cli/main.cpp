@@ -1,15 +1,12 @@
 // curvella-cli: runs console commands against a project without a display.
-// The command engine is not there yet; until it is, the tool says so.
-#include <cstdio>
-#include <cstring>
+#include <unistd.h>
+
+#include <iostream>
+
+#include "cli/cli_runner.h"
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::puts("curvella-cli 0.1.0");
-      return 0;
-    }
-  }
-  std::fputs("curvella-cli: console commands are not available yet.\n", stderr);
-  return 2;
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return curvella::RunCli(args, std::cin, isatty(STDIN_FILENO) != 0, std::cout, std::cerr);
 }

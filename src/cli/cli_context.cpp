@@ -1,0 +1,219 @@
+#include "cli/cli_context.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <ostream>
+
+#include "core/base/error.h"
+#include "core/console/console_cmd.h"
+#include "core/model/graph.h"
+#include "core/model/plot.h"
+#include "core/model/project_file.h"
+
+#ifndef CURVELLA_VERSION
+#define CURVELLA_VERSION "0.0.0"
+#endif
+
+namespace curvella {
+
+TCliContext::TCliContext(std::ostream& out, std::ostream& err)
+    : m_out(out), m_err(err), m_plots(TModelServices{&m_history, this, &m_readers, &m_random}) {
+  RegisterStandardReaders(m_readers);
+  m_diagnostics.Connect([this](const std::string& line) { WriteLine(line); });
+  m_plots.RegisterListener(this);
+  NewProject();
+}
+
+TCliContext::~TCliContext() { m_plots.UnregisterListener(this); }
+
+// ---------------------------------------------------------------- current diagram and graph
+
+TPlot* TCliContext::CurrentPlot() {
+  if (m_currentPlot && m_plots.IndexOf(m_currentPlot) >= 0) return m_currentPlot;
+  m_currentPlot = m_plots.Count() ? m_plots.Items(0) : nullptr;
+  return m_currentPlot;
+}
+
+TGraph* TCliContext::CurrentGraph() {
+  TPlot* plot = CurrentPlot();
+  if (!plot) return nullptr;
+  auto it = m_currentGraphs.find(plot);
+  if (it != m_currentGraphs.end() && plot->IndexOfGraph(it->second) >= 0) return it->second;
+  // A loaded diagram starts at its first graph, as the main window's graph list does.
+  const int index = plot->CurrentGraphIndex;
+  if (index >= 0 && static_cast<size_t>(index) < plot->GraphCount()) return plot->GraphAt(index);
+  return plot->IsEmpty() ? nullptr : plot->GraphAt(0);
+}
+
+TGraphArray TCliContext::SelectedGraphs() {
+  TGraphArray graphs;
+  TPlot* plot = CurrentPlot();
+  if (!plot) return graphs;
+  for (TLineSeries* s : plot->Chart().SelectedSeries()) graphs.push_back(s->Graph());
+  if (graphs.empty() && !plot->IsEmpty())
+    if (TGraph* g = CurrentGraph()) graphs.push_back(g);
+  return graphs;
+}
+
+void TCliContext::SetCurrentPlot(TPlot* plot) { m_currentPlot = plot; }
+
+void TCliContext::SetCurrentGraph(TGraph* graph) {
+  if (!graph || !graph->Plot()) return;
+  TPlot* plot = graph->Plot();
+  m_currentGraphs[plot] = graph;
+  plot->CurrentGraphIndex = plot->IndexOfGraph(graph);
+}
+
+void TCliContext::Select(const TGraphArray& graphs) {
+  TPlot* plot = CurrentPlot();
+  if (!plot) return;
+  TChart& chart = plot->Chart();
+  chart.ClearSelection();
+  for (TGraph* g : graphs) chart.SelectSeries(&g->Series());
+  if (!graphs.empty()) SetCurrentGraph(graphs.back());
+}
+
+void TCliContext::PlotsNotify(TPlotsEvent event, TPlot* plot, TGraph* graph) {
+  switch (event) {
+    case TPlotsEvent::peGraphAdded:
+      if (plot && graph && !m_plots.Loading) {
+        SetCurrentGraph(graph);
+        plot->Chart().ClearSelection();
+      }
+      break;
+    case TPlotsEvent::peGraphDeleted:
+      if (plot) GraphDeletedFrom(plot, graph);
+      break;
+    case TPlotsEvent::pePlotDeleted:
+      if (plot) m_currentGraphs.erase(plot);
+      else m_currentGraphs.clear();
+      if (plot == m_currentPlot || !plot) m_currentPlot = nullptr;
+      break;
+    case TPlotsEvent::peProjectReset:
+    case TPlotsEvent::peProjectLoaded:
+      m_currentGraphs.clear();
+      m_currentPlot = nullptr;
+      break;
+    default:
+      break;
+  }
+}
+
+void TCliContext::GraphDeletedFrom(TPlot* plot, TGraph* graph) {
+  auto it = m_currentGraphs.find(plot);
+  TGraph* current = it != m_currentGraphs.end() ? it->second : nullptr;
+  if (!graph || current == graph || plot->IndexOfGraph(current) < 0) {
+    // As the main window does after a deletion: the first graph becomes current.
+    m_currentGraphs.erase(plot);
+    plot->CurrentGraphIndex = plot->IsEmpty() ? -1 : 0;
+    if (!plot->IsEmpty()) m_currentGraphs[plot] = plot->GraphAt(0);
+  } else {
+    plot->CurrentGraphIndex = plot->IndexOfGraph(current);
+  }
+}
+
+// ---------------------------------------------------------------- project
+
+void TCliContext::NewProject() {
+  m_plots.Reset();
+  m_currentPlot = m_plots.AddPlot();
+  m_plots.Modified = false;
+}
+
+void TCliContext::OpenProject(const std::string& fileName) {
+  try {
+    LoadProject(m_plots, fileName, IsCompressedName(fileName));
+  } catch (...) {
+    NewProject();
+    throw;
+  }
+  if (m_plots.Count() == 0) m_plots.AddPlot();
+  m_currentPlot = m_plots.Items(0);
+}
+
+void TCliContext::SaveProject(const std::string& fileName) {
+  if (fileName.empty() && m_plots.IsNew)
+    throw ECurvellaError::Plain("The project has no file name; use \"save FILE\".");
+  const std::string name = fileName.empty() ? m_plots.FileName : fileName;
+  const bool compressed = fileName.empty() ? m_plots.Compressed : IsCompressedName(fileName);
+  WriteProjectFile(m_plots, nullptr, name, compressed);
+  m_plots.IsNew = false;
+  m_plots.Compressed = compressed;
+  m_plots.FileName = name;
+  m_plots.ProjectSaved();
+}
+
+// ---------------------------------------------------------------- output and prompts
+
+void TCliContext::WriteLines(std::ostream& stream, const std::string& text) {
+  // Messages of the model use CR, LF or CR LF between lines.
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    stream << std::string_view(text).substr(start, i - start) << '\n';
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  stream << std::string_view(text).substr(start) << '\n';
+  stream.flush();
+}
+
+void TCliContext::WriteLine(const std::string& line) { WriteLines(m_out, line); }
+void TCliContext::WriteErrorLine(const std::string& line) { WriteLines(m_err, line); }
+
+bool TCliContext::AskYesNo(const std::string& text) {
+  WriteLines(m_err, "Question answered \"no\": " + text);
+  return false;
+}
+
+void TCliContext::ShowError(const std::string& text) {
+  m_errorShown = true;
+  WriteLines(m_err, text);
+}
+
+std::optional<std::string> TCliContext::InputText(const std::string& prompt, const std::string&) {
+  WriteLines(m_err, "Input cancelled: " + prompt);
+  return std::nullopt;
+}
+
+bool TCliContext::TakeErrorShown() {
+  const bool shown = m_errorShown;
+  m_errorShown = false;
+  return shown;
+}
+
+// ---------------------------------------------------------------- program file
+
+std::string TCliContext::ProgramFileName() {
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("curvella-cli");
+}
+
+std::string TCliContext::ProgramVersion() { return std::string(CURVELLA_VERSION) + ".0"; }
+
+std::string TCliContext::ProgramDate() {
+  struct stat st {};
+  if (stat(ProgramFileName().c_str(), &st) != 0) return {};
+  std::tm tm{};
+  localtime_r(&st.st_mtime, &tm);
+  char text[16];
+  std::strftime(text, sizeof text, "%d.%m.%Y", &tm);
+  return text;
+}
+
+// ---------------------------------------------------------------- actions
+
+bool TCliContext::ExecuteAction(const std::string& name) {
+  for (const TCliAction& action : Actions()) {
+    if (SameText(action.Name, name)) {
+      action.Run(*this);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace curvella

@@ -1,0 +1,95 @@
+// curvella-cli's world: the project with its history, readers and random
+// generator, the current diagram and graph, the selection, and the answers to
+// the model's questions. It is the console context and the model's prompts.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/base/random.h"
+#include "core/console/console_context.h"
+#include "core/console/diagnostic_writer.h"
+#include "core/model/plots.h"
+#include "core/model/user_prompts.h"
+#include "core/readers/file_readers.h"
+#include "core/undo/history.h"
+
+namespace curvella {
+
+// A main-window action that needs no window.
+struct TCliAction {
+  const char* Name;  // without "actn"
+  const char* Description;
+  void (*Run)(class TCliContext& cli);
+};
+
+class TCliContext : public IConsoleContext, public IUserPrompts, public IPlotsListener {
+public:
+  TCliContext(std::ostream& out, std::ostream& err);
+  ~TCliContext() override;
+  TCliContext(const TCliContext&) = delete;
+  TCliContext& operator=(const TCliContext&) = delete;
+
+  // ---- IConsoleContext
+  TPlots& Project() override { return m_plots; }
+  TPlot* CurrentPlot() override;
+  TGraph* CurrentGraph() override;
+  TGraphArray SelectedGraphs() override;
+  bool ExecuteAction(const std::string& name) override;
+  void WriteLine(const std::string& line) override;
+  void WriteErrorLine(const std::string& line) override;
+  TDiagnosticWriter& Diagnostics() override { return m_diagnostics; }
+  std::string ProgramFileName() override;
+  std::string ProgramVersion() override;
+  std::string ProgramDate() override;
+
+  // ---- IUserPrompts: questions are answered "no", all reported on stderr
+  bool AskYesNo(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  std::optional<std::string> InputText(const std::string& prompt, const std::string& initial) override;
+
+  // ---- IPlotsListener: new graphs become current, as with SelectJustAdded
+  void PlotsNotify(TPlotsEvent event, TPlot* plot, TGraph* graph) override;
+
+  TKavHistory& History() { return m_history; }
+  TRandom& Random() { return m_random; }
+
+  void SetCurrentPlot(TPlot* plot);
+  void SetCurrentGraph(TGraph* graph);
+  // Selects the graphs of the current diagram in that order; the last becomes current.
+  void Select(const TGraphArray& graphs);
+
+  // A new project with one empty diagram.
+  void NewProject();
+  // Replaces the project by the file's (compressed when named ".cprjz"); after
+  // a failure the project is new again and the error passes on.
+  void OpenProject(const std::string& fileName);
+  // An empty name saves under the project's own name; a new project has none.
+  void SaveProject(const std::string& fileName);
+
+  // Whether an error box was "shown" since the last call.
+  bool TakeErrorShown();
+
+  static const std::vector<TCliAction>& Actions();
+
+private:
+  void WriteLines(std::ostream& stream, const std::string& text);
+  void GraphDeletedFrom(TPlot* plot, TGraph* graph);
+
+  std::ostream& m_out;
+  std::ostream& m_err;
+  TKavHistory m_history;
+  TFileReaders m_readers;
+  TRandom m_random;
+  TDiagnosticWriter m_diagnostics;
+  TPlots m_plots;
+  TPlot* m_currentPlot = nullptr;
+  std::map<const TPlot*, TGraph*> m_currentGraphs;
+  bool m_errorShown = false;
+};
+
+}  // namespace curvella
