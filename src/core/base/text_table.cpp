@@ -82,6 +82,8 @@ const std::vector<TEntry>& Table() {
        "0 - Auto, 1 - FSE 40GHz, 2 - FSE 3GHz.\r\n"
        "(Parameter RSFileVersion in main section of program configuration file)."},
       {"Err_TooFewPoints", "%s\r\n\r\nToo few points for plotting."},
+      // Our own: an analyser trace or settings file shorter than the offsets read.
+      {"Err_RSShortFile", "File %s is too short for an analyzer trace."},
 
       // Expression evaluator.
       {"EscCodeLine", "Error in line:"},

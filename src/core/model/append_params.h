@@ -33,6 +33,8 @@ struct TGraphAppendParams {
   TValueArray* ValuesX = nullptr;
   TValueArray* ValuesY = nullptr;
   std::unique_ptr<TFormulaParams> FormulaParams;
+  // The input of clipboard readers (the core knows no clipboard: the caller passes its text).
+  std::string Text;
 };
 
 }  // namespace curvella

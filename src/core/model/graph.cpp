@@ -8,6 +8,7 @@
 #include "core/model/plots.h"
 #include "core/model/user_prompts.h"
 #include "core/readers/data_reader.h"
+#include "core/readers/file_readers.h"
 #include "core/undo/graph_commands.h"
 
 namespace curvella {
@@ -120,7 +121,9 @@ void TGraph::LoadFromParams(TGraphAppendParams& params) {
   if (params.ReaderClass) {
     params.ValuesX = &m_x;
     params.ValuesY = &m_y;
-    std::unique_ptr<TDataReader> reader = params.ReaderClass->Create(params);
+    const TFileReaders* readers = m_plot && m_plot->Plots() ? m_plot->Plots()->Readers() : nullptr;
+    std::unique_ptr<TDataReader> reader =
+        readers ? readers->CreateReader(params.ReaderClass, params) : params.ReaderClass->Create(params);
     reader->ReadData();
   } else if (!params.FormulaParams && params.ValuesX && params.ValuesY) {
     m_x = std::move(*params.ValuesX);

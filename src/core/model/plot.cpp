@@ -95,7 +95,7 @@ TGraph* TPlot::AddGraph(std::unique_ptr<TGraphAppendParams> params, const std::v
 
   auto readOne = [&](const TReaderClass* cls) {
     if (cls && cls->IsMultiGraph()) {
-      std::unique_ptr<TDataReader> reader = cls->Create(*params);
+      std::unique_ptr<TDataReader> reader = readers ? readers->CreateReader(cls, *params) : cls->Create(*params);
       if (reader->Configure()) reader->ReadData();
     } else {
       last = AppendGraph(*params);

@@ -14,7 +14,7 @@ namespace {
 // A short read would leave values undefined; the file is reported instead.
 void ReadExact(TByteSource& src, uint64_t pos, unsigned char* buf, size_t size) {
   if (src.ReadAt(pos, reinterpret_cast<char*>(buf), size) != size)
-    throw ECurvellaError::Plain(FormatText("File %s is too short for an analyzer trace.", {src.Name()}));
+    throw ECurvellaError("Err_RSShortFile", {src.Name()});
 }
 
 uint64_t LittleEndian(const unsigned char* p, int bytes) {

@@ -35,9 +35,10 @@ protected:
 
 // ---- the table ------------------------------------------------------------
 
-TEST_F(TextsTest, TableHoldsExactly184DistinctIdentifiersWithTexts) {
+TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
   const auto& names = TextConstantNames();
-  EXPECT_EQ(names.size(), 184u);
+  // 184 inherited constants and Err_RSShortFile.
+  EXPECT_EQ(names.size(), 185u);
   std::set<std::string_view> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
   for (auto name : names) {

@@ -145,7 +145,7 @@ TEST(RSFileReader, ReportsUnknownLayoutsMissingSettingsAndShortFiles) {
     const std::string stem = "s" + std::to_string(k);
     dir.Write(stem + ".set", c.set);
     const std::string trace = dir.Write(stem + ".tr1", c.trace);
-    EXPECT_EQ(ErrorConst([&] { ReadFile<TRSFileReader>(trace); }, &message), "") << c.name;
+    EXPECT_EQ(ErrorConst([&] { ReadFile<TRSFileReader>(trace); }, &message), "Err_RSShortFile") << c.name;
     EXPECT_EQ(message, "File " + (dir.Path() / c.blamed).string() + " is too short for an analyzer trace.") << c.name;
   }
 }
