@@ -5,6 +5,7 @@
 
 #include "core/base/random.h"
 #include "core/calc/derived_graphs.h"
+#include "core/calc/formula.h"
 #include "core/calc/graph_ops.h"
 #include "core/model/graph.h"
 
@@ -62,3 +63,14 @@ static void BM_Envelope(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
 }
 BENCHMARK(BM_Envelope)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+static void BM_FormulaCompute(benchmark::State& state) {
+  TFormulaParams f{"a = 10;\r\nY = sin(X)*exp(-X/a) + X^2", {0, 100, 0, static_cast<std::int32_t>(state.range(0)), false}};
+  TValueArray x, y;
+  for (auto _ : state) {
+    ComputeFormula(f, x, y);
+    benchmark::DoNotOptimize(y.data());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * state.range(0)));
+}
+BENCHMARK(BM_FormulaCompute)->Arg(1000000)->Unit(benchmark::kMillisecond);

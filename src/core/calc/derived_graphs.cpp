@@ -64,6 +64,7 @@ TCombinedPair ResampleGraphs(const TValueArray& ax, const TValueArray& ay, const
   const TValueArray& sy = pair.FirstIsGrid ? by : ay;
 
   TValueArray& x = pair.X;
+  x.reserve(gx.size() + (merge ? sx.size() : 0) + 2);
   x.push_back(lo);
   for (double v : gx)
     if (v > lo && v <= hi) x.push_back(v);
@@ -71,23 +72,47 @@ TCombinedPair ResampleGraphs(const TValueArray& ax, const TValueArray& ay, const
 
   if (merge) {
     // At most one secondary point between two grid points of G.
+    // Both walks only move forward: the points considered come in ascending order.
+    size_t scan = 0, gridAt = 0;
     auto firstAfter = [&](double v) {
-      return static_cast<size_t>(std::upper_bound(sx.begin(), sx.end(), v) - sx.begin());
+      while (scan < sx.size() && sx[scan] <= v) ++scan;
+      return scan;
     };
-    auto inGrid = [&](double v) { return std::binary_search(gx.begin(), gx.end(), v); };
+    auto inGrid = [&](double v) {
+      while (gridAt < gx.size() && gx[gridAt] < v) ++gridAt;
+      return gridAt < gx.size() && gx[gridAt] == v;
+    };
     auto consider = [&](size_t k) {
       if (k < sx.size() && sx[k] < hi && !inGrid(sx[k])) x.push_back(sx[k]);
     };
+    TValueArray extra;
     size_t cur = firstAfter(lo);
-    consider(cur);
+    auto add = [&](size_t k) {
+      const size_t before = x.size();
+      consider(k);
+      if (x.size() > before) {
+        extra.push_back(x.back());
+        x.pop_back();
+      }
+    };
+    add(cur);
     for (double v : gx) {
       if (!(v > lo && v <= hi)) continue;
       if (cur < sx.size() && v > sx[cur]) {
         cur = firstAfter(v);
-        consider(cur);
+        add(cur);
       }
     }
-    std::stable_sort(x.begin(), x.end());
+    // Both runs are ascending for ascending input, so one merge orders them as a
+    // stable sort would; other input takes the sort.
+    if (std::is_sorted(x.begin(), x.end()) && std::is_sorted(extra.begin(), extra.end())) {
+      TValueArray merged(x.size() + extra.size());
+      std::merge(x.begin(), x.end(), extra.begin(), extra.end(), merged.begin());
+      x.swap(merged);
+    } else {
+      x.insert(x.end(), extra.begin(), extra.end());
+      std::stable_sort(x.begin(), x.end());
+    }
   }
 
   TForwardSampler g(gx, gy), s(sx, sy);

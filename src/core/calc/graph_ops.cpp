@@ -1,6 +1,7 @@
 #include "core/calc/graph_ops.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -135,26 +136,70 @@ void InvertGraph(TGraph& g, const TMiscParams& p) {
   Announce(g);
 }
 
+namespace {
+
+// The random visiting order of the points, produced a few steps ahead. The
+// picks depend only on the generator, never on the values, so the memory of
+// coming picks can be fetched early: big graphs do not fit in the cache and
+// each pick would otherwise wait for memory twice.
+class TRandomOrder {
+public:
+  TRandomOrder(size_t n, TRandom& random) : m_order(n), m_random(random) {
+    std::iota(m_order.begin(), m_order.end(), std::uint32_t{0});
+    m_positionsLeft = n;
+    for (size_t i = 0; i < kAhead && m_positionsLeft > 0; ++i) QueuePosition();
+  }
+  bool Empty() const { return m_order.empty(); }
+  // The next point, taken out of the list by swapping with the last entry.
+  size_t Take() {
+    const size_t pos = m_positions[m_head++ % kAhead];
+    const size_t k = m_order[pos];
+    m_order[pos] = m_order.back();
+    m_order.pop_back();
+    if (m_positionsLeft > 0) QueuePosition();
+    return k;
+  }
+
+private:
+  static constexpr size_t kAhead = 16;
+  void QueuePosition() {
+    // The list is one shorter at each take: its size then is known now.
+    const size_t pos = static_cast<size_t>(m_random.Below(m_positionsLeft));
+    __builtin_prefetch(&m_order[pos]);
+    m_positions[m_tail++ % kAhead] = pos;
+    --m_positionsLeft;
+  }
+  std::vector<std::uint32_t> m_order;  // 32-bit entries halve the memory walked at random
+  TRandom& m_random;
+  size_t m_positions[kAhead] = {};
+  size_t m_head = 0, m_tail = 0, m_positionsLeft = 0;
+};
+
+}  // namespace
+
 void DespikeGraph(TGraph& g, const TDespikeParams& p, TRandom& random) {
   TValueArray y = g.ValuesY();
   if (y.empty()) return;
+  if (y.size() > UINT32_MAX) throw ECurvellaError::Plain("Too many points to remove spikes from.");
   // Points are visited in random order; taking an entry out by swapping it
   // with the last keeps the order uniform and the whole pass linear.
-  std::vector<size_t> order(y.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  auto takeRandom = [&]() {
-    const size_t pos = static_cast<size_t>(random.Below(order.size()));
-    const size_t k = order[pos];
-    order[pos] = order.back();
-    order.pop_back();
-    return k;
-  };
+  TRandomOrder order(y.size(), random);
   ClearFpFaults();
-  long double d = y[takeRandom()];
+  long double d = y[order.Take()];
   const long double low = 1 - static_cast<long double>(p.Min) / 100;
   const long double high = 1 + static_cast<long double>(p.Max) / 100;
-  while (!order.empty()) {
-    const size_t k = takeRandom();
+  constexpr size_t kLag = 8;  // values are fetched this many picks before they are used
+  size_t ring[kLag];
+  size_t queued = 0, done = 0;
+  auto enqueue = [&] {
+    const size_t k = order.Take();
+    __builtin_prefetch(&y[k], 1);
+    ring[queued++ % kLag] = k;
+  };
+  while (queued - done < kLag && !order.Empty()) enqueue();
+  while (done < queued) {
+    const size_t k = ring[done++ % kLag];
+    if (!order.Empty()) enqueue();
     const long double e = y[k];
     if (p.Kind == 0) {
       if (e < d * low || e > d * high) y[k] = static_cast<double>(d);
