@@ -3,11 +3,15 @@
 // reader registry; readers only read it.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace curvella {
 
 class TPropSaver;
+class TTableDataReader;
+struct TTableGraph;
 
 struct TReaderSettings {
   // Extra value separators; tab and space always separate.
@@ -25,6 +29,12 @@ struct TReaderSettings {
   int RSFileVersion = 0;
   // The user's decimal separator, given by the caller: the core reads no locale.
   char SystemDecimalSeparator = '.';
+
+  // Not a setting: the program's answer to a table reader's Configure (the
+  // open-table window in the desktop program, the command's columns in
+  // curvella-cli). It fills the graphs, may set the reader's table options, and
+  // returns false to cancel. Without it a table reader reads nothing.
+  std::function<bool(TTableDataReader& reader, std::vector<TTableGraph>& graphs)> ConfigureTable;
 
   enum : int { kDecAutodetect = 0, kDecSystem = 1, kDecPoint = 2, kDecComma = 3 };
 

@@ -1,0 +1,110 @@
+// Tables: delimited text with many columns, from which chosen (X column, Y column)
+// pairs each become a graph. Configure asks the program which pairs (the open-table
+// window, or curvella-cli's arguments); the read is one pass over the input.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/readers/csv_reader.h"
+#include "core/readers/point_store.h"
+#include "core/readers/table_settings.h"
+
+namespace curvella {
+
+// One requested graph of a table.
+struct TTableGraph {
+  TTableGraph() = default;
+  TTableGraph(std::uint8_t xColumn, std::uint8_t yColumn, std::string title)
+      : XColumn(xColumn), YColumn(yColumn), Title(std::move(title)) {}
+
+  std::uint8_t XColumn = 0;  // 1-based; 0: X is generated
+  std::uint8_t YColumn = 1;  // 1-based; 0 never exists, so it takes no points
+  std::string Title;
+  double NextX = 0;  // the generated X of the next point
+  // Collects the points while reading; the arrays get them, cut to size, at the end.
+  TPointStore Points;
+  TValueArray ValuesX;
+  TValueArray ValuesY;
+
+  size_t Count() const { return Points.Count() + ValuesX.size(); }
+};
+using TTableGraphs = std::vector<TTableGraph>;
+
+// The window's title for a pair: "data [1;3]" for data.txt with X 1 and Y 3,
+// "data [3]" with generated X.
+std::string TableGraphTitle(const std::string& fileName, int xColumn, int yColumn);
+
+// What the open-table window shows: the lines after the skipped ones, raw and
+// split into cells (runs of separators count once, empty pieces dropped).
+struct TTablePreviewLine {
+  size_t Number = 0;  // 1-based physical line
+  std::string Text;
+  std::vector<std::string> Cells;
+};
+struct TTablePreview {
+  std::vector<TTablePreviewLine> Lines;
+  size_t ColumnCount = 0;  // cells of the widest line
+};
+
+class TTableDataReader : public TCSVDataReader {
+public:
+  static constexpr const char* kClassName = "TTableDataReader";
+  static constexpr bool kMultiGraph = true;
+  explicit TTableDataReader(TGraphAppendParams& params, const TReaderSettings* settings = nullptr);
+
+  // Asks Settings().ConfigureTable for the graphs; without it, false.
+  bool Configure() override;
+  // Reads the table, then adds one graph per pair to the diagram, each on its
+  // own (a pair with too few points is reported and the next one still added).
+  void ReadData() override;
+  // The reading alone: afterwards each graph's arrays hold its points.
+  void ReadTable();
+
+  TTableGraphs& Graphs() { return m_graphs; }
+  const TTableOptions& Options() const { return m_options; }
+  void SetOptions(const TTableOptions& options) { m_options = options; }
+
+  // The window's preview from the start of the input: options.SkipFirstLines
+  // physical lines skipped (empty ones count here), then up to
+  // PreviewLineCountTable lines. Binary input raises Err_IllegalChar.
+  TTablePreview Preview(const TTableOptions& options);
+
+protected:
+  void InitValueSeparators() override;
+  void InitFormatSettings() override;
+  bool HandlesLines() const override { return true; }
+  bool LineValue(size_t index, std::string_view value) override;
+  void LineEnd() override;
+
+private:
+  TTableGraphs m_graphs;
+  TTableOptions m_options;
+
+  // Per read: which value indexes some graph needs, and the converted values
+  // of the current line (valid where the stamp equals the line's index).
+  size_t m_columns = 0;
+  std::vector<std::uint8_t> m_wanted;
+  std::vector<double> m_values;
+  std::vector<size_t> m_valueLine;
+  size_t m_skip = 0;
+  double m_inc = 1;
+  bool m_lineUsed = false;
+};
+
+class TTableFileReader : public TTableDataReader {
+public:
+  static constexpr const char* kClassName = "TTableFileReader";
+  explicit TTableFileReader(TGraphAppendParams& params, const TReaderSettings* settings = nullptr);
+};
+
+// Reads the request's Text (the clipboard's text, which the caller passes).
+class TClipbrdTableReader : public TTableDataReader {
+public:
+  static constexpr const char* kClassName = "TClipbrdTableReader";
+  explicit TClipbrdTableReader(TGraphAppendParams& params, const TReaderSettings* settings = nullptr);
+};
+
+}  // namespace curvella
