@@ -1,6 +1,6 @@
 // Batch commands that compute: searches, in-place operations, derived graphs,
-// formula and random graphs, chart format files; and the commands whose core
-// parts have not landed yet (tables, clipboard text, image export).
+// formula and random graphs, chart format files; the import commands (their own
+// file) keep their place in the list; image export has not landed yet.
 #include <memory>
 
 #include "cli/batch_cmds.h"
@@ -18,6 +18,8 @@
 #include "core/model/plot.h"
 
 namespace curvella {
+
+void RegisterImportBatchCommands(TConsole& console, TCliContext& cli);
 
 namespace {
 
@@ -312,11 +314,7 @@ void RegisterCalcBatchCommands(TConsole& console, TCliContext& cli) {
   console.Register(std::make_unique<TDeriveCmd>(cli));
   console.Register(std::make_unique<TFormulaCmd>(cli));
   console.Register(std::make_unique<TRandomCmd>(cli));
-  console.Register(std::make_unique<TNotYetCmd>(
-      cli, "table", "Add graphs from columns of a table file",
-      "TABLE FILE X:Y,... [skip=N] [sep=C] [dec=.|,]", "the table reader is"));
-  console.Register(std::make_unique<TNotYetCmd>(cli, "paste", "Add a graph from a file read as clipboard text",
-                                                "PASTE FILE", "the clipboard text reader is"));
+  RegisterImportBatchCommands(console, cli);
   console.Register(std::make_unique<TFormatCmd>(cli));
   console.Register(std::make_unique<TNotYetCmd>(cli, "export", "Export the chart as an image",
                                                 "EXPORT FILE [WIDTH HEIGHT]", "image export is"));

@@ -21,6 +21,7 @@ namespace curvella {
 TCliContext::TCliContext(std::ostream& out, std::ostream& err)
     : m_out(out), m_err(err), m_plots(TModelServices{&m_history, this, &m_readers, &m_random}) {
   RegisterStandardReaders(m_readers);
+  m_readers.SetSettings(&m_readerSettings);
   m_diagnostics.Connect([this](const std::string& line) { WriteLine(line); });
   m_plots.RegisterListener(this);
   NewProject();

@@ -56,6 +56,8 @@ public:
   void PlotsNotify(TPlotsEvent event, TPlot* plot, TGraph* graph) override;
 
   TKavHistory& History() { return m_history; }
+  // What the readers obey; commands may answer a table reader's Configure here.
+  TReaderSettings& ReaderSettings() { return m_readerSettings; }
   TRandom& Random() { return m_random; }
 
   void SetCurrentPlot(TPlot* plot);
@@ -83,6 +85,7 @@ private:
   std::ostream& m_out;
   std::ostream& m_err;
   TKavHistory m_history;
+  TReaderSettings m_readerSettings;
   TFileReaders m_readers;
   TRandom m_random;
   TDiagnosticWriter m_diagnostics;

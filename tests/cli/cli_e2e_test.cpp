@@ -63,7 +63,7 @@ TEST(CliFailures, ErrorsRefusalsAndUnknownCommandsExitWith1) {
       {"add /no/such/file.txt", "Error while reading data from /no/such/file.txt"},
       {"exec GrTitle", "Unknown command name."},
       {"formula \"Y = X\"; modify offset bad=1", "Unknown parameter \"bad=1\" for modify offset; known: dir, kind, value."},
-      {"table data.csv 1:2", "table: the table reader is not available yet."},
+      {"table data.csv 1:2", "Error while reading data from data.csv"},
       {"open /no/such/project.cprj", "Error while loading project \"/no/such/project.cprj\":"},
   };
   for (const TCase& c : cases) {

@@ -34,7 +34,8 @@ struct TReaderSettings {
   // open-table window in the desktop program, the command's columns in
   // curvella-cli). It fills the graphs, may set the reader's table options, and
   // returns false to cancel. Without it a table reader reads nothing.
-  std::function<bool(TTableDataReader& reader, std::vector<TTableGraph>& graphs)> ConfigureTable;
+  using TConfigureTable = std::function<bool(TTableDataReader& reader, std::vector<TTableGraph>& graphs)>;
+  TConfigureTable ConfigureTable;
 
   enum : int { kDecAutodetect = 0, kDecSystem = 1, kDecPoint = 2, kDecComma = 3 };
 

@@ -1,0 +1,133 @@
+// Batch commands that import through the multi-graph readers: a table file with
+// its column pairs given on the command line in place of the open-table window,
+// and a file read as clipboard text, as Paste reads the clipboard.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/batch_cmds.h"
+#include "cli/cli_context.h"
+#include "core/base/error.h"
+#include "core/base/texts.h"
+#include "core/console/console.h"
+#include "core/model/plot.h"
+#include "core/readers/byte_source.h"
+#include "core/readers/clipboard_reader.h"
+#include "core/readers/table_reader.h"
+
+namespace curvella {
+
+namespace {
+
+// "1:2,0:3" -> the pairs; anything the model cannot hold is refused.
+std::vector<TTableColumns> ParsePairs(const std::string& text) {
+  std::vector<TTableColumns> pairs;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = text.find(',', start);
+    const std::string pair = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const size_t colon = pair.find(':');
+    if (colon == std::string::npos)
+      throw ECurvellaError::Plain("Column pair \"" + pair + "\" is not X:Y.");
+    const long long x = ArgToInt(pair.substr(0, colon));
+    const long long y = ArgToInt(pair.substr(colon + 1));
+    if (x < 0 || x > kMaxTableColumn || y < 1 || y > kMaxTableColumn)
+      throw ECurvellaError::Plain("Column pair \"" + pair + "\": X must be 0 to 255 (0 generates X), Y 1 to 255.");
+    pairs.push_back({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)});
+    if (comma == std::string::npos) return pairs;
+    start = comma + 1;
+  }
+}
+
+// The answer to the table reader's Configure for the length of one command.
+class TConfigureTableScope {
+public:
+  TConfigureTableScope(TReaderSettings& settings, TReaderSettings::TConfigureTable answer)
+      : m_settings(settings), m_saved(std::move(settings.ConfigureTable)) {
+    m_settings.ConfigureTable = std::move(answer);
+  }
+  ~TConfigureTableScope() { m_settings.ConfigureTable = std::move(m_saved); }
+  TConfigureTableScope(const TConfigureTableScope&) = delete;
+  TConfigureTableScope& operator=(const TConfigureTableScope&) = delete;
+
+private:
+  TReaderSettings& m_settings;
+  TReaderSettings::TConfigureTable m_saved;
+};
+
+// ---------------------------------------------------------------- table
+
+class TTableCmd : public TBatchCmd {
+public:
+  explicit TTableCmd(TCliContext& cli)
+      : TBatchCmd(cli, "table", "Add graphs from columns of a table file",
+                  "TABLE FILE X:Y,... [skip=N] [sep=C] [dec=.|,]\r\n"
+                  "  One graph per X:Y pair of 1-based columns (X 0 generates X from the one-column\r\n"
+                  "  settings); its title is the file name and the columns, e.g. \"data [1;3]\".\r\n"
+                  "  skip= ignores the first N non-empty lines, sep= gives extra value separators\r\n"
+                  "  (tab and blank always separate; write sep=\";\" for a semicolon), dec= the\r\n"
+                  "  decimal separator (default \".\"). Missing or unreadable values leave points out.") {}
+
+  TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
+    if (args.size() < 2) return console.Refuse("File name not specified.");
+    if (args.size() < 3) return console.Refuse("Column pairs X:Y,... expected.");
+    TPlot* plot = m_cli.CurrentPlot();
+    if (!plot) return console.Refuse("There is no diagram.");
+    const std::string& file = args[1];
+    const std::vector<TTableColumns> pairs = ParsePairs(args[2]);
+    const TKeyValues kv(args, 3, {"skip", "sep", "dec"}, "table");
+    TTableOptions options;
+    const long long skip = kv.Int("skip").value_or(0);
+    if (skip < 0 || skip > 0x7fffffff) return console.Refuse("skip= must be 0 or more.");
+    options.SkipFirstLines = static_cast<int>(skip);
+    options.ValueSeparators = kv.Text("sep").value_or("");
+    options.DecimalSeparator = kv.Choice("dec", {".", ","}).value_or(TTableOptions::kDecPoint);
+
+    TConfigureTableScope answer(m_cli.ReaderSettings(), [&](TTableDataReader& reader, TTableGraphs& graphs) {
+      reader.SetOptions(options);
+      for (const TTableColumns& c : pairs) graphs.emplace_back(c.X, c.Y, TableGraphTitle(file, c.X, c.Y));
+      return true;
+    });
+    // Read errors and pairs with too few points are reported by the diagram, one by one.
+    plot->AddGraphFromFile(std::make_unique<TGraphAppendParams>(ReaderClassOf<TTableFileReader>(), file), file);
+    return TCmdResult::Done;
+  }
+};
+
+// ---------------------------------------------------------------- paste
+
+class TPasteCmd : public TBatchCmd {
+public:
+  explicit TPasteCmd(TCliContext& cli)
+      : TBatchCmd(cli, "paste", "Add graphs from a file read as clipboard text",
+                  "PASTE FILE\r\n"
+                  "  Reads FILE as Paste reads the clipboard: values as delimited text, one graph per\r\n"
+                  "  \"[DATA]\" section, each with the line format of the \"[PROPERTIES]\" section\r\n"
+                  "  before it. The graphs' source is \"Clipboard\".") {}
+
+  TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
+    if (args.size() < 2) return console.Refuse("File name not specified.");
+    TPlot* plot = m_cli.CurrentPlot();
+    if (!plot) return console.Refuse("There is no diagram.");
+    std::string text;
+    {
+      TFileSource source(args[1]);
+      text.resize(static_cast<size_t>(source.Size()));
+      text.resize(source.Read(text.data(), text.size()));
+    }
+    if (text.empty()) return console.Refuse(Txt("Clipbrd_NoTrueData"));
+    auto params = std::make_unique<TGraphAppendParams>(ReaderClassOf<TClipbrdDataReader>(), "Clipboard");
+    params->Text = std::move(text);
+    plot->AddGraph(std::move(params), nullptr);
+    return TCmdResult::Done;
+  }
+};
+
+}  // namespace
+
+void RegisterImportBatchCommands(TConsole& console, TCliContext& cli) {
+  console.Register(std::make_unique<TTableCmd>(cli));
+  console.Register(std::make_unique<TPasteCmd>(cli));
+}
+
+}  // namespace curvella

@@ -1,0 +1,99 @@
+// curvella-cli's table and paste commands end to end: table files with column
+// pairs in place of the open-table window, and files read as clipboard text.
+#include <gtest/gtest.h>
+
+#include "cli/cli_run.h"
+#include "support/temp_dir.h"
+
+using namespace curvella::test;
+
+TEST(CliImport, TableAddsAGraphPerColumnPair) {
+  TTempDir dir;
+  const std::string file = dir.Write("run.txt", "t u v\n0 1 2\n1 3 4\n\n2 5 6\n");
+  const TCliRun r = RunCli({"-c", "table " + file + " 1:2,0:3 skip=1; graphs; values 1; values 2; undo; graphs"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "1\trun [1;2]\t3\tdata\t" + file + "\t\n" +
+            "2\trun [3]\t3\tdata\t" + file + "\t*\n" +
+            "0\t1\n1\t3\n2\t5\n"
+            "1\t2\n2\t4\n3\t6\n"
+            // each graph has its own undo step
+            "1\trun [1;2]\t3\tdata\t" + file + "\t*\n");
+}
+
+TEST(CliImport, TableSeparatorsDecimalCommaAndAPairWithTooFewPoints) {
+  TTempDir dir;
+  const std::string file = dir.Write("c.csv", "0;1,5;9\r\n1;2,5\r\n2;3,5\r\n");
+  const TCliRun r = RunCli({"--keep-going", "-c", "table " + file + " 1:3,1:2 sep=\";\" dec=,; values"});
+  EXPECT_EQ(r.status, 1) << "the pair with one point is reported";
+  EXPECT_EQ(r.out, "0\t1.5\n1\t2.5\n2\t3.5\n");
+  EXPECT_NE(r.err.find("Error while reading data from " + file), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("c [1;3]"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Too few points for plotting."), std::string::npos) << r.err;
+}
+
+TEST(CliImport, TableRefusesColumnsTheModelCannotHold) {
+  struct TCase {
+    const char* pairs;
+    const char* message;
+  };
+  const TCase cases[] = {
+      {"1:256", "Column pair \"1:256\": X must be 0 to 255 (0 generates X), Y 1 to 255."},
+      {"1:0", "Column pair \"1:0\": X must be 0 to 255 (0 generates X), Y 1 to 255."},
+      {"1:2,3", "Column pair \"3\" is not X:Y."},
+      {"a:2", "'a' is not a valid integer value"},
+  };
+  for (const TCase& c : cases) {
+    const TCliRun r = RunCli({"-c", std::string("table t.txt ") + c.pairs});
+    EXPECT_EQ(r.status, 1) << c.pairs;
+    EXPECT_EQ(r.err, std::string(c.message) + "\n") << c.pairs;
+  }
+  const TCliRun unknown = RunCli({"-c", "table t.txt 1:2 skip=1 other=2"});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.err.find("known: skip, sep, dec"), std::string::npos) << unknown.err;
+}
+
+TEST(CliImport, PasteMakesAGraphPerDataSectionWithItsLineFormat) {
+  TTempDir dir;
+  // Colours 0x00102030 and 0x00A0B0C0 are 1056816 and 10531008.
+  const std::string text = dir.Write("clip.txt",
+                                     "[PROPERTIES]\r\nColor=$00102030\r\nLinePen=1;1;4;$00102030;0\r\n"
+                                     "PointerVisible=1\r\n\r\n[DATA]\r\n1\t10\r\n2\t20\r\n"
+                                     "[PROPERTIES]\r\nColor=$00A0B0C0\r\n\r\n[DATA]\r\n5\r\n6\r\n7\r\n");
+  const std::string project = (dir.Path() / "p.cprj").string();
+  const TCliRun r = RunCli({"-c", "paste " + text + "; graphs; values 1; values 2; save " + project});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "1\t\t2\tdata\tClipboard\t\n"
+            "2\t\t3\tdata\tClipboard\t*\n"
+            "1\t10\n2\t20\n"
+            "1\t5\n2\t6\n3\t7\n");
+  const std::string saved = ReadAll(project);
+  EXPECT_NE(saved.find("<Line Title=\"\" Color=\"1056816\" ShowInLegend=\"true\">\r\n"
+                       "          <LinePen Visible=\"true\" Style=\"1\" Width=\"4\" Color=\"1056816\""),
+            std::string::npos)
+      << saved;
+  EXPECT_NE(saved.find("<Line Title=\"\" Color=\"10531008\""), std::string::npos);
+  EXPECT_EQ(saved.find("<Pointer Visible=\"true\""), saved.rfind("<Pointer Visible=\"true\"")) << "first graph only";
+  EXPECT_NE(saved.find("<Pointer Visible=\"true\""), std::string::npos);
+}
+
+TEST(CliImport, PasteOfBinaryEmptyOrMissingFilesFails) {
+  TTempDir dir;
+  const std::string binary = dir.Write("bin.txt", std::string("1 2\n3 4\n\x02\x00\x01", 11));
+  const std::string empty = dir.Write("empty.txt", "");
+  const std::string missing = (dir.Path() / "none.txt").string();
+  const struct {
+    std::string file, message;
+  } cases[] = {
+      {binary, "Illegal symbol in input data (the data may be binary)."},
+      {empty, "Clipboard does not containt data in appropriate format"},
+      {missing, missing},
+  };
+  for (const auto& c : cases) {
+    const TCliRun r = RunCli({"-c", "paste " + c.file + "; graphs"});
+    EXPECT_EQ(r.status, 1) << c.file;
+    EXPECT_EQ(r.out, "") << c.file;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.file << "\nstderr: " << r.err;
+  }
+}
