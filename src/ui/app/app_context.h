@@ -1,0 +1,43 @@
+// The program-wide objects of the desktop program, created once by the
+// application (or by a test) and handed to the main window: no hidden globals.
+#pragma once
+
+#include <string>
+
+#include "core/base/random.h"
+#include "core/chart/chart_forms_settings.h"
+#include "core/readers/file_readers.h"
+#include "core/readers/reader_settings.h"
+#include "core/settings/preferences.h"
+#include "core/settings/save_states.h"
+#include "core/undo/history.h"
+
+namespace curvella::ui {
+
+struct TAppPaths {
+  std::string ProgramFile;  // the executable
+  std::string ProgramDir;   // langs/, help/, scripts/ live here
+  std::string SettingsFile;
+};
+
+class TAppContext {
+public:
+  // Registers the standard readers and hands them the reader settings.
+  explicit TAppContext(TAppPaths paths);
+  TAppContext(const TAppContext&) = delete;
+  TAppContext& operator=(const TAppContext&) = delete;
+
+  // The paths of the running program: settings from SettingsFilePath.
+  static TAppPaths ProgramPaths();
+
+  TAppPaths Paths;
+  TKavHistory History;
+  TPreferences Preferences;
+  TReaderSettings ReaderSettings;
+  TFileReaders Readers;
+  TSaveStateProcedures SaveStates;
+  TRandom Random;
+  TChartFormsSettings ChartForms;
+};
+
+}  // namespace curvella::ui

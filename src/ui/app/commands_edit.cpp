@@ -1,0 +1,269 @@
+// Commands of the Edit and Add menus: undo, clipboard, formats, selection,
+// deletion, and adding graphs from files and folders.
+#include <algorithm>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+
+#include "core/base/texts.h"
+#include "core/chart/format_clipboard.h"
+#include "core/model/plot.h"
+#include "core/readers/folder_listing.h"
+#include "core/undo/chart_commands.h"
+#include "core/undo/history.h"
+#include "ui/app/app_context.h"
+#include "ui/app/chart_page.h"
+#include "ui/app/main_window.h"
+#include "ui/app/qt_prompts.h"
+#include "ui/app/recent_list.h"
+#include "ui/dialogs/graphs_select.h"
+#include "ui/tools/data_table.h"
+
+namespace curvella::ui {
+
+// Index: selection helpers, undo, clipboard, formats, selection, deletion, adding.
+
+// ===========================================================================
+// selection helpers
+// ===========================================================================
+
+bool TwndCurvellaMain::HasGraphs() const { return CurrentPlot() && !CurrentPlot()->IsEmpty(); }
+
+bool TwndCurvellaMain::SelectedIsLine() const {
+  const IChartPage* page = CurrentPage();
+  return page && page->SelectedPart() == cpSeries;
+}
+
+TGraphArray TwndCurvellaMain::SelectedGraphs() const {
+  TGraphArray out;
+  TPlot* plot = CurrentPlot();
+  if (!plot) return out;
+  for (TLineSeries* s : plot->Chart().SelectedSeries()) out.Append(s->Graph());
+  if (out.empty() && !plot->IsEmpty())
+    if (TGraph* g = CurrentGraph()) out.Append(g);
+  return out;
+}
+
+void TwndCurvellaMain::SettleSelection() {
+  IChartPage* page = CurrentPage();
+  if (!page || page->SelectedPart() == cpSeries) return;
+  TGraph* g = CurrentGraph();
+  if (g) page->SelectOnly(&g->Series());
+  else page->ClearSelection();
+}
+
+// ===========================================================================
+// undo
+// ===========================================================================
+
+void TwndCurvellaMain::actnEditUndoExecute() { m_app.History.Undo(); }
+void TwndCurvellaMain::actnEditRedoExecute() { m_app.History.Redo(); }
+
+// ===========================================================================
+// clipboard
+// ===========================================================================
+
+void TwndCurvellaMain::actnEditCopyExecute() {
+  if (m_dataTable->HasFocus()) return m_dataTable->CopySelection();
+  IChartPage* page = CurrentPage();
+  if (!page) return;
+  if (SelectedIsLine()) return ShowNotAvailable(tr("Copy as Text"));
+  QApplication::clipboard()->setImage(page->Widget()->grab().toImage());
+  ShowStatusInfo(TxtQ("Info_ImageCopied"));
+}
+
+// The clipboard readers come with table import; until then Paste says so.
+void TwndCurvellaMain::PasteWithReader(bool table) {
+  if (!CurrentPlot()) return;
+  if (QApplication::clipboard()->text().isEmpty()) return m_prompts->ShowInfo(Txt("Clipbrd_NoTrueData"));
+  ShowNotAvailable(table ? tr("Paste as Table") : tr("Paste"));
+}
+
+void TwndCurvellaMain::actnEditPasteExecute() { PasteWithReader(false); }
+void TwndCurvellaMain::actnEditPasteTableExecute() { PasteWithReader(true); }
+
+// ===========================================================================
+// formats
+// ===========================================================================
+
+void TwndCurvellaMain::CopyFormat(bool paste) {
+  IChartPage* page = CurrentPage();
+  if (!page) return;
+  TChart& chart = page->Plot()->Chart();
+  TChartTitle* title = nullptr;
+  switch (page->SelectedPart()) {
+    case cpTitle: title = &chart.Title; break;
+    case cpFoot: title = &chart.Foot; break;
+    case cpSubtitle: title = &chart.SubTitle; break;
+    case cpSubfoot: title = &chart.SubFoot; break;
+    default: break;
+  }
+  TLineSeries* line = nullptr;
+  if (!chart.SelectedSeries().empty()) line = chart.SelectedSeries().front();
+  else if (TGraph* g = CurrentGraph()) line = &g->Series();
+  const int part = page->SelectedPart();
+  if (!paste) {
+    std::string text;
+    if (part == cpBackground && !page->SelectedAnnotation()) text = ChartFormatText(chart);
+    else if (part == cpLegend) text = LegendFormatText(chart.Legend);
+    else if (part == cpAxis && page->SelectedAxis()) text = AxisFormatText(*page->SelectedAxis());
+    else if (part == cpSeries && line) text = SeriesFormatText(*line);
+    else if (part == cpFrame) text = FramePenFormatText(chart.Frame);
+    else if (title) text = TitleFormatText(*title);
+    else return;
+    QApplication::clipboard()->setText(Qs(text));
+    return;
+  }
+  const std::string text = Ss(QApplication::clipboard()->text());
+  bool pasted = !text.empty();
+  if (pasted) {
+    if (part == cpBackground && !page->SelectedAnnotation()) PasteChartFormatText(text, chart);
+    else if (part == cpLegend) pasted = PasteLegendFormatText(text, chart);
+    else if (part == cpAxis && page->SelectedAxis()) pasted = PasteAxisFormatText(text, chart, *page->SelectedAxis());
+    else if (part == cpSeries && line) pasted = PasteSeriesFormatText(text, chart, *line);
+    else if (part == cpFrame) pasted = PasteFramePenFormatText(text, chart);
+    else if (title) pasted = PasteTitleFormatText(text, chart, *title);
+    else return;
+  } else if (part == cpMarks || part == cpAxisTitle || (part == cpBackground && page->SelectedAnnotation())) {
+    return;
+  }
+  if (!pasted) m_prompts->ShowInfo(Txt("Clipbrd_NoTrueData"));
+}
+
+void TwndCurvellaMain::actnEditCopyFormatExecute() { CopyFormat(false); }
+void TwndCurvellaMain::actnEditPasteFormatExecute() { CopyFormat(true); }
+
+// ===========================================================================
+// selection
+// ===========================================================================
+
+void TwndCurvellaMain::actnEditSelectExecute() {
+  TPlot* plot = CurrentPlot();
+  IChartPage* page = CurrentPage();
+  if (!plot || !page) return;
+  TGraphArray initial;
+  for (TLineSeries* s : plot->Chart().SelectedSeries()) initial.Append(s->Graph());
+  QString caption = Action("actnEditSelect")->property("caption").toString();
+  if (caption.endsWith(QStringLiteral("..."))) caption.chop(3);
+  TGraphArray chosen;
+  if (!TwndGraphsSelect::Execute(this, *plot, initial, false, m_app.Preferences, caption, chosen)) return;
+  if (chosen.empty()) return page->ClearSelection();
+  page->SelectOnly(&chosen.front()->Series());
+  for (size_t i = 1; i < chosen.size(); ++i) plot->Chart().SelectSeries(&chosen[i]->Series());
+  page->Repaint();
+  ChartSelected(page);
+}
+
+void TwndCurvellaMain::actnEditSelectAllExecute() {
+  if (m_dataTable->HasFocus()) return m_dataTable->SelectAll();
+  if (IChartPage* page = CurrentPage()) {
+    page->SelectAllVisible();
+    ChartSelected(page);
+  }
+}
+
+void TwndCurvellaMain::actnEditSelectInverseExecute() {
+  if (IChartPage* page = CurrentPage()) {
+    page->InvertSelection();
+    ChartSelected(page);
+  }
+}
+
+// ===========================================================================
+// deletion
+// ===========================================================================
+
+void TwndCurvellaMain::actnEditDeleteExecute() {
+  IChartPage* page = CurrentPage();
+  if (!page) return;
+  TChart& chart = page->Plot()->Chart();
+  switch (page->SelectedPart()) {
+    case cpLegend: chart.Legend.Visible = false; break;
+    case cpAxis:
+      if (page->SelectedAxis()) page->SelectedAxis()->Visible = false;
+      break;
+    case cpTitle: chart.Title.Visible = false; break;
+    case cpFoot: chart.Foot.Visible = false; break;
+    case cpSubtitle: chart.SubTitle.Visible = false; break;
+    case cpSubfoot: chart.SubFoot.Visible = false; break;
+    case cpBackground:
+      if (TAnnotationTool* note = page->SelectedAnnotation()) {
+        DeleteAnnotation(chart, *note, page->AnnotationSelector(), &m_app.History);
+        return;
+      }
+      [[fallthrough]];
+    default:
+      if (!HasGraphs() || !DeleteSelectedGraphs()) return;
+      break;
+  }
+  chart.Changed();
+  page->ClearSelection();
+}
+
+bool TwndCurvellaMain::DeleteSelectedGraphs() {
+  TPlot* plot = CurrentPlot();
+  IChartPage* page = CurrentPage();
+  if (page->SelectedPart() != cpSeries) {
+    if (TGraph* g = CurrentGraph()) page->SelectOnly(&g->Series());
+  }
+  const std::vector<TLineSeries*> lines = plot->Chart().SelectedSeries();
+  if (lines.empty()) return false;
+  std::string text;
+  if (lines.size() < 2) text = lines.front()->Title();
+  else
+    for (const TLineSeries* s : lines) text += s->Title() + "\r";
+  if (!m_app.Preferences.NoConfirmDelete && !m_prompts->AskYesNo(TxtFmt("Graph_DeleteConfirm", {text}))) return false;
+  {
+    TUndoGroupScope group(&m_app.History, lines.size() > 1, Txt("Undo_DeleteGraphs"));
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) plot->DeleteGraphOfSeries(*it);
+  }
+  MakeCurrentGraph(plot->IsEmpty() ? nullptr : plot->GraphAt(0));
+  return true;
+}
+
+void TwndCurvellaMain::actnEditDeleteAllExecute() {
+  TPlot* plot = CurrentPlot();
+  if (plot && m_prompts->AskYesNo(TxtFmt("Plot_ClearConfirm", {plot->Title()}))) plot->DeleteAllGraphs();
+}
+
+// ===========================================================================
+// adding
+// ===========================================================================
+
+void TwndCurvellaMain::actnAddExecute() {
+  if (!CurrentPlot()) return;
+  TPreferences& prefs = m_app.Preferences;
+  const auto lines = m_app.Readers.FilterLines();
+  QStringList filters;
+  for (const auto& l : lines) filters << QtFilter(l.Text);
+  QFileDialog dlg(this, TxtQ("Dlg_OpenGraphs"), Qs(prefs.GraphsOpenCurDir));
+  dlg.setFileMode(QFileDialog::ExistingFiles);
+  dlg.setNameFilters(filters);
+  if (prefs.GraphsOpenFilter >= 1 && prefs.GraphsOpenFilter <= filters.size())
+    dlg.selectNameFilter(filters[prefs.GraphsOpenFilter - 1]);
+  if (dlg.exec() != QDialog::Accepted) return;
+  const int filter = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
+  std::vector<std::string> files;
+  for (const QString& f : dlg.selectedFiles()) files.push_back(Ss(f));
+  if (files.empty()) return;
+  prefs.GraphsOpenFilter = filter;
+  prefs.GraphsOpenCurDir = Ss(dlg.directory().absolutePath());
+  AddGraphFiles(files, m_app.Readers.ReaderForFilter(static_cast<size_t>(filter)));
+  if (files.size() == 1) m_mruGraphs->Add(files.front());
+}
+
+void TwndCurvellaMain::actnAddTableExecute() { NotAvailableHere(); }
+
+void TwndCurvellaMain::actnAddFolderExecute() {
+  if (!CurrentPlot()) return;
+  const QString folder = QFileDialog::getExistingDirectory(this, TxtQ("Dlg_OpenFolder"),
+                                                           Qs(m_app.Preferences.GraphsOpenCurDir));
+  if (folder.isEmpty()) return;
+  AddGraphFiles(ListFolderFiles(Ss(folder), m_app.Preferences.EffectiveFolderMask()), DelimitedReader());
+}
+
+void TwndCurvellaMain::actnAddRandomExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnAddFormulaExecute() { NotAvailableHere(); }
+
+}  // namespace curvella::ui

@@ -1,0 +1,344 @@
+// Commands of the Graph, Find, Modify, Plot, Format and Limits menus.
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProcess>
+#include <QWidget>
+
+#include "core/base/texts.h"
+#include "core/calc/derived_graphs.h"
+#include "core/calc/graph_ops.h"
+#include "core/chart/format_files.h"
+#include "core/model/plot.h"
+#include "core/settings/prop_saver.h"
+#include "core/settings/settings_sections.h"
+#include "ui/app/app_context.h"
+#include "ui/app/chart_page.h"
+#include "ui/app/main_window.h"
+#include "ui/app/qt_prompts.h"
+#include "ui/app/text_viewer.h"
+#include "ui/dialogs/graphs_select.h"
+#include "ui/tools/graphs_visibility.h"
+
+namespace curvella::ui {
+
+// Index: Graph, Find, Modify, Plot, Format, Limits.
+
+// ===========================================================================
+// Graph
+// ===========================================================================
+
+void TwndCurvellaMain::actnGrTitleExecute() {
+  TGraph* g = CurrentGraph();
+  if (!HasGraphs() || !g) return;
+  if (IChartPage* page = CurrentPage()) page->SelectOnly(&g->Series());
+  g->EditTitle();
+}
+
+void TwndCurvellaMain::actnGrLinePropExecute() {
+  if (!HasGraphs()) return;
+  SettleSelection();
+  NotAvailableHere();
+}
+
+void TwndCurvellaMain::actnGrFormulaExecute() {
+  TGraph* g = CurrentGraph();
+  if (!g) return;
+  if (g->Kind == TGraphKind::Formula) return NotAvailableHere();
+  m_prompts->ShowInfo(TxtFmt("Graph_NoFormula", {g->Title()}));
+}
+
+void TwndCurvellaMain::actnGrHideExecute() {
+  IChartPage* page = CurrentPage();
+  if (!HasGraphs() || !page) return;
+  TChart& chart = page->Plot()->Chart();
+  if (SelectedIsLine()) {
+    for (TLineSeries* s : chart.SelectedSeries()) s->Visible = false;
+    page->ClearSelection();
+  } else if (TGraph* g = CurrentGraph()) {
+    g->Series().Visible = false;
+  }
+  chart.Changed();
+  UpdateStatus(1);
+}
+
+void TwndCurvellaMain::actnGrVisibilityExecute() {
+  TPlot* plot = CurrentPlot();
+  if (!plot) return;
+  auto* wnd = new TwndGraphsVisibility(*m_plots, *plot, CurrentPage(), m_app.Preferences, this);
+  addDockWidget(Qt::RightDockWidgetArea, wnd);
+  wnd->setFloating(true);
+  wnd->show();
+  connect(wnd, &TwndGraphsVisibility::VisibilityChanged, this, [this] { UpdateStatus(1); });
+}
+
+namespace {
+
+// The graph's source when it names a file that exists.
+QString SourceFile(const TGraph* g) {
+  if (!g || g->Source.empty()) return {};
+  const QFileInfo info(Qs(g->Source));
+  return info.isFile() ? info.absoluteFilePath() : QString();
+}
+
+}  // namespace
+
+void TwndCurvellaMain::actnGrOpenExternalExecute() {
+  if (!HasGraphs()) return;
+  TGraph* g = CurrentGraph();
+  const QString file = SourceFile(g);
+  if (file.isEmpty()) return m_prompts->ShowInfo(TxtFmt("Graph_SourceNoFile", {g ? g->Title() : std::string()}));
+  const TPropSaver settings(m_app.Paths.SettingsFile, true);
+  QString viewer = Qs(settings.ReadString(kSectionPreferences, "ExternalEditor", "")).trimmed();
+  if (viewer.isEmpty()) viewer = QStringLiteral("xdg-open");
+  // An argument list, never a shell: the file name cannot be read as commands.
+  if (StartDetached) StartDetached(viewer, {file});
+  else QProcess::startDetached(viewer, {file});
+}
+
+void TwndCurvellaMain::actnGrOpenInternalExecute() {
+  if (!HasGraphs()) return;
+  TGraph* g = CurrentGraph();
+  const QString file = SourceFile(g);
+  if (file.isEmpty()) return m_prompts->ShowInfo(TxtFmt("Graph_SourceNoFile", {g ? g->Title() : std::string()}));
+  TwndTextView::Open(this, Qs(g->Title()), file, TwndTextView::kShowFileName);
+}
+
+// ===========================================================================
+// Find
+// ===========================================================================
+
+void TwndCurvellaMain::actnFindExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnFindAddSelectedExecute() { NotAvailableHere(); }
+
+void TwndCurvellaMain::actnFindCloseAllExecute() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (QString::fromLatin1(w->metaObject()->className()).endsWith(QStringLiteral("TwndSimpleSearch"), Qt::CaseInsensitive))
+      w->close();
+}
+
+// ===========================================================================
+// Modify
+// ===========================================================================
+
+void TwndCurvellaMain::actnModAxesSwapExecute() {
+  if (!HasGraphs()) return;
+  SettleSelection();
+  ModSwapAxes(*CurrentPlot(), SelectedGraphs());
+}
+
+void TwndCurvellaMain::actnModFlipXExecute() {
+  if (!HasGraphs()) return;
+  SettleSelection();
+  ModFlipX(*CurrentPlot(), SelectedGraphs());
+}
+
+void TwndCurvellaMain::actnModFlipYExecute() {
+  if (!HasGraphs()) return;
+  SettleSelection();
+  ModFlipY(*CurrentPlot(), SelectedGraphs());
+}
+
+// Offset, flip, scale, normalise, invert, despike and trim have parameter dialogs.
+void TwndCurvellaMain::actnModDialogExecute() {
+  if (!HasGraphs()) return;
+  SettleSelection();
+  NotAvailableHere();
+}
+
+void TwndCurvellaMain::actnModTrimVisibleExecute() {
+  IChartPage* page = CurrentPage();
+  if (!HasGraphs() || !page) return;
+  SettleSelection();
+  ModTrimVisible(*CurrentPlot(), SelectedGraphs(), page->VisibleRangeX());
+  UpdateStatus(2);
+}
+
+// ===========================================================================
+// Plot
+// ===========================================================================
+
+void TwndCurvellaMain::actnPlotDerivExecute() {
+  if (HasGraphs()) AddDerivatives(*CurrentPlot(), SelectedGraphs());
+}
+
+void TwndCurvellaMain::actnPlotDeriv2Execute() {
+  if (HasGraphs()) AddDerivatives2(*CurrentPlot(), SelectedGraphs());
+}
+
+void TwndCurvellaMain::RunCombine(bool ordering, const std::function<void(const TGraphArray&)>& operation) {
+  if (!HasGraphs()) return;
+  QString caption = Action(m_runningAction->Name)->property("caption").toString();
+  if (caption.endsWith(QStringLiteral("..."))) caption.chop(3);
+  TGraphArray chosen;
+  if (!TwndGraphsSelect::Execute(this, *CurrentPlot(), SelectedGraphs(), ordering, m_app.Preferences, caption, chosen))
+    return;
+  if (chosen.size() >= 2) operation(chosen);
+}
+
+void TwndCurvellaMain::actnPlotCombineExecute() {
+  const auto kind = static_cast<TCombineKind>(m_runningAction->Tag);
+  RunCombine(true, [this, kind](const TGraphArray& g) { AddCombination(*CurrentPlot(), g, kind); });
+}
+
+void TwndCurvellaMain::actnPlotEnvelopeExecute() {
+  const bool top = std::string_view(m_runningAction->Name) == "actnPlotEnvelopeTop";
+  RunCombine(false, [this, top](const TGraphArray& g) { AddEnvelope(*CurrentPlot(), g, top); });
+}
+
+void TwndCurvellaMain::actnPlotVarianceExecute() { NotAvailableHere(); }
+
+// ===========================================================================
+// Format
+// ===========================================================================
+
+void TwndCurvellaMain::actnFmtDialogExecute() { NotAvailableHere(); }
+
+void TwndCurvellaMain::actnFmtSavePlotSettingsExecute() {
+  TPlot* plot = CurrentPlot();
+  if (!plot) return;
+  QString filter;
+  const QStringList filters = QtFilter(Txt("TChart_ConfigFilter")).split(QStringLiteral(";;"));
+  const int index = m_app.ChartForms.WorkspaceFilter;
+  if (index >= 1 && index <= filters.size()) filter = filters[index - 1];
+  const QString file = QFileDialog::getSaveFileName(this, TxtQ("TChart_ConfigSave"), Qs(m_app.ChartForms.CurDirWorkspace),
+                                                    filters.join(QStringLiteral(";;")), &filter);
+  if (file.isEmpty()) return;
+  SaveDiagramFormatChosen(m_app.ChartForms, Ss(file), static_cast<int>(filters.indexOf(filter)) + 1, plot->Chart());
+}
+
+void TwndCurvellaMain::actnFmtLoadPlotSettingsExecute() {
+  TPlot* plot = CurrentPlot();
+  if (!plot) return;
+  QString filter;
+  const QStringList filters = QtFilter(Txt("TChart_ConfigFilter")).split(QStringLiteral(";;"));
+  const int index = m_app.ChartForms.WorkspaceFilter;
+  if (index >= 1 && index <= filters.size()) filter = filters[index - 1];
+  const QString file = QFileDialog::getOpenFileName(this, TxtQ("TChart_ConfigLoad"), Qs(m_app.ChartForms.CurDirWorkspace),
+                                                    filters.join(QStringLiteral(";;")), &filter);
+  if (file.isEmpty()) return;
+  LoadDiagramFormatChosen(m_app.ChartForms, Ss(file), static_cast<int>(filters.indexOf(filter)) + 1, plot->Chart());
+}
+
+void TwndCurvellaMain::actnFmtSavePlotSettingsDefaultExecute() {
+  TPlot* plot = CurrentPlot();
+  if (!plot) return;
+  SaveDefaultDiagramFormat(DefaultDiagramFormatPath(m_app.Paths.SettingsFile, m_app.Paths.ProgramFile), plot->Chart());
+  ShowStatusInfo(TxtQ("TChart_DefaultSaved"));
+}
+
+void TwndCurvellaMain::actnFmtResetDefaultExecute() {
+  TPlot* plot = CurrentPlot();
+  if (!plot) return;
+  RestoreDefaultDiagramFormat(DefaultDiagramFormatPath(m_app.Paths.SettingsFile, m_app.Paths.ProgramFile),
+                              plot->Chart(), LoadAllTexts);
+  plot->Chart().Changed();
+}
+
+void TwndCurvellaMain::LoadRecentFormat(const std::string& fileName) {
+  if (TPlot* plot = CurrentPlot()) LoadRecentDiagramFormat(fileName, plot->Chart());
+}
+
+// ===========================================================================
+// Limits
+// ===========================================================================
+
+void TwndCurvellaMain::actnLimitsDialogExecute() { NotAvailableHere(); }
+
+void TwndCurvellaMain::actnLimitAutoExecute() {
+  if (TPlot* plot = CurrentPlot()) {
+    plot->Chart().BottomAxis.SetAutomatic(true);
+    plot->Chart().LeftAxis.SetAutomatic(true);
+    plot->Chart().Changed();
+  }
+}
+
+void TwndCurvellaMain::actnLimitAutoXExecute() {
+  if (TPlot* plot = CurrentPlot()) {
+    plot->Chart().BottomAxis.SetAutomatic(true);
+    plot->Chart().Changed();
+  }
+}
+
+void TwndCurvellaMain::actnLimitAutoYExecute() {
+  if (TPlot* plot = CurrentPlot()) {
+    plot->Chart().LeftAxis.SetAutomatic(true);
+    plot->Chart().Changed();
+  }
+}
+
+void TwndCurvellaMain::actnLimitFitSelectedExecute() {
+  if (!HasGraphs()) return;
+  double minX = 1.7e308, maxX = -1.7e308, minY = 1.7e308, maxY = -1.7e308;
+  for (TGraph* g : SelectedGraphs()) {
+    double a, b;
+    g->MinMaxX(a, b);
+    minX = std::min(minX, a);
+    maxX = std::max(maxX, b);
+    g->MinMaxY(a, b);
+    minY = std::min(minY, a);
+    maxY = std::max(maxY, b);
+  }
+  TChart& chart = CurrentPlot()->Chart();
+  chart.BottomAxis.SetMinMax(minX, maxX);
+  chart.LeftAxis.SetMinMax(minY, maxY);
+  chart.Changed();
+}
+
+void TwndCurvellaMain::actnLimitZoomExecute() {
+  IChartPage* page = CurrentPage();
+  if (!page) return;
+  const std::string_view name(m_runningAction->Name);
+  page->ZoomPercent(name.ends_with('X'), name.find("ZoomIn") != std::string_view::npos ? 105 : 95);
+}
+
+// ===========================================================================
+// titles of the selected element (title presets)
+// ===========================================================================
+
+namespace {
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += (out.empty() ? "" : "\n") + l;
+  return out;
+}
+
+}  // namespace
+
+std::string TwndCurvellaMain::SelectedTitleText() const {
+  IChartPage* page = CurrentPage();
+  if (!page) return {};
+  const TChart& c = page->Plot()->Chart();
+  switch (page->SelectedPart()) {
+    case cpLegend: return JoinLines(c.Legend.TitleLines);
+    case cpAxis:
+    case cpAxisTitle: return page->SelectedAxis() ? page->SelectedAxis()->Title.Caption : std::string();
+    case cpTitle: return JoinLines(c.Title.Lines);
+    case cpFoot: return JoinLines(c.Foot.Lines);
+    case cpSubtitle: return JoinLines(c.SubTitle.Lines);
+    case cpSubfoot: return JoinLines(c.SubFoot.Lines);
+    default: return {};
+  }
+}
+
+void TwndCurvellaMain::SetSelectedTitleText(const std::string& text) {
+  IChartPage* page = CurrentPage();
+  if (!page) return;
+  TChart& c = page->Plot()->Chart();
+  switch (page->SelectedPart()) {
+    case cpLegend: c.Legend.TitleLines = {text}; break;
+    case cpAxis:
+    case cpAxisTitle:
+      if (page->SelectedAxis()) page->SelectedAxis()->Title.Caption = text;
+      break;
+    case cpTitle: c.Title.Lines = {text}; break;
+    case cpFoot: c.Foot.Lines = {text}; break;
+    case cpSubtitle: c.SubTitle.Lines = {text}; break;
+    case cpSubfoot: c.SubFoot.Lines = {text}; break;
+    default: return;
+  }
+  c.Changed();
+}
+
+}  // namespace curvella::ui

@@ -1,0 +1,150 @@
+// Commands of the Project, Diagram, Tools and Help menus and the reserved ones.
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QUrl>
+
+#include "core/base/language.h"
+#include "core/base/texts.h"
+#include "core/model/plot.h"
+#include "core/model/project_commands.h"
+#include "ui/app/app_context.h"
+#include "ui/app/chart_page.h"
+#include "ui/app/main_window.h"
+#include "ui/app/qt_prompts.h"
+#include "ui/app/recent_list.h"
+#include "ui/app/text_list_editor.h"
+
+namespace curvella::ui {
+
+// Index: shared helpers, Project, Diagram, Tools, Help, reserved and others.
+
+// ===========================================================================
+// shared helpers
+// ===========================================================================
+
+void TwndCurvellaMain::NotAvailableHere() {
+  QString caption = QString::fromUtf8(m_runningAction ? m_runningAction->Caption : "");
+  if (caption.endsWith(QStringLiteral("..."))) caption.chop(3);
+  ShowNotAvailable(caption.trimmed());
+}
+
+TPlot* TwndCurvellaMain::TargetPlot() const { return m_tabsContextPlot ? m_tabsContextPlot : CurrentPlot(); }
+
+// ===========================================================================
+// Project
+// ===========================================================================
+
+void TwndCurvellaMain::actnProjectNewExecute() {
+  if (m_projectCommands->SaveRequest()) m_plots->Reset();
+}
+
+void TwndCurvellaMain::actnProjectLoadExecute() {
+  if (!m_projectCommands->SaveRequest()) return;
+  try {
+    if (m_projectCommands->Open()) m_mruProjects->Add(m_plots->FileName);
+  } catch (const std::exception& e) {
+    m_prompts->ShowError(e.what());
+    m_plots->Reset();
+  }
+}
+
+void TwndCurvellaMain::actnProjectSaveExecute() {
+  if (m_projectCommands->Save()) m_mruProjects->Add(m_plots->FileName);
+}
+
+void TwndCurvellaMain::actnProjectSaveAsExecute() {
+  if (m_projectCommands->SaveAs()) m_mruProjects->Add(m_plots->FileName);
+}
+
+void TwndCurvellaMain::actnProjectExitExecute() { close(); }
+
+// ===========================================================================
+// Diagram
+// ===========================================================================
+
+void TwndCurvellaMain::actnDiagNewExecute() { m_plots->AddPlot(); }
+
+void TwndCurvellaMain::actnDiagRenameExecute() {
+  if (TPlot* plot = TargetPlot()) plot->EditTitle();
+}
+
+void TwndCurvellaMain::actnDiagDeleteExecute() {
+  TPlot* plot = TargetPlot();
+  if (plot && m_prompts->AskYesNo(TxtFmt("Plot_DeleteConfirm", {plot->Title()}))) m_plots->DeletePlot(plot);
+}
+
+void TwndCurvellaMain::actnDiagSaveAsExecute() {
+  if (TPlot* plot = CurrentPlot()) m_projectCommands->SaveAs(plot);
+}
+
+void TwndCurvellaMain::actnDiagSaveImgExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnDiagPrintExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnDiagPrintWithPreviewExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnDiagPrinterSetupExecute() { NotAvailableHere(); }
+
+// ===========================================================================
+// Tools
+// ===========================================================================
+
+void TwndCurvellaMain::actnToolToogleHintValuesExecute() {
+  const bool on = Action("actnToolToogleHintValues")->isChecked();
+  for (auto& [plot, page] : m_pages) page->SetPointHints(on);
+}
+
+void TwndCurvellaMain::actnToolAddNoteExecute() { NotAvailableHere(); }
+
+void TwndCurvellaMain::actnToolTitlePresetsExecute() {
+  QString caption = Action("actnToolTitlePresets")->property("caption").toString();
+  caption.chop(3);
+  std::vector<std::string> lines = m_app.Preferences.TitlePresets;
+  if (TwndEnterText::Execute(this, caption, lines)) m_app.Preferences.TitlePresets = lines;
+}
+
+void TwndCurvellaMain::actnToolTitlePresetsAddToExecute() {
+  AddTitlePreset(m_app.Preferences.TitlePresets, SelectedTitleText());
+}
+
+void TwndCurvellaMain::actnToolPreferencesExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnToolKeyboardShortcutsExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnToolUnitTestExecute() { NotAvailableHere(); }
+
+// ===========================================================================
+// Help
+// ===========================================================================
+
+void TwndCurvellaMain::actnHelpExecute() {
+  const bool russian = TLanguage::Instance().Active().localeId == 1049;
+  const QString page = Qs(m_app.Paths.ProgramDir) + (russian ? QStringLiteral("/help/ru/index.html")
+                                                             : QStringLiteral("/help/en/index.html"));
+  if (!QFileInfo::exists(page)) {
+    m_prompts->ShowInfo(TxtFmt("Err_FileNotFound", {Ss(page)}));
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+void TwndCurvellaMain::actnHelpBugrepExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnHelpCheckUpdatesExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnHelpWwwExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnHelpAboutExecute() { NotAvailableHere(); }
+
+// ===========================================================================
+// reserved and others
+// ===========================================================================
+
+void TwndCurvellaMain::actnResSelectNextPlotExecute() {
+  if (m_tabs->count() > 0) m_tabs->setCurrentIndex((m_tabs->currentIndex() + 1) % m_tabs->count());
+}
+
+void TwndCurvellaMain::actnResSelectPrevPlotExecute() {
+  if (m_tabs->count() > 0) m_tabs->setCurrentIndex((m_tabs->currentIndex() + m_tabs->count() - 1) % m_tabs->count());
+}
+
+void TwndCurvellaMain::actnScriptsExecute() { NotAvailableHere(); }
+
+// The console window opens here once it exists.
+void TwndCurvellaMain::actnConsoleExecute() { NotAvailableHere(); }
+
+}  // namespace curvella::ui

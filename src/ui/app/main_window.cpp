@@ -1,0 +1,237 @@
+#include "ui/app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "core/base/language.h"
+#include "core/base/texts.h"
+#include "core/model/project_commands.h"
+#include "core/model/project_file.h"
+#include "core/undo/graph_commands.h"
+#include "ui/app/app_context.h"
+#include "ui/app/chart_page.h"
+#include "ui/app/qt_prompts.h"
+#include "ui/app/recent_list.h"
+#include "ui/tools/data_table.h"
+
+namespace curvella::ui {
+
+// Index: creation (the start-up order), destruction and close, running
+// actions, project files and added files.
+
+// ===========================================================================
+// creation
+// ===========================================================================
+
+TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPrompts* prompts, QWidget* parent)
+    : QMainWindow(parent), m_app(app), m_args(std::move(args)) {
+  setObjectName(QStringLiteral("wndCurvellaMain"));
+  setWindowTitle(kAppTitle);
+  setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+  if (prompts) {
+    m_prompts = prompts;
+  } else {
+    m_ownPrompts = std::make_unique<TQtUserPrompts>(this);
+    m_prompts = m_ownPrompts.get();
+  }
+
+  // The window's controls: tabs with the charts, actions, menus, toolbars, status bar.
+  m_tabs = new QTabWidget(this);
+  m_tabs->setObjectName(QStringLiteral("Tabs"));
+  m_tabs->setTabPosition(QTabWidget::South);
+  m_tabs->setUsesScrollButtons(true);
+  m_tabs->setDocumentMode(true);
+  m_tabs->tabBar()->setExpanding(false);
+  m_tabs->installEventFilter(this);
+  m_tabs->tabBar()->installEventFilter(this);
+  connect(m_tabs, &QTabWidget::currentChanged, this, [this](int i) { RunGuarded([&] { TabsChange(i); }); });
+  connect(m_tabs->tabBar(), &QTabBar::tabBarDoubleClicked, this,
+          [this](int i) { RunGuarded([&] { TabsDblClick(i); }); });
+  setCentralWidget(m_tabs);
+  CreateActions();
+  CreateFactorMenus();
+  CreateMenus();
+  CreateToolbars();
+  CreateContextMenus();
+  CreateStatusBar();
+
+  // Keys reach the window before its controls.
+  qApp->installEventFilter(this);
+  setAcceptDrops(true);
+
+  TModelServices services;
+  services.History = &m_app.History;
+  services.Prompts = m_prompts;
+  services.Readers = &m_app.Readers;
+  services.Random = &m_app.Random;
+  m_plots = std::make_unique<TPlots>(services);
+  m_projectCommands = std::make_unique<TProjectCommands>(*m_plots, m_app.Preferences, *m_prompts);
+  AssignProjectEvents();
+
+  m_app.History.OnChanged = [this](TKavHistory&, TKavUndoCommand*, TKavUndoCommand*) { HistoryChanged(); };
+  m_app.History.OnUndone = [this](TKavHistory&, TKavUndoCommand& cmd) {
+    HistoryUndone(dynamic_cast<TGraphAppendCommand*>(&cmd) != nullptr);
+  };
+  HistoryChanged();
+
+  m_app.ChartForms.OnFormatLoaded = [this](const std::string& f) { m_mruWorkspaces->Add(f); };
+  m_app.ChartForms.OnFormatSaved = [this](const std::string& f) { m_mruWorkspaces->Add(f); };
+
+  m_dataTable = new TtoolwndDataTable(*m_plots, this);
+  m_dataTableDock = new QDockWidget(tr("Data table"), this);
+  m_dataTableDock->setObjectName(QStringLiteral("toolwndDataTable"));
+  m_dataTableDock->setWidget(m_dataTable);
+  connect(m_dataTableDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (visible) ShowDataTableGraph();
+  });
+
+  ReadSettings();
+  m_reserved = ReservedShortCuts();
+  CopySharedShortCuts();
+  LanguageChanged();
+
+  for (const auto& def : ActionTable())
+    if (def.Tag == 999) m_actions[def.Name]->setVisible(false);
+  Menu("mnuScripts")->menuAction()->setVisible(false);
+
+  m_plots->AddPlot();
+  m_startTimer.setSingleShot(true);
+  connect(&m_startTimer, &QTimer::timeout, this, [this] { OpenCommandLineProject(); });
+  m_startTimer.start(200);
+}
+
+// ===========================================================================
+// destruction and close
+// ===========================================================================
+
+TwndCurvellaMain::~TwndCurvellaMain() {
+  m_destroying = true;
+  qApp->removeEventFilter(this);
+  // A window closed without the close request still takes its project down
+  // while the tabs exist.
+  m_plots.reset();
+  m_app.History.OnChanged = nullptr;
+  m_app.History.OnUndone = nullptr;
+  m_app.ChartForms.OnFormatLoaded = nullptr;
+  m_app.ChartForms.OnFormatSaved = nullptr;
+  try {
+    WriteSettings();
+  } catch (const std::exception& e) {
+    ShowErrorBox(nullptr, Qs(e.what()));
+  }
+  if (m_languageListener) TLanguage::Instance().RemoveLanguageChangedListener(m_languageListener);
+}
+
+void TwndCurvellaMain::closeEvent(QCloseEvent* event) {
+  if (!m_plots) return QMainWindow::closeEvent(event);
+  bool allowed = false;
+  RunGuarded([&] { allowed = m_projectCommands->SaveRequest(); });
+  if (!allowed) {
+    event->ignore();
+    return;
+  }
+  m_dataTable->ShowSeries(nullptr);
+  m_projectCommands.reset();
+  m_plots.reset();
+  event->accept();
+}
+
+// ===========================================================================
+// running actions
+// ===========================================================================
+
+QAction* TwndCurvellaMain::Action(std::string_view name) const {
+  const auto it = m_actions.find(std::string(name));
+  return it == m_actions.end() ? nullptr : it->second;
+}
+
+bool TwndCurvellaMain::ExecuteAction(std::string_view name) {
+  QAction* a = Action(name);
+  if (!a || !a->isEnabled()) return false;
+  a->trigger();
+  return true;
+}
+
+void TwndCurvellaMain::RunGuarded(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    // The application's error handler: the message in an error box.
+    ShowErrorBox(this, Qs(e.what()));
+  }
+}
+
+void TwndCurvellaMain::RunAction(const TActionDef& def) {
+  if (!def.Handler || !m_plots) return;
+  const TActionDef* outer = m_runningAction;
+  m_runningAction = &def;
+  RunGuarded([&] { (this->*def.Handler)(); });
+  m_runningAction = outer;
+}
+
+void TwndCurvellaMain::ShowNotAvailable(const QString& feature) {
+  m_prompts->ShowInfo(NotAvailableText(Ss(feature)));
+}
+
+// ===========================================================================
+// project files and added files
+// ===========================================================================
+
+void TwndCurvellaMain::OpenCommandLineProject() {
+  if (m_args.isEmpty() || !m_plots) return;
+  const QFileInfo info(m_args.first());
+  if (!info.exists() || !info.isFile()) return;
+  RunGuarded([&] { LoadProjectFile(Ss(info.absoluteFilePath())); });
+}
+
+namespace {
+
+// Files this large take long enough to show that work is going on.
+constexpr qint64 kBusyFileSize = 16 << 20;
+
+// The loaders report no progress yet, so the dialog can only say that the
+// program is busy; it has no Cancel button it could not honour.
+class TBusyIndicator {
+public:
+  TBusyIndicator(QWidget* parent, const QString& text, qint64 bytes) {
+    if (bytes < kBusyFileSize) return;
+    m_dialog = std::make_unique<QProgressDialog>(text, QString(), 0, 0, parent);
+    m_dialog->setWindowTitle(kAppTitle);
+    m_dialog->setWindowModality(Qt::WindowModal);
+    m_dialog->setMinimumDuration(0);
+    m_dialog->show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+private:
+  std::unique_ptr<QProgressDialog> m_dialog;
+};
+
+qint64 TotalSize(const std::vector<std::string>& files) {
+  qint64 total = 0;
+  for (const auto& f : files) total += QFileInfo(Qs(f)).size();
+  return total;
+}
+
+}  // namespace
+
+void TwndCurvellaMain::LoadProjectFile(const std::string& fileName) {
+  TBusyIndicator busy(this, tr("Loading %1").arg(Qs(fileName)), TotalSize({fileName}));
+  LoadProject(*m_plots, fileName, IsCompressedName(fileName));
+}
+
+void TwndCurvellaMain::AddGraphFiles(const std::vector<std::string>& files, const TReaderClass* readerClass) {
+  TPlot* plot = CurrentPlot();
+  if (!plot || files.empty()) return;
+  TBusyIndicator busy(this, tr("Reading %1 file(s)").arg(files.size()), TotalSize(files));
+  plot->AddGraph(std::make_unique<TGraphAppendParams>(readerClass, std::string()), &files);
+}
+
+}  // namespace curvella::ui

@@ -1,0 +1,135 @@
+#include "ui/dialogs/graphs_select.h"
+
+#include <algorithm>
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/base/language.h"
+#include "core/base/texts.h"
+#include "core/model/plot.h"
+#include "core/settings/preferences.h"
+#include "ui/app/color_convert.h"
+#include "ui/app/key_codes.h"
+#include "ui/controls/graph_list_delegate.h"
+
+namespace curvella::ui {
+
+namespace {
+
+QString Tr(std::string_view english) { return QString::fromStdString(TLanguage::Instance().TranslateForm(english)); }
+
+// Kept while the program runs.
+QRect g_lastGeometry;
+
+QString HintWithKey(const QString& hint, TShortCut code) {
+  return code ? hint + QStringLiteral(" (") + ShortCutText(code) + QChar(')') : hint;
+}
+
+}  // namespace
+
+TwndGraphsSelect::TwndGraphsSelect(TPlot& plot, const TGraphArray& initial, bool ordering, const TPreferences& prefs,
+                                   const QString& caption, QWidget* parent)
+    : QDialog(parent), m_prefs(prefs) {
+  setObjectName(QStringLiteral("wndGraphsSelect"));
+  setWindowTitle(caption.isEmpty() ? Tr("Select Graphs") : caption);
+  auto* layout = new QHBoxLayout(this);
+  m_list = new QListWidget(this);
+  m_list->setItemDelegate(new TGraphListDelegate(m_list));
+  for (size_t i = 0; i < plot.GraphCount(); ++i) {
+    TGraph* g = plot.GraphAt(i);
+    auto* item = new QListWidgetItem(QString::fromStdString(g->Title()), m_list);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(std::find(initial.begin(), initial.end(), g) != initial.end() ? Qt::Checked : Qt::Unchecked);
+    item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(g)));
+    item->setData(kLineColorRole, ToQColor(g->Series().Format().Color));
+  }
+  if (m_list->count() > 0) m_list->setCurrentRow(0);
+  connect(m_list, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem* item) {
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  });
+  layout->addWidget(m_list, 1);
+
+  auto* side = new QVBoxLayout;
+  auto button = [&](const QString& text, const QString& hint, auto slot) {
+    auto* b = new QPushButton(text, this);
+    b->setToolTip(hint);
+    connect(b, &QPushButton::clicked, this, slot);
+    side->addWidget(b);
+    return b;
+  };
+  button(Tr("Select all"), HintWithKey(Tr("Select all graphs"), prefs.ShortCutSelectAll), [this] { SelectAll(); });
+  button(Tr("Deselect all"), HintWithKey(Tr("Deselect all graphs"), prefs.ShortCutSelectNone), [this] { SelectNone(); });
+  button(Tr("Invert selection"), HintWithKey(Tr("Invert selection"), prefs.ShortCutSelectInverse),
+         [this] { InvertSelection(); });
+  side->addSpacing(12);
+  QPushButton* up = button(Tr("Move up"), Tr("Move up"), [this] { MoveCurrent(-1); });
+  QPushButton* down = button(Tr("Move down"), Tr("Move down"), [this] { MoveCurrent(1); });
+  up->setVisible(ordering);
+  down->setVisible(ordering);
+  side->addStretch(1);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
+                                       Qt::Vertical, this);
+  buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(Txt("KavDialog_OK")));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(Txt("KavDialog_Cancel")));
+  buttons->button(QDialogButtonBox::Help)->setText(QString::fromStdString(Txt("KavDialog_Help")));
+  buttons->button(QDialogButtonBox::Help)->setEnabled(false);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  side->addWidget(buttons);
+  layout->addLayout(side);
+  resize(440, 340);
+  if (g_lastGeometry.isValid()) setGeometry(g_lastGeometry);
+}
+
+TwndGraphsSelect::~TwndGraphsSelect() { g_lastGeometry = geometry(); }
+
+TGraphArray TwndGraphsSelect::Chosen() const {
+  TGraphArray out;
+  for (int i = 0; i < m_list->count(); ++i)
+    if (m_list->item(i)->checkState() == Qt::Checked)
+      out.Append(static_cast<TGraph*>(m_list->item(i)->data(Qt::UserRole).value<void*>()));
+  return out;
+}
+
+void TwndGraphsSelect::SetAll(int mode) {
+  for (int i = 0; i < m_list->count(); ++i) {
+    QListWidgetItem* item = m_list->item(i);
+    const bool on = mode == 2 ? item->checkState() != Qt::Checked : mode == 1;
+    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+void TwndGraphsSelect::SelectAll() { SetAll(1); }
+void TwndGraphsSelect::SelectNone() { SetAll(0); }
+void TwndGraphsSelect::InvertSelection() { SetAll(2); }
+
+void TwndGraphsSelect::MoveCurrent(int delta) {
+  const int row = m_list->currentRow(), target = row + delta;
+  if (row < 0 || target < 0 || target >= m_list->count()) return;
+  QListWidgetItem* item = m_list->takeItem(row);
+  m_list->insertItem(target, item);
+  m_list->setCurrentRow(target);
+}
+
+void TwndGraphsSelect::keyPressEvent(QKeyEvent* event) {
+  const TShortCut code = ShortCutFromEvent(*event);
+  if (code && code == m_prefs.ShortCutSelectAll) return SelectAll();
+  if (code && code == m_prefs.ShortCutSelectNone) return SelectNone();
+  if (code && code == m_prefs.ShortCutSelectInverse) return InvertSelection();
+  QDialog::keyPressEvent(event);
+}
+
+bool TwndGraphsSelect::Execute(QWidget* parent, TPlot& plot, const TGraphArray& initial, bool ordering,
+                               const TPreferences& prefs, const QString& caption, TGraphArray& chosen) {
+  TwndGraphsSelect dlg(plot, initial, ordering, prefs, caption, parent);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  chosen = dlg.Chosen();
+  return true;
+}
+
+}  // namespace curvella::ui
