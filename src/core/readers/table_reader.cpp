@@ -6,12 +6,62 @@
 #include "core/readers/table_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "core/base/number_text.h"
 #include "core/model/plot.h"
 
 namespace curvella {
+
+namespace {
+
+// Most values are short decimals: one pass checks and accumulates them, and
+// when mantissa and power of ten are both exact doubles a single IEEE operation
+// rounds correctly, giving what from_chars gives. Anything else, and every
+// failure, is left to ParseNumber, which has the last word.
+bool ConvertValue(std::string_view text, char sep, double& out) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  bool neg = false;
+  if (p != end && (*p == '-' || *p == '+')) neg = *p++ == '-';
+  std::uint64_t mant = 0;
+  int digits = 0, frac = 0;
+  bool seenSep = false;
+  for (; p != end; ++p) {
+    const char c = *p;
+    if (c >= '0' && c <= '9') {
+      mant = mant * 10 + static_cast<unsigned>(c - '0');
+      ++digits;
+      frac += seenSep;
+    } else if (c == sep && !seenSep) {
+      seenSep = true;
+    } else {
+      break;
+    }
+  }
+  int exp10 = 0;
+  if (p != end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool expNeg = false;
+    if (p != end && (*p == '-' || *p == '+')) expNeg = *p++ == '-';
+    const char* expStart = p;
+    while (p != end && *p >= '0' && *p <= '9' && p - expStart < 4) exp10 = exp10 * 10 + (*p++ - '0');
+    if (p == expStart) return ParseNumber(text, sep, out);
+    if (expNeg) exp10 = -exp10;
+  }
+  exp10 -= frac;
+  if (p != end || digits == 0 || digits > 19 || mant > (std::uint64_t(1) << 53) || exp10 < -22 || exp10 > 22)
+    return ParseNumber(text, sep, out);
+  const double m = static_cast<double>(mant);
+  const double v = exp10 < 0 ? m / kPow10[-exp10] : m * kPow10[exp10];
+  out = neg ? -v : v;
+  return true;
+}
+
+}  // namespace
 
 // ---- titles ------------------------------------------------------------------
 
@@ -94,7 +144,7 @@ bool TTableDataReader::LineValue(size_t index, std::string_view value) {
   }
   if (m_wanted[index]) {
     double v;
-    if (ParseNumber(value, m_decimalSeparator, v)) {
+    if (ConvertValue(value, m_decimalSeparator, v)) {
       m_values[index] = v;
       m_valueLine[index] = m_lineIndex;
     }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/base/number_text.h"
 #include "core/model/graph.h"
 #include "core/model/plot.h"
 #include "core/model/model_world.h"
@@ -142,6 +144,36 @@ TEST(TableReader, LinesLongerThanABlockReadAsWithLargeBlocks) {
   ASSERT_EQ(big[0].size(), 20u);
   EXPECT_EQ(big[0][19], std::make_pair(19001.0625, 19120.0625));
   for (size_t block : {1, 7, 64, 1000}) EXPECT_EQ(ReadPairs(table, pairs, {}, {}, block), big) << block;
+}
+
+TEST(TableReader, ValuesConvertExactlyAsTheNumberSyntaxSays) {
+  // Around the one-pass conversion's limits (19 digits, 2^53, 1e22, exponent
+  // digits) and near misses; each must give what ParseNumber gives, to the bit.
+  const std::vector<std::string> tokens = {
+      "0", "-0", "+7", "0.1", "5.", ".5", "+.5", ".", "-", "1e", "1e+", "e5", "1.2.3", "1,5", "-,5", "2,5e1",
+      "9007199254740992", "9007199254740993", "1e22", "1e23", "1.5e-22", "3e-23", "1e-0022", "1e00001",
+      "1234567890123456789", "12345678901234567890", "00000000000000000001", "0.0000000000000000000001",
+      "1.7976931348623157e308", "1e400", "4.9e-324", "123456.789e-3", "1E+3", "1e-3x", "0x10", "inf"};
+  for (const int dec : {TTableOptions::kDecPoint, TTableOptions::kDecComma}) {
+    TTableOptions o;
+    o.DecimalSeparator = dec;
+    std::string table;
+    TPoints expected;
+    double line = 1;
+    for (const std::string& t : tokens) {
+      table += t + "\n";
+      double v;
+      if (ParseNumber(t, o.DecimalChar(), v)) expected.emplace_back(line, v);
+      ++line;
+    }
+    const TPoints got = ReadPairs(table, {{0, 1}}, o)[0];
+    ASSERT_EQ(got.size(), expected.size()) << dec;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].first, expected[i].first) << dec;
+      EXPECT_EQ(std::signbit(got[i].second), std::signbit(expected[i].second)) << tokens[size_t(got[i].first) - 1];
+      EXPECT_EQ(got[i].second, expected[i].second) << tokens[size_t(got[i].first) - 1];
+    }
+  }
 }
 
 TEST(TableReader, BinaryInputStopsTheReadWithIllegalChar) {
