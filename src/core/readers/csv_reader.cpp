@@ -22,6 +22,19 @@ inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
 
 inline char Switched(char sep) { return sep == '.' ? ',' : '.'; }
 
+// Whether a value's first n bytes already rule out a number, whichever
+// decimal separator autodetection may end up with.
+bool CannotBeNumber(const char* p, size_t n, char decimalSeparator) {
+  const char other = Switched(decimalSeparator);
+  for (size_t i = 0; i < n; ++i) {
+    const char c = p[i];
+    const bool numeric = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E' ||
+                         c == decimalSeparator || c == other;
+    if (!numeric) return true;
+  }
+  return false;
+}
+
 // [b, e) is already known to be digits with at most one separator and an
 // optional exponent; only the conversion is left.
 inline bool ConvertValidated(const char* b, const char* e, char sep, bool hasSep, double& v) {
@@ -191,16 +204,7 @@ struct TCSVDataReader::TStandardLines {
     if (r.m_autodetect) r.SwitchDecimalSeparator();
     r.m_lineFailed = true;
   }
-  bool CanDrop(const char* p, size_t n) const {
-    const char d = r.m_decimalSeparator, s = Switched(d);
-    for (size_t i = 0; i < n; ++i) {
-      const char c = p[i];
-      const bool numeric =
-          (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E' || c == d || c == s;
-      if (!numeric) return true;
-    }
-    return false;
-  }
+  bool CanDrop(const char* p, size_t n) const { return CannotBeNumber(p, n, r.m_decimalSeparator); }
 
   void EndLine() {
     if (r.m_lineFailed) return;
@@ -229,8 +233,11 @@ struct TCSVDataReader::TCustomLines {
     wants = r.LineValue(index++, std::string_view(p, static_cast<size_t>(q - p)));
     return q;
   }
-  void Invalid() {}
-  bool CanDrop(const char*, size_t) const { return false; }
+  // A value bigger than the whole buffer that cannot be a number is of no use
+  // to any reader: it is passed on as a word that converts to nothing, so
+  // memory stays bounded and the values after it keep their places.
+  void Invalid() { wants = r.LineValue(index++, std::string_view("?")); }
+  bool CanDrop(const char* p, size_t n) const { return CannotBeNumber(p, n, r.m_decimalSeparator); }
   void EndLine() { r.LineEnd(); }
 };
 

@@ -352,3 +352,13 @@ TEST(OpenTableSettings, ReadOnceAndWrittenAtExitOnlyAfterAConfirmation) {
   EXPECT_EQ(atExit.ReadInteger("PARAMS_OPENTABLE", "DecimalSeparator", -1), 1);
   EXPECT_EQ(atExit.ReadString("PARAMS_OPENTABLE", "Columns", ""), "1;2;1;3;");
 }
+
+TEST(TableReader, AWordBiggerThanTheBufferIsPassedOverAndColumnsStayInPlace) {
+  // The word is dropped as the buffer fills (memory stays bounded) and still
+  // counts as a column, so column 3 of that line is the 200.
+  const std::string text = "1 10 100\n2 " + std::string(5000, 'x') + " 200\n3 30 300\n";
+  const auto r = ReadPairs(text, {{1, 3}, {1, 2}}, {}, {}, 64);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0], (TPoints{{1, 100}, {2, 200}, {3, 300}}));
+  EXPECT_EQ(r[1], (TPoints{{1, 10}, {3, 30}}));
+}
