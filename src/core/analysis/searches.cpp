@@ -81,6 +81,9 @@ void TMeanSimpleSearch::CalculateRange(const TValueArray&, const TValueArray& y,
   if (range.Count == 0) return FillNaN(results);
   const size_t end = range.First + range.Count;
   long double sum = 0, sumSquares = 0, product = 1, sumReciprocals = 0;
+  // The product of many values leaves even the extended range (ten million
+  // values near 10 do); its binary exponent is carried aside instead.
+  long long productExp2 = 0;
   size_t positives = 0;
   for (size_t i = range.First; i < end; ++i) {
     const long double v = y[i];
@@ -88,6 +91,11 @@ void TMeanSimpleSearch::CalculateRange(const TValueArray&, const TValueArray& y,
     sumSquares += v * v;
     if (std::isgreater(v, 0.0L)) {
       product *= v;
+      if (product > 1e4000L || product < 1e-4000L) {
+        int e = 0;
+        product = std::frexp(product, &e);
+        productExp2 += e;
+      }
       sumReciprocals += 1 / v;
       ++positives;
     }
@@ -99,13 +107,11 @@ void TMeanSimpleSearch::CalculateRange(const TValueArray&, const TValueArray& y,
     results[1] = results[2] = kNaN;
     return;
   }
-  if (std::isinf(product)) {
-    // Only the product can overflow in the loop above; an overflowed product
-    // means "no geometric mean", not a failed search.
-    std::feclearexcept(FE_OVERFLOW);
-    results[1] = kNaN;
+  const long double root = 1.0L / static_cast<long double>(positives);
+  if (productExp2 == 0) {
+    results[1] = static_cast<double>(std::pow(product, root));
   } else {
-    results[1] = static_cast<double>(std::pow(product, 1.0L / static_cast<long double>(positives)));
+    results[1] = static_cast<double>(std::exp2(static_cast<long double>(productExp2) * root) * std::pow(product, root));
   }
   results[2] = static_cast<double>(static_cast<long double>(positives) / sumReciprocals);
 }

@@ -160,13 +160,15 @@ TEST(SimpleSearch, OverflowIsRaisedAsMathErrorAndLeavesNoFlagBehind) {
   EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO), 0);
 }
 
-TEST(SimpleSearch, GeometricMeanIsNaNWhenProductLeavesExtendedRange) {
-  // 1e300^20 = 1e6000 is beyond even the extended range; the other means are fine.
-  const TValueArray y(20, 1e300);
-  TSearchValues v;
-  ASSERT_NO_THROW(v = Search("Mean", Steps(20), y));
-  EXPECT_THAT(v, ElementsAreArray(Near({1e300, kNaN, 1e300, 1e300})));
-  // Products beyond the 64-bit range but inside the extended one still work.
+TEST(SimpleSearch, GeometricMeanHoldsWhereTheProductLeavesEveryRange) {
+  // 1e300^20 = 1e6000 and 10^200000 are beyond even the extended range, and
+  // 1e-200^100 below it; the geometric mean is still the plain answer.
+  EXPECT_THAT(Search("Mean", Steps(20), TValueArray(20, 1e300)), ElementsAreArray(Near({1e300, 1e300, 1e300, 1e300})));
+  const TSearchValues many = Search("Mean", Steps(200000), TValueArray(200000, 10.0));
+  EXPECT_NEAR(many[1], 10.0, 1e-9);
+  const TSearchValues tiny = Search("Mean", Steps(100), TValueArray(100, 1e-200));
+  EXPECT_NEAR(tiny[1] / 1e-200, 1.0, 1e-9);
+  // Products beyond the 64-bit range but inside the extended one work as before.
   EXPECT_THAT(Search("Mean", {1, 2}, {1e200, 1e200}), ElementsAreArray(Near({1e200, 1e200, 1e200, 1e200})));
 }
 
