@@ -1,0 +1,50 @@
+// The one layout pass of a chart on a device: title blocks at the top and
+// bottom, the legend by its alignment (or at its own position), the room of
+// both axes, the plot area and the annotation boxes. Every size follows the
+// device's fonts and scale, so screen, image, SVG/PDF and printer agree.
+#pragma once
+
+#include <QRectF>
+
+#include <string>
+#include <vector>
+
+#include "ui/chart/axis_layout.h"
+#include "ui/chart/legend_box.h"
+#include "ui/chart/text_boxes.h"
+
+class QPaintDevice;
+
+namespace curvella {
+class TChart;
+class TChartAxis;
+}  // namespace curvella
+
+namespace curvella::ui {
+
+struct TChartLayoutInput {
+  const TChart* Chart = nullptr;
+  QRectF Bounds;
+  const QPaintDevice* Device = nullptr;
+  double Scale = 1;
+  int FactorX = 0, FactorY = 0;
+  TDataRange X, Y;  // of the visible lines
+  std::string Decimal = ".", Group = ",";
+};
+
+struct TChartLayout {
+  QRectF Bounds;
+  double Scale = 1;
+  QRectF Plot;  // whole pixels
+  TAxisLayout Bottom, Left;
+  TTitleLayout Title, SubTitle, Foot, SubFoot;
+  TLegendLayout Legend;
+  std::vector<TAnnotationLayout> Annotations;
+  TDataRange DataX, DataY;  // of the visible lines, for automatic limits
+
+  const TAxisLayout* AxisOf(const TChartAxis* axis) const;
+};
+
+TChartLayout LayoutChart(const TChartLayoutInput& input);
+
+}  // namespace curvella::ui

@@ -1,0 +1,65 @@
+// The one renderer of a chart: lays it out for the device, then paints
+// background, back wall, grids, lines, frame, axes, legend, title blocks,
+// annotations and (on screen) the selection handles, in that order. Screen,
+// images, SVG/PDF and the printer all come through here. The painter keeps
+// per-line caches between calls, so a view holds one for its life.
+#pragma once
+
+#include <QLocale>
+#include <QRect>
+
+#include <unordered_map>
+
+#include "ui/chart/chart_layout.h"
+#include "ui/chart/series_cache.h"
+
+class QPainter;
+class QPaintDevice;
+
+namespace curvella {
+class TChart;
+class TLineSeries;
+class TMultiSelectorTool;
+class TPlot;
+}  // namespace curvella
+
+namespace curvella::ui {
+
+struct TPaintOptions {
+  int FactorX = 0, FactorY = 0;  // taken from the diagram by the TPlot overload
+  const TMultiSelectorTool* Selector = nullptr;  // its handles are drawn when given
+  QLocale Locale;                                // separators of axis labels
+  bool Decimate = true;                          // off only to compare with drawing every point
+  bool Antialias = true;                         // of the lines and markers
+};
+
+class TChartPainter {
+public:
+  const TChartLayout& Paint(QPainter& painter, const QRect& rect, const TPlot& plot, TPaintOptions options = {});
+  const TChartLayout& Paint(QPainter& painter, const QRect& rect, const TChart& chart,
+                            const TPaintOptions& options = {});
+  // The layout alone, as Paint would make it on that device.
+  const TChartLayout& Layout(const QPaintDevice* device, const QRect& rect, const TChart& chart,
+                             const TPaintOptions& options = {});
+
+  const TChartLayout& LastLayout() const { return m_layout; }
+  // The drawn geometry of a line from the last Paint; null when not drawn.
+  const TSeriesGeometry* GeometryOf(const TLineSeries* series) const;
+  // Whether the line's X values never decrease (from the last Paint).
+  bool SortedX(const TLineSeries* series) const;
+  TSeriesCache& Cache() { return m_cache; }
+
+private:
+  void PrepareLayout(const QPaintDevice* device, const QRect& rect, const TChart& chart, const TPaintOptions& options);
+  void PrepareGeometry(const TChart& chart, double pixelsPerUnit, bool decimate);
+
+  TSeriesCache m_cache;
+  TChartLayout m_layout;
+  struct TDrawn {
+    const TSeriesGeometry* Geometry = nullptr;
+    bool SortedX = false;
+  };
+  std::unordered_map<const TLineSeries*, TDrawn> m_geometry;
+};
+
+}  // namespace curvella::ui

@@ -1,0 +1,62 @@
+#include "ui/chart/series_cache.h"
+
+#include "core/chart/chart.h"
+#include "core/model/graph.h"
+
+namespace curvella::ui {
+
+TSeriesCache::TEntry& TSeriesCache::EntryFor(const TLineSeries& series) {
+  TValuesKey key;
+  if (const TGraph* g = series.Graph()) {
+    key.X = g->ValuesX().data();
+    key.Y = g->ValuesY().data();
+    key.Count = std::min(g->ValuesX().size(), g->ValuesY().size());
+  }
+  key.Revision = series.Revision();
+  TEntry& e = m_entries[&series];
+  if (!(e.Values == key)) {
+    e = TEntry();
+    e.Values = key;
+  }
+  return e;
+}
+
+const TSeriesStats* TSeriesCache::Stats(const TLineSeries& series) {
+  TEntry& e = EntryFor(series);
+  if (!e.Values.X) return nullptr;
+  if (!e.HaveStats) {
+    e.Stats = ComputeSeriesStats(e.Values.X, e.Values.Y, e.Values.Count);
+    e.HaveStats = true;
+  }
+  return &e.Stats;
+}
+
+const TSeriesGeometry& TSeriesCache::Geometry(const TLineSeries& series, const TGeometryRequest& r) {
+  Stats(series);  // the geometry depends on whether X is sorted
+  TEntry& e = EntryFor(series);
+  TGeometryKey key{r.XMap.Min(), r.XMap.Max(), r.XMap.P1(),        r.XMap.P2(),     r.YMap.Min(),
+                   r.YMap.Max(), r.YMap.P1(), r.YMap.P2(),        r.XMap.Logarithmic(), r.YMap.Logarithmic(),
+                   r.Plot.left(), r.Plot.top(), r.Plot.width(),   r.Plot.height(), r.PixelsPerUnit,
+                   r.MarkerReach, r.Lines,    r.Markers,          r.Decimate};
+  if (!e.HaveGeometry || !(e.GeometryKey == key)) {
+    TGeometryRequest request = r;
+    request.X = e.Values.X;
+    request.Y = e.Values.Y;
+    request.Count = e.Values.Count;
+    request.Monotonic = e.HaveStats && e.Stats.Monotonic;
+    BuildSeriesGeometry(request, e.Geometry);
+    ++m_builds;
+    e.GeometryKey = key;
+    e.HaveGeometry = true;
+  }
+  return e.Geometry;
+}
+
+void TSeriesCache::Prune(const TChart& chart) {
+  for (auto it = m_entries.begin(); it != m_entries.end();) {
+    if (chart.HasSeries(it->first)) ++it;
+    else it = m_entries.erase(it);
+  }
+}
+
+}  // namespace curvella::ui

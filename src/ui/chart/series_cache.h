@@ -1,0 +1,60 @@
+// Per-line memory of the painter: the value statistics, kept while the values
+// stay the same, and the device geometry, kept while the values, the view size
+// and the axis limits stay the same. A repaint of an unchanged chart costs
+// only the drawing.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "ui/chart/series_geometry.h"
+#include "ui/chart/series_stats.h"
+
+namespace curvella {
+class TChart;
+class TLineSeries;
+}  // namespace curvella
+
+namespace curvella::ui {
+
+class TSeriesCache {
+public:
+  // Null when the line has no graph behind it.
+  const TSeriesStats* Stats(const TLineSeries& series);
+  const TSeriesGeometry& Geometry(const TLineSeries& series, const TGeometryRequest& request);
+  // Forgets lines that left the chart.
+  void Prune(const TChart& chart);
+  void Clear() { m_entries.clear(); }
+  // How many times a geometry was built (not taken from the cache).
+  size_t GeometryBuilds() const { return m_builds; }
+
+private:
+  struct TValuesKey {
+    const double* X = nullptr;
+    const double* Y = nullptr;
+    size_t Count = 0;
+    std::uint64_t Revision = 0;
+    bool operator==(const TValuesKey&) const = default;
+  };
+  struct TGeometryKey {
+    double XMin = 0, XMax = 0, XP1 = 0, XP2 = 0, YMin = 0, YMax = 0, YP1 = 0, YP2 = 0;
+    bool XLog = false, YLog = false;
+    double Left = 0, Top = 0, Width = 0, Height = 0, Ppu = 0, MarkerReach = 0;
+    bool Lines = false, Markers = false, Decimate = false;
+    bool operator==(const TGeometryKey&) const = default;
+  };
+  struct TEntry {
+    TValuesKey Values;
+    bool HaveStats = false;
+    TSeriesStats Stats;
+    bool HaveGeometry = false;
+    TGeometryKey GeometryKey;
+    TSeriesGeometry Geometry;
+  };
+  TEntry& EntryFor(const TLineSeries& series);
+
+  std::unordered_map<const TLineSeries*, TEntry> m_entries;
+  size_t m_builds = 0;
+};
+
+}  // namespace curvella::ui

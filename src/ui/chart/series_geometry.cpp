@@ -1,0 +1,237 @@
+#include "ui/chart/series_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace curvella::ui {
+
+namespace {
+
+constexpr double kGuard = 16;  // logical pixels kept around the plot area before clipping
+
+// Collects polylines, clipping each segment to the guard rectangle and, when
+// merging, dropping points that stay in the pixel of the last one kept.
+class TPolylineBuilder {
+public:
+  TPolylineBuilder(TSeriesGeometry& g, const QRectF& guard, bool merge, double pixelsPerUnit)
+      : m_g(g), m_left(guard.left()), m_top(guard.top()), m_right(guard.right()), m_bottom(guard.bottom()),
+        m_merge(merge), m_ppu(pixelsPerUnit) {}
+
+  void Add(double x, double y, int index) {
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+      Break();
+      return;
+    }
+    if (!m_havePrev) {
+      m_havePrev = true;
+      SetPrev(x, y, index);
+      if (Inside(x, y)) Start(x, y, index);
+      return;
+    }
+    if (m_open && Inside(x, y)) {
+      Emit(x, y, index);
+    } else {
+      double t0 = 0, t1 = 1;
+      if (Clip(m_px, m_py, x, y, t0, t1)) {
+        const double dx = x - m_px, dy = y - m_py;
+        if (!m_open || t0 > 0) Start(m_px + t0 * dx, m_py + t0 * dy, m_pidx);
+        Emit(m_px + t1 * dx, m_py + t1 * dy, index);
+        if (t1 < 1) Close();
+      } else {
+        Close();
+      }
+    }
+    SetPrev(x, y, index);
+  }
+
+  void Break() {
+    Close();
+    m_havePrev = false;
+  }
+
+private:
+  bool Inside(double x, double y) const { return x >= m_left && x <= m_right && y >= m_top && y <= m_bottom; }
+
+  // Liang-Barsky: the part t0..t1 of the segment inside the guard.
+  bool Clip(double x0, double y0, double x1, double y1, double& t0, double& t1) const {
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - m_left, m_right - x0, y0 - m_top, m_bottom - y0};
+    for (int k = 0; k < 4; ++k) {
+      if (p[k] == 0) {
+        if (q[k] < 0) return false;
+        continue;
+      }
+      const double t = q[k] / p[k];
+      if (p[k] < 0) t0 = std::max(t0, t);
+      else t1 = std::min(t1, t);
+      if (t0 > t1) return false;
+    }
+    return true;
+  }
+
+  void SetPrev(double x, double y, int index) {
+    m_px = x;
+    m_py = y;
+    m_pidx = index;
+  }
+
+  void Start(double x, double y, int index) {
+    Close();
+    m_g.PartStarts.push_back(static_cast<int>(m_g.Points.size()));
+    Push(x, y, index);
+    m_open = true;
+  }
+
+  void Emit(double x, double y, int index) {
+    if (m_merge) {
+      const long cx = static_cast<long>(std::floor(x * m_ppu)), cy = static_cast<long>(std::floor(y * m_ppu));
+      if (cx == m_cellX && cy == m_cellY) {
+        m_pending = true;
+        m_pendX = x;
+        m_pendY = y;
+        m_pendIdx = index;
+        return;
+      }
+    }
+    Push(x, y, index);
+  }
+
+  void Push(double x, double y, int index) {
+    m_pending = false;
+    m_g.Points.emplace_back(x, y);
+    m_g.Indices.push_back(index);
+    if (m_merge) {
+      m_cellX = static_cast<long>(std::floor(x * m_ppu));
+      m_cellY = static_cast<long>(std::floor(y * m_ppu));
+    }
+  }
+
+  void Close() {
+    if (!m_open) return;
+    if (m_pending) Push(m_pendX, m_pendY, m_pendIdx);  // a merged run still ends where it ends
+    m_open = false;
+    const size_t start = m_g.PartStarts.back();
+    if (m_g.Points.size() - start < 2) {  // a single point draws nothing
+      m_g.Points.resize(start);
+      m_g.Indices.resize(start);
+      m_g.PartStarts.pop_back();
+    }
+  }
+
+  TSeriesGeometry& m_g;
+  double m_left, m_top, m_right, m_bottom;
+  bool m_merge;
+  double m_ppu;
+  bool m_havePrev = false, m_open = false;
+  double m_px = 0, m_py = 0;
+  int m_pidx = 0;
+  long m_cellX = 0, m_cellY = 0;
+  bool m_pending = false;
+  double m_pendX = 0, m_pendY = 0;
+  int m_pendIdx = 0;
+
+public:
+  ~TPolylineBuilder() { Break(); }
+};
+
+// First, lowest, highest and last point of [i, j), in data order.
+void AddColumn(TPolylineBuilder& b, const TGeometryRequest& r, size_t i, size_t j) {
+  const double* x = r.X;
+  const double* y = r.Y;
+  if (j - i <= 4) {
+    for (size_t k = i; k < j; ++k) b.Add(r.XMap.Transform(x[k]), r.YMap.Transform(y[k]), static_cast<int>(k));
+    return;
+  }
+  size_t imn = i, imx = i;
+  double mn = y[i], mx = y[i];
+  for (size_t k = i + 1; k < j; ++k) {
+    const double v = y[k];
+    if (v < mn || mn != mn) {
+      mn = v;
+      imn = k;
+    }
+    if (v > mx || mx != mx) {
+      mx = v;
+      imx = k;
+    }
+  }
+  size_t idx[4] = {i, std::min(imn, imx), std::max(imn, imx), j - 1};
+  size_t last = static_cast<size_t>(-1);
+  for (size_t k : idx) {
+    if (k == last) continue;
+    last = k;
+    b.Add(r.XMap.Transform(x[k]), r.YMap.Transform(y[k]), static_cast<int>(k));
+  }
+}
+
+void BuildMonotonicLines(const TGeometryRequest& r, TPolylineBuilder& b, size_t start, size_t end) {
+  const double columns = std::max(1.0, r.Plot.width() * r.PixelsPerUnit);
+  if (!r.Decimate || static_cast<double>(end - start) <= 4 * columns) {
+    for (size_t k = start; k < end; ++k) b.Add(r.XMap.Transform(r.X[k]), r.YMap.Transform(r.Y[k]), static_cast<int>(k));
+    return;
+  }
+  const double ppu = r.PixelsPerUnit;
+  const bool increasing = r.XMap.Factor() > 0;
+  auto column = [&](size_t k) { return std::floor(r.XMap.Transform(r.X[k]) * ppu); };
+  size_t i = start;
+  while (i < end) {
+    const double c = column(i);
+    // The value where the next column begins, then the fix-ups for rounding.
+    const double edge = r.XMap.Invert((increasing ? c + 1 : c) / ppu);
+    size_t j = (increasing ? std::lower_bound(r.X + i + 1, r.X + end, edge)
+                           : std::upper_bound(r.X + i + 1, r.X + end, edge)) - r.X;
+    while (j < end && column(j) == c) ++j;
+    while (j > i + 1 && column(j - 1) != c) --j;
+    AddColumn(b, r, i, j);
+    i = j;
+  }
+}
+
+void BuildMarkers(const TGeometryRequest& r, TSeriesGeometry& g, size_t start, size_t end) {
+  const QRectF area = r.Plot.adjusted(-r.MarkerReach, -r.MarkerReach, r.MarkerReach, r.MarkerReach);
+  const long left = static_cast<long>(std::floor(area.left())), top = static_cast<long>(std::floor(area.top()));
+  const long width = static_cast<long>(std::ceil(area.right())) - left + 1;
+  const long height = static_cast<long>(std::ceil(area.bottom())) - top + 1;
+  if (width <= 0 || height <= 0) return;
+  std::vector<bool> taken(static_cast<size_t>(width * height), false);
+  for (size_t k = start; k < end; ++k) {
+    const double px = r.XMap.Transform(r.X[k]), py = r.YMap.Transform(r.Y[k]);
+    if (!(px >= area.left() && px <= area.right() && py >= area.top() && py <= area.bottom())) continue;
+    const long cx = static_cast<long>(std::floor(px)), cy = static_cast<long>(std::floor(py));
+    const size_t cell = static_cast<size_t>((cy - top) * width + (cx - left));
+    if (cell >= taken.size() || taken[cell]) continue;
+    taken[cell] = true;
+    g.Markers.emplace_back(static_cast<int>(cx), static_cast<int>(cy));
+    g.MarkerIndices.push_back(static_cast<int>(k));
+  }
+}
+
+}  // namespace
+
+void BuildSeriesGeometry(const TGeometryRequest& r, TSeriesGeometry& g) {
+  g = TSeriesGeometry();
+  if (!r.X || !r.Y || r.Count == 0 || r.Plot.isEmpty()) return;
+  const QRectF guard = r.Plot.adjusted(-kGuard, -kGuard, kGuard, kGuard);
+  size_t start = 0, end = r.Count;
+  if (r.Monotonic) {
+    // Only the visible run and one point beyond each end matter.
+    const double lo = std::min(r.XMap.Min(), r.XMap.Max()), hi = std::max(r.XMap.Min(), r.XMap.Max());
+    start = std::lower_bound(r.X, r.X + r.Count, lo) - r.X;
+    if (start > 0) --start;
+    end = std::upper_bound(r.X + start, r.X + r.Count, hi) - r.X;
+    if (end < r.Count) ++end;
+  }
+  if (r.Lines) {
+    TPolylineBuilder builder(g, guard, !r.Monotonic && r.Decimate, r.PixelsPerUnit);
+    if (r.Monotonic) {
+      BuildMonotonicLines(r, builder, start, end);
+    } else {
+      for (size_t k = 0; k < r.Count; ++k)
+        builder.Add(r.XMap.Transform(r.X[k]), r.YMap.Transform(r.Y[k]), static_cast<int>(k));
+    }
+  }
+  if (r.Markers) BuildMarkers(r, g, start, end);
+}
+
+}  // namespace curvella::ui

@@ -1,0 +1,35 @@
+// Boxes of the chart (legend, title blocks, annotations, background, back
+// wall): fill colour or gradient with transparency, a frame in one of three
+// shapes, and a shadow.
+#pragma once
+
+#include <QBrush>
+#include <QPen>
+#include <QRectF>
+
+#include "core/chart/chart_style.h"
+
+class QPainter;
+
+namespace curvella::ui {
+
+// A gradient of the model over a rectangle. The directions follow the format
+// dialog's pictures: the first one starts at the bottom.
+QBrush GradientBrush(const TTeeGradient& gradient, const QRectF& rect, int transparencyPercent = 0);
+
+struct TBoxStyle {
+  TShapeStyle Shape = TShapeStyle::fosRectangle;
+  QBrush Fill = Qt::NoBrush;
+  QPen Frame = QPen(Qt::NoPen);
+  TTeeShadow Shadow;  // Size 0 = none
+  bool DrawShadow = false;
+};
+
+// The box's look: no fill when transparent, else the gradient when visible,
+// else the colour; transparency applies to both.
+QBrush BoxFill(bool transparent, TColor color, int transparencyPercent, const TTeeGradient& gradient,
+               const QRectF& rect);
+
+void PaintBox(QPainter& painter, const QRectF& rect, const TBoxStyle& style, double scale);
+
+}  // namespace curvella::ui
