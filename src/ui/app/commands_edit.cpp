@@ -9,7 +9,9 @@
 #include "core/base/texts.h"
 #include "core/chart/format_clipboard.h"
 #include "core/model/plot.h"
+#include "core/readers/clipboard_reader.h"
 #include "core/readers/folder_listing.h"
+#include "core/readers/table_reader.h"
 #include "core/undo/chart_commands.h"
 #include "core/undo/history.h"
 #include "ui/app/app_context.h"
@@ -73,11 +75,17 @@ void TwndCurvellaMain::actnEditCopyExecute() {
   ShowStatusInfo(TxtQ("Info_ImageCopied"));
 }
 
-// The clipboard readers come with table import; until then Paste says so.
 void TwndCurvellaMain::PasteWithReader(bool table) {
-  if (!CurrentPlot()) return;
-  if (QApplication::clipboard()->text().isEmpty()) return m_prompts->ShowInfo(Txt("Clipbrd_NoTrueData"));
-  ShowNotAvailable(table ? tr("Paste as Table") : tr("Paste"));
+  TPlot* plot = CurrentPlot();
+  if (!plot) return;
+  const QString text = QApplication::clipboard()->text();
+  if (text.isEmpty()) return m_prompts->ShowInfo(Txt("Clipbrd_NoTrueData"));
+  // The table reader asks the open-table window for its columns.
+  if (table && !m_app.ReaderSettings.ConfigureTable) return ShowNotAvailable(tr("Paste as Table"));
+  auto params = std::make_unique<TGraphAppendParams>(
+      table ? ReaderClassOf<TClipbrdTableReader>() : ReaderClassOf<TClipbrdDataReader>(), "Clipboard");
+  params->Text = Ss(text);
+  plot->AddGraph(std::move(params), nullptr);
 }
 
 void TwndCurvellaMain::actnEditPasteExecute() { PasteWithReader(false); }

@@ -116,7 +116,7 @@ TwndCurvellaMain::~TwndCurvellaMain() {
   qApp->removeEventFilter(this);
   // A window closed without the close request still takes its project down
   // while the tabs exist.
-  m_plots.reset();
+  DestroyProject();
   m_app.History.OnChanged = nullptr;
   m_app.History.OnUndone = nullptr;
   m_app.ChartForms.OnFormatLoaded = nullptr;
@@ -124,7 +124,7 @@ TwndCurvellaMain::~TwndCurvellaMain() {
   try {
     WriteSettings();
   } catch (const std::exception& e) {
-    ShowErrorBox(nullptr, Qs(e.what()));
+    m_prompts->ShowError(e.what());
   }
   if (m_languageListener) TLanguage::Instance().RemoveLanguageChangedListener(m_languageListener);
 }
@@ -137,10 +137,19 @@ void TwndCurvellaMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  m_dataTable->ShowSeries(nullptr);
+  DestroyProject();
+  event->accept();
+}
+
+void TwndCurvellaMain::DestroyProject() {
+  if (!m_plots) return;
+  for (auto& [plot, page] : m_pages) page->Detach();
+  // The diagrams go through the events, so tabs and tool windows let go of
+  // them; the project's own destructor announces nothing.
+  m_plots->Clear();
+  m_dataTable->DetachProject();
   m_projectCommands.reset();
   m_plots.reset();
-  event->accept();
 }
 
 // ===========================================================================
@@ -164,7 +173,7 @@ void TwndCurvellaMain::RunGuarded(const std::function<void()>& work) {
     work();
   } catch (const std::exception& e) {
     // The application's error handler: the message in an error box.
-    ShowErrorBox(this, Qs(e.what()));
+    m_prompts->ShowError(e.what());
   }
 }
 

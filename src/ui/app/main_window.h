@@ -203,6 +203,7 @@ private:
   void RunGuarded(const std::function<void()>& work);
   void ShowNotAvailable(const QString& feature);
   void OpenCommandLineProject();
+  void DestroyProject();
   QMenu* BuildFactorMenu(bool axisX, const QString& title);
   void TitlePresetsPopup();
   void ViewMenuPopup();

@@ -104,9 +104,10 @@ void TwndCurvellaMain::PlotDeleted(TPlot* plot) {
   if (!plot) {
     // The diagrams are gone already: their views only go away.
     const QSignalBlocker block(m_tabs);
+    // Later: a key press may still be on its way to the chart that had the focus.
     for (auto& [p, page] : m_pages) {
       m_tabs->removeTab(m_tabs->indexOf(page->Widget()));
-      delete page->Widget();
+      page->Widget()->deleteLater();
     }
     m_pages.clear();
     m_activePlot = nullptr;
@@ -124,7 +125,7 @@ void TwndCurvellaMain::PlotDeleted(TPlot* plot) {
     m_tabs->removeTab(index);
   }
   m_pages.erase(plot);
-  delete page->Widget();
+  page->Widget()->deleteLater();
   if (wasCurrent) {
     m_activePlot = nullptr;
     m_cbxGraph->clear();

@@ -40,7 +40,8 @@ TSimpleChartPage::TSimpleChartPage(TPlot& plot, QWidget* parent)
   plot.Chart().OnChanged = [this] { update(); };
 }
 
-TSimpleChartPage::~TSimpleChartPage() { Detach(); }
+// The diagram may be gone already; whoever removes a live diagram calls Detach first.
+TSimpleChartPage::~TSimpleChartPage() = default;
 
 void TSimpleChartPage::Detach() {
   if (!m_plot) return;

@@ -1,0 +1,150 @@
+// Start-up, exit and the settings file: the command-line project, the first
+// diagram, settings written at exit and read at the next start.
+#include <filesystem>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "core/base/texts.h"
+#include "core/settings/prop_saver.h"
+#include "support/temp_dir.h"
+#include "ui/app/recent_list.h"
+#include "window_world.h"
+
+namespace curvella::ui::test {
+namespace {
+
+const std::string kExample = std::string(CURVELLA_SOURCE_DIR) + "/examples/example.cprj";
+
+TEST(MainWindowStart, ProjectArgumentOpensWithFirstTabActiveAndUnmodified) {
+  TWindowWorld world;
+  TwndCurvellaMain& w = world.Start({QString::fromStdString(kExample)});
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Curvella - ") + QString::fromStdString(kExample));
+  ASSERT_EQ(w.Tabs()->count(), 2);
+  EXPECT_EQ(w.Tabs()->currentIndex(), 0);
+  EXPECT_EQ(w.Tabs()->tabText(0), QStringLiteral("Resonance"));
+  EXPECT_EQ(w.CurrentPlot(), w.Project()->Items(0));
+  EXPECT_EQ(w.GraphList()->count(), static_cast<int>(w.Project()->Items(0)->GraphCount()));
+  EXPECT_EQ(w.PanelText(1), QString());  // no "Modified"
+  EXPECT_EQ(world.Prompts.BoxCount(), 0u);
+}
+
+TEST(MainWindowStart, MissingFileArgumentGivesDiagram1WithoutMessage) {
+  TWindowWorld world;
+  TwndCurvellaMain& w = world.Start({QStringLiteral("/no/such/project.cprj")});
+  ASSERT_EQ(w.Tabs()->count(), 1);
+  EXPECT_EQ(w.Tabs()->tabText(0), QStringLiteral("Diagram 1"));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Curvella"));
+  EXPECT_EQ(world.Prompts.BoxCount(), 0u);
+  EXPECT_EQ(w.PanelText(0), QStringLiteral("Graphs: 0"));
+}
+
+TEST(MainWindowStart, BrokenProjectArgumentShowsTheLoadError) {
+  TWindowWorld world;
+  const std::string broken = world.Dir.Write("broken.cprj", "<not a project");
+  world.Start({QString::fromStdString(broken)});
+  ASSERT_EQ(world.Prompts.Errors.size(), 1u);
+  EXPECT_NE(world.Prompts.Errors[0].find("broken.cprj"), std::string::npos);
+}
+
+TEST(MainWindowStart, UndoAndRedoStartDisabledWithPlainCaptions) {
+  TWindowWorld world;
+  TwndCurvellaMain& w = world.Start();
+  EXPECT_FALSE(w.Action("actnEditUndo")->isEnabled());
+  EXPECT_EQ(w.Action("actnEditUndo")->property("caption").toString(), QStringLiteral("Undo"));
+  world.AddGraph("A");
+  EXPECT_TRUE(w.Action("actnEditUndo")->isEnabled());
+  EXPECT_EQ(w.Action("actnEditUndo")->property("caption").toString(),
+            QStringLiteral("Undo ") + QString::fromStdString(Txt("Undo_AddGraph")));
+  EXPECT_EQ(w.Action("actnEditRedo")->property("caption").toString(), QStringLiteral("Redo"));
+}
+
+TEST(MainWindowStart, RecentFormatsLengthZeroHidesTheMenu) {
+  {
+    TWindowWorld world("[PREFERENCES]\r\nMRUWorspacesLen=0\r\n");
+    world.Start();
+    QMenu* formats = world.W().findChild<QMenu*>(QStringLiteral("mnuRecentFormats"));
+    ASSERT_NE(formats, nullptr);
+    EXPECT_FALSE(formats->menuAction()->isVisible());
+  }
+  {
+    TWindowWorld world;
+    world.Start();
+    EXPECT_TRUE(world.W().findChild<QMenu*>(QStringLiteral("mnuRecentFormats"))->menuAction()->isVisible());
+  }
+}
+
+TEST(MainWindowStart, ScriptsMenuAndTag999ActionsAreHidden) {
+  TWindowWorld world;
+  TwndCurvellaMain& w = world.Start();
+  EXPECT_FALSE(w.Menu("mnuScripts")->menuAction()->isVisible());
+  EXPECT_FALSE(w.Action("actnScripts")->isVisible());
+  EXPECT_FALSE(w.Action("actnToolUnitTest")->isVisible());
+  EXPECT_TRUE(w.Action("actnToolPreferences")->isVisible());
+}
+
+TEST(MainWindowStart, SettingsWrittenAtExitAreReadAtNextStart) {
+  TWindowWorld world;
+  {
+    TwndCurvellaMain& w = world.Start();
+    w.RecentProjects().Add("/data/one.cprj");
+    w.RecentProjects().Add("/data/two.cprj");
+    w.RecentGraphs().Add("/data/trace.txt");
+    world.App->Preferences.TitlePresets = {"Voltage, V", "Time, s"};
+    w.Action("actnToolToogleHintValues")->trigger();  // on by default: now off
+    w.Toolbar("ToolbarSearch")->hide();
+    w.Toolbar("ToolbarEdit")->actions().first()->setVisible(false);  // the Undo button only
+    w.DataTableDock()->hide();
+    w.setGeometry(40, 50, 900, 640);
+    world.Stop();
+  }
+  const TPropSaver saved(world.SettingsFile(), true);
+  EXPECT_EQ(saved.ReadRecentList("MRU_PROJECTS", 10), (std::vector<std::string>{"/data/two.cprj", "/data/one.cprj"}));
+  EXPECT_FALSE(saved.ReadBool("PREFERENCES", "ShowHintValues", true));
+  EXPECT_EQ(saved.ReadInteger("PREFERENCES", "Language", 0), 1033);
+  EXPECT_TRUE(saved.SectionExists("TOOLBARS"));
+  EXPECT_TRUE(saved.SectionExists("TOOLBARS_ITEMS"));
+  EXPECT_TRUE(saved.SectionExists("KAVDOCK"));
+  EXPECT_TRUE(saved.SectionExists("TITLE_PRESETS"));
+  EXPECT_FALSE(saved.SectionExists("SHORTCUTS"));  // only the keyboard setup writes it
+
+  TwndCurvellaMain& w = world.Start();
+  EXPECT_EQ(w.RecentProjects().Items(), (std::vector<std::string>{"/data/two.cprj", "/data/one.cprj"}));
+  EXPECT_EQ(w.RecentGraphs().Items(), (std::vector<std::string>{"/data/trace.txt"}));
+  EXPECT_EQ(world.App->Preferences.TitlePresets, (std::vector<std::string>{"Voltage, V", "Time, s"}));
+  EXPECT_FALSE(w.Action("actnToolToogleHintValues")->isChecked());
+  EXPECT_TRUE(w.Toolbar("ToolbarSearch")->isHidden());
+  EXPECT_FALSE(w.Toolbar("ToolbarEdit")->actions().first()->isVisible());
+  EXPECT_TRUE(w.Toolbar("ToolbarEdit")->actions().at(1)->isVisible());
+  EXPECT_TRUE(w.DataTableDock()->isHidden());
+  EXPECT_EQ(w.geometry().size(), QSize(900, 640));
+}
+
+TEST(MainWindowStart, ShortcutsSectionReplacesTheDefaults) {
+  TWindowWorld world("[SHORTCUTS]\r\nactnDiagNew=16462\r\nactnNoSuchCommand=65\r\n");
+  TwndCurvellaMain& w = world.Start();
+  ASSERT_EQ(w.ShortCuts().size(), 1u);
+  EXPECT_EQ(w.ShortCuts()[0].Action, "actnDiagNew");
+  EXPECT_EQ(w.Action("actnDiagNew")->text(), QStringLiteral("New Diagram\tCtrl+N"));
+  EXPECT_EQ(w.Action("actnProjectNew")->text(), QStringLiteral("New Project"));
+  EXPECT_EQ(world.App->Preferences.ShortCutSelectAll, 0);
+}
+
+TEST(MainWindowStart, SharedShortcutsAreCopiedForToolWindows) {
+  TWindowWorld world;
+  world.Start();
+  const TPreferences& p = world.App->Preferences;
+  EXPECT_EQ(p.ShortCutSelectAll, 16449);
+  EXPECT_EQ(p.ShortCutSelectNone, 8257);
+  EXPECT_EQ(p.ShortCutSelectInverse, 32833);
+  EXPECT_EQ(p.ShortCutCopy, 16451);
+}
+
+}  // namespace
+}  // namespace curvella::ui::test
