@@ -74,6 +74,7 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
   m_plots = std::make_unique<TPlots>(services);
   m_projectCommands = std::make_unique<TProjectCommands>(*m_plots, m_app.Preferences, *m_prompts);
   AssignProjectEvents();
+  m_plots->RegisterListener(&m_pageReleaser);
 
   m_app.History.OnChanged = [this](TKavHistory&, TKavUndoCommand*, TKavUndoCommand*) { HistoryChanged(); };
   m_app.History.OnUndone = [this](TKavHistory&, TKavUndoCommand& cmd) {

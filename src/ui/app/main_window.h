@@ -268,8 +268,16 @@ private:
   void LoadRecentFormat(const std::string& fileName);
   static const TReaderClass* DelimitedReader();
 
+  // Charts let go of a diagram before it dies (the events come after).
+  struct TPageReleaser : IPlotsListener {
+    TwndCurvellaMain* Window;
+    explicit TPageReleaser(TwndCurvellaMain* w) : Window(w) {}
+    void PlotsNotify(TPlotsEvent event, TPlot* plot, TGraph* graph) override;
+  };
+
   TAppContext& m_app;
   QStringList m_args;
+  TPageReleaser m_pageReleaser{this};
   std::unique_ptr<IWindowPrompts> m_ownPrompts;
   IWindowPrompts* m_prompts;
   std::unique_ptr<TPlots> m_plots;

@@ -100,6 +100,11 @@ void TwndCurvellaMain::PlotAdded(TPlot* plot) {
                                 plot->Chart(), kLoadNoTexts);
 }
 
+void TwndCurvellaMain::TPageReleaser::PlotsNotify(TPlotsEvent event, TPlot* plot, TGraph*) {
+  if (event != TPlotsEvent::pePlotDeleted || !plot) return;
+  if (IChartPage* page = Window->PageOf(plot)) page->Detach();
+}
+
 void TwndCurvellaMain::PlotDeleted(TPlot* plot) {
   if (!plot) {
     // The diagrams are gone already: their views only go away.
@@ -478,7 +483,9 @@ bool TwndCurvellaMain::HandleKey(QObject* watched, QKeyEvent* event) {
     return false;
   for (const auto* table : {&m_reserved, &m_shortCuts})
     if (const TKeyboardShortCut* entry = FindShortCut(*table, code)) {
-      if (QAction* a = Action(entry->Action); a && a->isEnabled()) a->trigger();
+      // Run from the event loop: the command may delete the widget this key is for.
+      if (QAction* a = Action(entry->Action); a && a->isEnabled())
+        QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection);
       return true;
     }
   return false;

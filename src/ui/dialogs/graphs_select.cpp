@@ -13,7 +13,7 @@
 #include "core/base/texts.h"
 #include "core/model/plot.h"
 #include "core/settings/preferences.h"
-#include "ui/app/color_convert.h"
+#include "ui/chart/paint_style.h"
 #include "ui/app/key_codes.h"
 #include "ui/controls/graph_list_delegate.h"
 

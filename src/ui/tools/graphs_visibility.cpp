@@ -10,7 +10,7 @@
 #include "core/model/plots.h"
 #include "core/settings/preferences.h"
 #include "ui/app/chart_page.h"
-#include "ui/app/color_convert.h"
+#include "ui/chart/paint_style.h"
 #include "ui/app/key_codes.h"
 #include "ui/controls/graph_list_delegate.h"
 

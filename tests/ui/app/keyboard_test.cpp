@@ -116,6 +116,7 @@ protected:
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods);
     QApplication::sendEvent(target, &release);
+    Pump();
   }
   TWindowWorld world;
   TGraph* graph = nullptr;
@@ -183,6 +184,7 @@ TEST_F(MainWindowKeys, AKeyOfADisabledCommandDoesNotFallThrough) {
   other.Page().Widget()->setFocus();
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
   QApplication::sendEvent(QApplication::focusWidget(), &press);
+  Pump();
   EXPECT_TRUE(other.Prompts.Questions.empty());
   EXPECT_EQ(other.Plot().GraphCount(), 1u);
 }
