@@ -93,7 +93,7 @@ void TwndCurvellaMain::ReadSettings() {
   if (saver.ReadBool(kSectionSomeStates, "WindowMaximized", false)) {
     setWindowState(windowState() | Qt::WindowMaximized);
   } else {
-    TWindowGeometry g{x(), y(), 1100, 720};
+    TWindowGeometry g{x(), y(), 1180, 780};
     saver.ReadWindowSizePos(kSectionSomeStates, "Window", g, ScreenSize(), DesktopSize());
     setGeometry(g.Left, g.Top, g.Width, g.Height);
   }

@@ -344,6 +344,8 @@ void TwndCurvellaMain::CreateToolbars() {
     more->setPopupMode(QToolButton::InstantPopup);
     more->setAutoRaise(true);
     more->setArrowType(Qt::DownArrow);
+    more->setFixedWidth(14);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     more->setToolTip(bar.Name == std::string_view("ToolbarTools") ? QString() : TxtQ("KavToolbar_Customize"));
     tb->addWidget(more)->setProperty("customize", true);
   }
