@@ -19,6 +19,7 @@ TwndEnterText::TwndEnterText(QWidget* parent, const QString& caption, const std:
   QStringList text;
   for (const auto& l : lines) text << QString::fromStdString(l);
   m_text->setPlainText(text.join(QChar('\n')));
+  m_text->installEventFilter(this);
   layout->addWidget(m_text);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(Txt("KavDialog_OK")));
@@ -36,10 +37,16 @@ std::vector<std::string> TwndEnterText::Lines() const {
   return out;
 }
 
-void TwndEnterText::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & Qt::ControlModifier))
-    return accept();
-  QDialog::keyPressEvent(event);
+// The editor would take Ctrl+Enter as a line break; here it presses OK.
+bool TwndEnterText::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_text && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ControlModifier)) {
+      accept();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 bool TwndEnterText::Execute(QWidget* parent, const QString& caption, std::vector<std::string>& lines) {

@@ -21,7 +21,7 @@ public:
   static bool Execute(QWidget* parent, const QString& caption, std::vector<std::string>& lines);
 
 protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   QPlainTextEdit* m_text;
