@@ -6,6 +6,7 @@
 
 #include "core/base/random.h"
 #include "core/chart/chart_forms_settings.h"
+#include "core/console/diagnostic_writer.h"
 #include "core/readers/file_readers.h"
 #include "core/readers/reader_settings.h"
 #include "core/settings/preferences.h"
@@ -38,6 +39,8 @@ public:
   TSaveStateProcedures SaveStates;
   TRandom Random;
   TChartFormsSettings ChartForms;
+  // Progress lines of computations; shown while the console window is.
+  TDiagnosticWriter Diagnostics;
 };
 
 }  // namespace curvella::ui

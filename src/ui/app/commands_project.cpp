@@ -9,12 +9,15 @@
 #include "core/base/texts.h"
 #include "core/model/plot.h"
 #include "core/model/project_commands.h"
+#include "core/settings/prop_saver.h"
 #include "ui/app/app_context.h"
 #include "ui/app/chart_page.h"
+#include "ui/app/console_host.h"
 #include "ui/app/main_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/app/recent_list.h"
 #include "ui/app/text_list_editor.h"
+#include "ui/tools/console_window.h"
 
 namespace curvella::ui {
 
@@ -144,7 +147,16 @@ void TwndCurvellaMain::actnResSelectPrevPlotExecute() {
 
 void TwndCurvellaMain::actnScriptsExecute() { NotAvailableHere(); }
 
-// The console window opens here once it exists.
-void TwndCurvellaMain::actnConsoleExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnConsoleExecute() {
+  if (!m_console) {
+    m_console = std::make_unique<TConsoleHost>(*this);
+    TPropSaver saver(m_app.Paths.SettingsFile, true);
+    m_console->Window().ReadSettings(saver);
+    m_app.SaveStates.RegisterSaveStateProcedure("CONSOLE", [this](TPropSaver& s) {
+      if (m_console) m_console->Window().WriteSettings(s);
+    });
+  }
+  m_console->Show();
+}
 
 }  // namespace curvella::ui

@@ -1,4 +1,5 @@
 #include "ui/app/main_window.h"
+#include "ui/app/console_host.h"
 
 #include <QAction>
 #include <QApplication>

@@ -47,6 +47,7 @@ class TRecentList;
 class TKavColorButton;
 class TKavLineStyleButton;
 class TtoolwndDataTable;
+class TConsoleHost;
 
 class TwndCurvellaMain : public QMainWindow {
   Q_OBJECT
@@ -73,6 +74,8 @@ public:
   QTabWidget* Tabs() const { return m_tabs; }
   QComboBox* GraphList() const { return m_cbxGraph; }
   TtoolwndDataTable* DataTable() const { return m_dataTable; }
+  // The console, once opened (null before).
+  TConsoleHost* Console() const { return m_console.get(); }
   QDockWidget* DataTableDock() const { return m_dataTableDock; }
   QMenu* Menu(const std::string& name) const;
   QToolBar* Toolbar(const std::string& name) const;
@@ -281,6 +284,7 @@ private:
   std::unique_ptr<IWindowPrompts> m_ownPrompts;
   IWindowPrompts* m_prompts;
   std::unique_ptr<TPlots> m_plots;
+  std::unique_ptr<TConsoleHost> m_console;
   std::unique_ptr<TProjectCommands> m_projectCommands;
 
   std::unordered_map<std::string, QAction*> m_actions;

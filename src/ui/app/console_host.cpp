@@ -1,0 +1,53 @@
+#include "ui/app/console_host.h"
+
+#include <QAction>
+#include <QFileInfo>
+
+#include "core/model/plots.h"
+#include "ui/app/app_context.h"
+#include "ui/app/main_window.h"
+#include "ui/tools/console_window.h"
+
+namespace curvella::ui {
+
+TConsoleHost::TConsoleHost(TwndCurvellaMain& window) : m_main(window) {
+  m_console = std::make_unique<TConsole>(*this);
+  RegisterStandardCommands(*m_console);
+  m_window = std::make_unique<TConsoleWindow>(*m_console, m_main.App().Diagnostics, &m_main);
+}
+
+TConsoleHost::~TConsoleHost() = default;
+
+void TConsoleHost::Show() {
+  if (m_window->isMinimized()) m_window->showNormal();
+  m_window->show();
+  m_window->raise();
+  m_window->activateWindow();
+}
+
+TPlots& TConsoleHost::Project() { return *m_main.Project(); }
+TPlot* TConsoleHost::CurrentPlot() { return m_main.CurrentPlot(); }
+TGraph* TConsoleHost::CurrentGraph() { return m_main.CurrentGraph(); }
+TGraphArray TConsoleHost::SelectedGraphs() { return m_main.SelectedGraphs(); }
+
+bool TConsoleHost::ExecuteAction(const std::string& name) {
+  const std::string full = "actn" + name;
+  QAction* action = m_main.Action(full);
+  if (!action) return false;
+  // A known but disabled command does nothing, as its menu item would.
+  m_main.ExecuteAction(full);
+  return true;
+}
+
+void TConsoleHost::WriteLine(const std::string& line) { m_window->AppendLine(QString::fromStdString(line)); }
+void TConsoleHost::ClearOutput() { m_window->ClearOutput(); }
+TDiagnosticWriter& TConsoleHost::Diagnostics() { return m_main.App().Diagnostics; }
+std::string TConsoleHost::ProgramFileName() { return m_main.App().Paths.ProgramFile; }
+std::string TConsoleHost::ProgramVersion() { return std::string(CURVELLA_VERSION) + ".0"; }
+
+std::string TConsoleHost::ProgramDate() {
+  const QFileInfo info(QString::fromStdString(m_main.App().Paths.ProgramFile));
+  return info.lastModified().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+}
+
+}  // namespace curvella::ui

@@ -1,0 +1,51 @@
+// The console opened from the main window runs its commands against the
+// window's project and actions.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "core/model/plots.h"
+#include "ui/app/console_host.h"
+#include "ui/tools/console_window.h"
+#include "window_world.h"
+
+using namespace curvella;
+using namespace curvella::ui;
+using namespace curvella::ui::test;
+
+namespace {
+void Enter(TConsoleWindow& w, const char* line) {
+  QTest::keyClicks(w.CommandLine(), line);
+  QTest::keyClick(w.CommandLine(), Qt::Key_Return);
+  Pump(50);
+}
+}  // namespace
+
+TEST(MainWindowConsole, ExecRunsTheWindowsActionsAndCommandsSeeTheProject) {
+  TWindowWorld world;
+  TwndCurvellaMain& w = world.Start();
+  world.AddGraph("a", 4, 2.0);
+  ASSERT_TRUE(w.ExecuteAction("actnConsole"));
+  ASSERT_NE(w.Console(), nullptr);
+  TConsoleWindow& console = w.Console()->Window();
+  EXPECT_TRUE(console.isVisible());
+
+  Enter(console, "setPoint y 1 3.5");
+  EXPECT_EQ(world.Plot().GraphAt(0)->ValueY(0), 3.5) << "indexes count from 1";
+
+  // ProjectSave of a new project goes to the save dialog, which the fake cancels.
+  const size_t before = world.Prompts.BoxCount();
+  Enter(console, "exec ProjectSave");
+  EXPECT_EQ(world.Prompts.BoxCount(), before) << "no error box";
+  EXPECT_FALSE(console.Output()->toPlainText().contains("Unknown command name."));
+  Enter(console, "exec NoSuchAction");
+  EXPECT_TRUE(console.Output()->toPlainText().contains("Unknown command name."));
+
+  // A second Console command brings back the same window.
+  console.hide();
+  ASSERT_TRUE(w.ExecuteAction("actnConsole"));
+  EXPECT_EQ(&w.Console()->Window(), &console);
+  EXPECT_TRUE(console.isVisible());
+}
