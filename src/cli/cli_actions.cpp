@@ -44,6 +44,17 @@ void SelectWhere(TCliContext& cli, bool inverse) {
   for (TLineSeries* s : chosen) chart.SelectSeries(s);
 }
 
+// Axis limits are part of the chart's appearance: saved with the project,
+// without marking it modified.
+void AutoLimits(TCliContext& cli, bool x, bool y) {
+  TPlot* plot = cli.CurrentPlot();
+  if (!plot) return;
+  TChart& chart = plot->Chart();
+  if (x) chart.BottomAxis.SetAutomatic(true);
+  if (y) chart.LeftAxis.SetAutomatic(true);
+  chart.Changed();
+}
+
 }  // namespace
 
 const std::vector<TCliAction>& TCliContext::Actions() {
@@ -74,6 +85,9 @@ const std::vector<TCliAction>& TCliContext::Actions() {
        [](TCliContext& cli) { OnSelected(cli, [](TPlot& p, const TGraphArray& g) { AddDerivatives(p, g); }); }},
       {"PlotDeriv2", "second derivative of each selected graph",
        [](TCliContext& cli) { OnSelected(cli, [](TPlot& p, const TGraphArray& g) { AddDerivatives2(p, g); }); }},
+      {"LimitAuto", "automatic limits for both axes", [](TCliContext& cli) { AutoLimits(cli, true, true); }},
+      {"LimitAutoX", "automatic limits of the X axis", [](TCliContext& cli) { AutoLimits(cli, true, false); }},
+      {"LimitAutoY", "automatic limits of the Y axis", [](TCliContext& cli) { AutoLimits(cli, false, true); }},
   };
   return actions;
 }

@@ -240,3 +240,22 @@ TEST(CliProject, SaveReopenAndCompareValues) {
   EXPECT_EQ(unnamed.status, 1);
   EXPECT_EQ(unnamed.err, "The project has no file name; use \"save FILE\".\n");
 }
+
+TEST(CliProject, LimitAutoMakesBothAxesAutomaticAgain) {
+  TTempDir dir;
+  const std::string fixed = dir.Write("fixed.cprj",
+      "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+      "<CurvellaProject Version=\"1\"><Plot Title=\"P\"><AxesLimits>"
+      "<X MinAuto=\"false\" Min=\"1\" MaxAuto=\"false\" Max=\"2\" Step=\"0\"/>"
+      "<Y MinAuto=\"false\" Min=\"3\" MaxAuto=\"false\" Max=\"4\" Step=\"0\"/>"
+      "</AxesLimits></Plot></CurvellaProject>\r\n");
+  const std::string out = (dir.Path() / "auto.cprj").string();
+  const TCliRun run = RunCli({fixed, "-c", "exec LimitAutoX", "-o", out});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = ReadAll(out);
+  EXPECT_NE(text.find("<X MinAuto=\"true\""), std::string::npos) << text;
+  EXPECT_NE(text.find("<Y MinAuto=\"false\""), std::string::npos) << text;
+  const std::string both = (dir.Path() / "both.cprj").string();
+  ASSERT_EQ(RunCli({fixed, "-c", "exec LimitAuto", "-o", both}).status, 0);
+  EXPECT_EQ(ReadAll(both).find("MinAuto=\"false\""), std::string::npos);
+}
