@@ -44,6 +44,7 @@ const TSeriesGeometry& TSeriesCache::Geometry(const TLineSeries& series, const T
     request.Y = e.Values.Y;
     request.Count = e.Values.Count;
     request.Monotonic = e.HaveStats && e.Stats.Monotonic;
+    request.Stats = e.HaveStats ? &e.Stats : nullptr;
     BuildSeriesGeometry(request, e.Geometry);
     ++m_builds;
     e.GeometryKey = key;

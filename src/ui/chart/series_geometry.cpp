@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace curvella::ui {
 
@@ -135,33 +136,55 @@ public:
   ~TPolylineBuilder() { Break(); }
 };
 
-// First, lowest, highest and last point of [i, j), in data order.
-void AddColumn(TPolylineBuilder& b, const TGeometryRequest& r, size_t i, size_t j) {
-  const double* x = r.X;
+constexpr size_t kNone = static_cast<size_t>(-1);
+
+// Lowest and highest Y in [i, j) with their indices (kNone when all are NaN).
+// Whole blocks are taken from the statistics; only the ragged ends are read,
+// and then the one stretch that holds each extreme, for its index.
+void ColumnExtremes(const TGeometryRequest& r, size_t i, size_t j, size_t& imn, size_t& imx) {
   const double* y = r.Y;
+  double mn = std::numeric_limits<double>::infinity(), mx = -mn;
+  size_t mnFrom = kNone, mnTo = 0, mxFrom = kNone, mxTo = 0;
+  auto consider = [&](size_t from, size_t to, double low, double high) {
+    if (low < mn) mn = low, mnFrom = from, mnTo = to;
+    if (high > mx) mx = high, mxFrom = from, mxTo = to;
+  };
+  auto read = [&](size_t from, size_t to) {
+    if (from >= to) return;
+    double low, high;
+    MinMaxOf(y + from, to - from, low, high);
+    consider(from, to, low, high);
+  };
+  const TSeriesStats* s = r.Stats;
+  const size_t b0 = (i + kStatsBlock - 1) / kStatsBlock, b1 = j / kStatsBlock;
+  if (!s || s->BlockMin.size() * kStatsBlock < r.Count || b1 < b0 + 1) {
+    read(i, j);
+  } else {
+    read(i, b0 * kStatsBlock);
+    for (size_t b = b0; b < b1; ++b) consider(b * kStatsBlock, (b + 1) * kStatsBlock, s->BlockMin[b], s->BlockMax[b]);
+    read(b1 * kStatsBlock, j);
+  }
+  imn = mnFrom == kNone ? kNone : static_cast<size_t>(std::find(y + mnFrom, y + mnTo, mn) - y);
+  imx = mxFrom == kNone ? kNone : static_cast<size_t>(std::find(y + mxFrom, y + mxTo, mx) - y);
+}
+
+// First, lowest, highest and last point of [i, j), in data order. The X of
+// the extremes is mostly not in cache yet: ask for it now, read it later.
+void PickColumn(const TGeometryRequest& r, size_t i, size_t j, std::vector<size_t>& picks) {
   if (j - i <= 4) {
-    for (size_t k = i; k < j; ++k) b.Add(r.XMap.Transform(x[k]), r.YMap.Transform(y[k]), static_cast<int>(k));
+    for (size_t k = i; k < j; ++k) picks.push_back(k);
     return;
   }
-  size_t imn = i, imx = i;
-  double mn = y[i], mx = y[i];
-  for (size_t k = i + 1; k < j; ++k) {
-    const double v = y[k];
-    if (v < mn || mn != mn) {
-      mn = v;
-      imn = k;
-    }
-    if (v > mx || mx != mx) {
-      mx = v;
-      imx = k;
-    }
-  }
-  size_t idx[4] = {i, std::min(imn, imx), std::max(imn, imx), j - 1};
-  size_t last = static_cast<size_t>(-1);
+  size_t imn, imx;
+  ColumnExtremes(r, i, j, imn, imx);
+  if (imn == kNone) imn = imx = i;
+  const size_t idx[4] = {i, std::min(imn, imx), std::max(imn, imx), j - 1};
+  size_t last = kNone;
   for (size_t k : idx) {
     if (k == last) continue;
     last = k;
-    b.Add(r.XMap.Transform(x[k]), r.YMap.Transform(y[k]), static_cast<int>(k));
+    __builtin_prefetch(r.X + k);
+    picks.push_back(k);
   }
 }
 
@@ -174,18 +197,45 @@ void BuildMonotonicLines(const TGeometryRequest& r, TPolylineBuilder& b, size_t 
   const double ppu = r.PixelsPerUnit;
   const bool increasing = r.XMap.Factor() > 0;
   auto column = [&](size_t k) { return std::floor(r.XMap.Transform(r.X[k]) * ppu); };
-  size_t i = start;
+  std::vector<size_t> picks;
+  picks.reserve(static_cast<size_t>(columns) * 4 + 8);
+  size_t i = start, lastLength = 1;
   while (i < end) {
     const double c = column(i);
     // The value where the next column begins, then the fix-ups for rounding.
     const double edge = r.XMap.Invert((increasing ? c + 1 : c) / ppu);
-    size_t j = (increasing ? std::lower_bound(r.X + i + 1, r.X + end, edge)
-                           : std::upper_bound(r.X + i + 1, r.X + end, edge)) - r.X;
+    // Columns hold about as many points as the last one: look there first and
+    // gallop from the guess, touching only memory that is read anyway.
+    auto past = [&](size_t k) { return increasing ? !(r.X[k] < edge) : r.X[k] > edge; };
+    const size_t guess = std::clamp(i + lastLength, i + 1, end - 1);
+    size_t lo, hi;
+    if (past(guess)) {
+      hi = guess;
+      size_t step = 1;
+      while (hi > i + step && past(hi - step)) {
+        hi -= step;
+        step *= 2;
+      }
+      lo = hi > i + step ? hi - step : i + 1;
+      hi += 1;
+    } else {
+      lo = guess;
+      size_t step = 1;
+      while (lo + step < end && !past(lo + step)) {
+        lo += step;
+        step *= 2;
+      }
+      hi = std::min(end, lo + step + 1);
+    }
+    size_t j = (increasing ? std::lower_bound(r.X + lo, r.X + hi, edge)
+                           : std::upper_bound(r.X + lo, r.X + hi, edge)) - r.X;
     while (j < end && column(j) == c) ++j;
     while (j > i + 1 && column(j - 1) != c) --j;
-    AddColumn(b, r, i, j);
+    PickColumn(r, i, j, picks);
+    lastLength = j - i;
     i = j;
   }
+  for (size_t k : picks) b.Add(r.XMap.Transform(r.X[k]), r.YMap.Transform(r.Y[k]), static_cast<int>(k));
 }
 
 void BuildMarkers(const TGeometryRequest& r, TSeriesGeometry& g, size_t start, size_t end) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/chart/scale_map.h"
+#include "ui/chart/series_stats.h"
 
 namespace curvella::ui {
 
@@ -32,6 +33,7 @@ struct TGeometryRequest {
   const double* Y = nullptr;
   size_t Count = 0;
   bool Monotonic = false;
+  const TSeriesStats* Stats = nullptr;  // block extremes speed up the column reduction
   TScaleMap XMap, YMap;
   QRectF Plot;                 // the plot area, in logical pixels
   double PixelsPerUnit = 1;    // device pixels per logical pixel (columns are device pixels)

@@ -187,3 +187,30 @@ TEST(SeriesGeometry, MarkersOnePerPixel) {
   EXPECT_LT(geometry->Markers.size(), 50000u);
   EXPECT_EQ(geometry->Markers.size(), geometry->MarkerIndices.size());
 }
+
+TEST(SeriesGeometry, BlockExtremesGiveTheSamePointsAsReadingEverything) {
+  // Columns of thousands of values: the reduction takes whole blocks from the
+  // statistics and must pick exactly the points a full scan picks.
+  auto [x, y] = DenseData(3000000, 13);
+  for (size_t i = 1500000; i < 1500000 + 3 * kStatsBlock; ++i) y[i] = NAN;  // blocks of NaN only
+  const TSeriesStats stats = ComputeSeriesStats(x.data(), y.data(), x.size());
+  ASSERT_TRUE(stats.Monotonic);
+  ASSERT_EQ(stats.BlockMin.size(), (x.size() + kStatsBlock - 1) / kStatsBlock);
+  TGeometryRequest r;
+  r.X = x.data();
+  r.Y = y.data();
+  r.Count = x.size();
+  r.Monotonic = true;
+  r.Plot = QRectF(40, 20, 700, 400);
+  r.XMap.Set(stats.X.Min, stats.X.Max, r.Plot.left(), r.Plot.right(), false);
+  r.YMap.Set(stats.Y.Min, stats.Y.Max, r.Plot.bottom(), r.Plot.top(), false);
+  TSeriesGeometry withBlocks, fullScan;
+  r.Stats = &stats;
+  BuildSeriesGeometry(r, withBlocks);
+  r.Stats = nullptr;
+  BuildSeriesGeometry(r, fullScan);
+  EXPECT_EQ(withBlocks.Indices, fullScan.Indices);
+  EXPECT_EQ(withBlocks.PartStarts, fullScan.PartStarts);
+  EXPECT_EQ(withBlocks.PartCount(), 2u) << "the NaN run breaks the line";
+  EXPECT_LE(withBlocks.Points.size(), 4u * 700 + 8);
+}
