@@ -96,13 +96,17 @@ TChartHitTester TChartView::HitTester() {
 }
 
 const TChartLayout& TChartView::Layout() {
-  if (!m_laidOut || m_painter.LastLayout().Bounds != QRectF(rect())) {
+  // The factors change without a chart notification (they belong to the diagram).
+  if (!m_laidOut || m_painter.LastLayout().Bounds != QRectF(rect()) || m_layoutFactorX != m_plot.FactorX ||
+      m_layoutFactorY != m_plot.FactorY) {
     TPaintOptions options;
     options.FactorX = m_plot.FactorX;
     options.FactorY = m_plot.FactorY;
     options.Locale = locale();
     m_painter.Layout(this, rect(), m_plot.Chart(), options);
     m_laidOut = true;
+    m_layoutFactorX = m_plot.FactorX;
+    m_layoutFactorY = m_plot.FactorY;
   }
   return m_painter.LastLayout();
 }
@@ -199,6 +203,8 @@ void TChartView::paintEvent(QPaintEvent*) {
   options.Locale = locale();
   const TChartLayout& l = m_painter.Paint(painter, rect(), m_plot, options);
   m_laidOut = true;
+  m_layoutFactorX = m_plot.FactorX;
+  m_layoutFactorY = m_plot.FactorY;
   painter.setRenderHint(QPainter::Antialiasing, false);
   if (m_drag == TDrag::Zoom) {
     // Grey small dots, as the diagram's zoom pen is.

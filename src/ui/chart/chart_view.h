@@ -93,6 +93,7 @@ private:
   std::shared_ptr<int> m_alive = std::make_shared<int>(0);
   TChartPainter m_painter;
   bool m_laidOut = false;
+  int m_layoutFactorX = 0, m_layoutFactorY = 0;  // the factors the layout was made with
 
   TDrag m_drag = TDrag::None;
   QPoint m_pressPos, m_mousePos;

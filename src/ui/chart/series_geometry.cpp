@@ -260,7 +260,12 @@ void BuildMarkers(const TGeometryRequest& r, TSeriesGeometry& g, size_t start, s
 }  // namespace
 
 void BuildSeriesGeometry(const TGeometryRequest& r, TSeriesGeometry& g) {
-  g = TSeriesGeometry();
+  // Cleared, not replaced: a rebuild reuses the memory of the last one.
+  g.Points.clear();
+  g.Indices.clear();
+  g.PartStarts.clear();
+  g.Markers.clear();
+  g.MarkerIndices.clear();
   if (!r.X || !r.Y || r.Count == 0 || r.Plot.isEmpty()) return;
   const QRectF guard = r.Plot.adjusted(-kGuard, -kGuard, kGuard, kGuard);
   size_t start = 0, end = r.Count;

@@ -56,6 +56,15 @@ TGraph* Curve(TChartWorld& w, const std::string& title, const std::vector<double
   return g;
 }
 
+// A pixel at least half covered by a line: nearer its colour than the white
+// background (all pictures here have a white back wall).
+bool CloserToLine(const QColor& p, const QColor& line) {
+  auto distance = [&p](const QColor& q) {
+    return std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
+  };
+  return distance(line) < distance(Qt::white);
+}
+
 // Writes the picture when asked to and checks that it is a chart: the plot
 // area inside the image, some pixels in every line's colour.
 void Finish(TChartWorld& w, const char* name) {
@@ -67,8 +76,8 @@ void Finish(TChartWorld& w, const char* name) {
     int hits = 0;
     for (int y = 0; y < image.height(); y += 1)
       for (int x = 0; x < image.width(); x += 1)
-        if (image.pixelColor(x, y) == c) ++hits;
-    EXPECT_GT(hits, 20) << name << " line " << i;
+        if (CloserToLine(image.pixelColor(x, y), c)) ++hits;
+    EXPECT_GT(hits, 300) << name << " line " << i;
   }
   const QByteArray folder = qgetenv("CURVELLA_DOC_IMAGES");
   if (!folder.isEmpty()) {
