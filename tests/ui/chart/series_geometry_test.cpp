@@ -214,3 +214,20 @@ TEST(SeriesGeometry, BlockExtremesGiveTheSamePointsAsReadingEverything) {
   EXPECT_EQ(withBlocks.PartCount(), 2u) << "the NaN run breaks the line";
   EXPECT_LE(withBlocks.Points.size(), 4u * 700 + 8);
 }
+
+TEST(SeriesGeometry, ColumnReductionOnInvertedAndLogarithmicAxes) {
+  struct TCase {
+    bool inverted, logarithmic;
+  };
+  for (TCase c : {TCase{true, false}, TCase{false, true}, TCase{true, true}}) {
+    TChartWorld w;
+    auto [x, y] = DenseData(80000, 17);
+    for (double& v : x) v += 1;  // positive for the log axis
+    TGraph* g = w.Add("dense", x, y);
+    w.chart.BottomAxis.Inverted = c.inverted;
+    w.chart.BottomAxis.Logarithmic = c.logarithmic;
+    const QImage reduced = RenderWith(w, true, false);
+    EXPECT_LT(w.painter.GeometryOf(&g->Series())->Points.size(), 4u * 500) << c.inverted << c.logarithmic;
+    EXPECT_LE(DifferentPixels(reduced, RenderWith(w, false, false), 0), 12) << c.inverted << c.logarithmic;
+  }
+}
