@@ -141,6 +141,22 @@ TEST(ChartView, AnnotationsAreHitFirst) {
   EXPECT_EQ(v.sel.Annotation(), raw);
   EXPECT_EQ(v.sel.Part(), TChartPart::None);
   EXPECT_EQ(v.sel.CurrentSeries(), nullptr);
+
+  // It moves with the mouse, and so does a title block.
+  const int left = raw->Left, top = raw->Top;
+  Press(v.view, {v.MidX(), row});
+  Move(v.view, {v.MidX() + 25, row - 12});
+  Release(v.view, {v.MidX() + 25, row - 12});
+  EXPECT_EQ(raw->Left, left + 25);
+  EXPECT_EQ(raw->Top, top - 12);
+  v.w.chart.Title.Lines = {"Drag me"};
+  v.w.chart.Changed();
+  const QRectF title = v.L().Title.Rect;
+  Press(v.view, At(title.center()));
+  Move(v.view, At(title.center()) + QPoint(0, 40));
+  Release(v.view, At(title.center()) + QPoint(0, 40));
+  EXPECT_TRUE(v.w.chart.Title.CustomPosition);
+  EXPECT_EQ(v.L().Title.Rect.topLeft(), title.topLeft() + QPointF(0, 40));
 }
 
 TEST(ChartView, CtrlClicksBuildAndShrinkTheSelection) {
