@@ -57,7 +57,11 @@ void TGraph::DetachSeries() {
   chart.RemoveSeries(&m_series);
 }
 
-void TGraph::UpdateSeries() { m_series.Refill(); }
+void TGraph::UpdateSeries() {
+  m_series.Refill();
+  // The view repaints on the chart's change callback.
+  if (m_plot && m_plot->Chart().HasSeries(&m_series)) m_plot->Chart().Changed();
+}
 
 void TGraph::SetTitle(const std::string& title) {
   if (title == m_title) return;

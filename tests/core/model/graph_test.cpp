@@ -37,6 +37,10 @@ TEST(Graph, SetValuesXYNeedsEqualLengthsAndAnnounces) {
   EXPECT_EQ(g->ValueY(2), 10);
   EXPECT_EQ(w.log.events, std::vector<TPlotsEvent>{TPlotsEvent::peGraphChanged});
   EXPECT_GT(g->Series().Revision(), revision) << "the series follows the values";
+  int repaints = 0;
+  w.Plot().Chart().OnChanged = [&] { ++repaints; };
+  g->SetValueY(0, 42);
+  EXPECT_EQ(repaints, 1) << "a value change reaches the chart's view";
 }
 
 TEST(Graph, SetValueOutOfRangeChangesNothingAndSendsNothing) {
