@@ -194,30 +194,38 @@ void TwndCurvellaMain::actnPlotVarianceExecute() { NotAvailableHere(); }
 
 void TwndCurvellaMain::actnFmtDialogExecute() { NotAvailableHere(); }
 
+namespace {
+
+// The format-file dialog: the chosen file and its 1-based filter line, or an
+// empty name when cancelled. It starts in the remembered folder and filter.
+std::pair<QString, int> AskFormatFile(QWidget* parent, const TChartFormsSettings& forms, bool save) {
+  const QStringList filters = QtFilter(Txt("TChart_ConfigFilter")).split(QStringLiteral(";;"));
+  QString filter;
+  if (forms.WorkspaceFilter >= 1 && forms.WorkspaceFilter <= filters.size()) filter = filters[forms.WorkspaceFilter - 1];
+  const QString caption = TxtQ(save ? "TChart_ConfigSave" : "TChart_ConfigLoad");
+  const QString folder = Qs(forms.CurDirWorkspace);
+  const QString all = filters.join(QStringLiteral(";;"));
+  const QString file = save ? QFileDialog::getSaveFileName(parent, caption, folder, all, &filter)
+                            : QFileDialog::getOpenFileName(parent, caption, folder, all, &filter);
+  return {file, static_cast<int>(filters.indexOf(filter)) + 1};
+}
+
+}  // namespace
+
 void TwndCurvellaMain::actnFmtSavePlotSettingsExecute() {
   TPlot* plot = CurrentPlot();
   if (!plot) return;
-  QString filter;
-  const QStringList filters = QtFilter(Txt("TChart_ConfigFilter")).split(QStringLiteral(";;"));
-  const int index = m_app.ChartForms.WorkspaceFilter;
-  if (index >= 1 && index <= filters.size()) filter = filters[index - 1];
-  const QString file = QFileDialog::getSaveFileName(this, TxtQ("TChart_ConfigSave"), Qs(m_app.ChartForms.CurDirWorkspace),
-                                                    filters.join(QStringLiteral(";;")), &filter);
+  const auto [file, filterIndex] = AskFormatFile(this, m_app.ChartForms, true);
   if (file.isEmpty()) return;
-  SaveDiagramFormatChosen(m_app.ChartForms, Ss(file), static_cast<int>(filters.indexOf(filter)) + 1, plot->Chart());
+  SaveDiagramFormatChosen(m_app.ChartForms, Ss(file), filterIndex, plot->Chart());
 }
 
 void TwndCurvellaMain::actnFmtLoadPlotSettingsExecute() {
   TPlot* plot = CurrentPlot();
   if (!plot) return;
-  QString filter;
-  const QStringList filters = QtFilter(Txt("TChart_ConfigFilter")).split(QStringLiteral(";;"));
-  const int index = m_app.ChartForms.WorkspaceFilter;
-  if (index >= 1 && index <= filters.size()) filter = filters[index - 1];
-  const QString file = QFileDialog::getOpenFileName(this, TxtQ("TChart_ConfigLoad"), Qs(m_app.ChartForms.CurDirWorkspace),
-                                                    filters.join(QStringLiteral(";;")), &filter);
+  const auto [file, filterIndex] = AskFormatFile(this, m_app.ChartForms, false);
   if (file.isEmpty()) return;
-  LoadDiagramFormatChosen(m_app.ChartForms, Ss(file), static_cast<int>(filters.indexOf(filter)) + 1, plot->Chart());
+  LoadDiagramFormatChosen(m_app.ChartForms, Ss(file), filterIndex, plot->Chart());
 }
 
 void TwndCurvellaMain::actnFmtSavePlotSettingsDefaultExecute() {
