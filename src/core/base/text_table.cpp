@@ -84,6 +84,10 @@ const std::vector<TEntry>& Table() {
       {"Err_TooFewPoints", "%s\r\n\r\nToo few points for plotting."},
       // Our own: an analyser trace or settings file shorter than the offsets read.
       {"Err_RSShortFile", "File %s is too short for an analyzer trace."},
+      // Our own: the progress window of long reads and writes.
+      {"Progress_ReadFile", "Reading %s"},
+      {"Progress_LoadProject", "Loading %s"},
+      {"Progress_SaveProject", "Saving %s"},
 
       // Expression evaluator.
       {"EscCodeLine", "Error in line:"},

@@ -17,6 +17,7 @@ class TKavHistory;
 class IUserPrompts;
 class TFileReaders;
 class TRandom;
+class IProgress;
 
 // What the model needs from the program; the application, the command-line
 // tool and tests each make their own. Any may be null.
@@ -25,6 +26,7 @@ struct TModelServices {
   IUserPrompts* Prompts = nullptr;
   const TFileReaders* Readers = nullptr;
   TRandom* Random = nullptr;  // the program's generator, for "rnd" in formulas
+  IProgress* Progress = nullptr;  // long reads and writes report here and may be cancelled
 };
 
 class TPlots {
@@ -41,6 +43,7 @@ public:
   TKavHistory* History() const { return m_services.History; }
   IUserPrompts* Prompts() const { return m_services.Prompts; }
   const TFileReaders* Readers() const { return m_services.Readers; }
+  IProgress* Progress() const { return m_services.Progress; }
   TRandom* Random() const { return m_services.Random; }
 
   size_t Count() const { return m_items.size(); }

@@ -9,12 +9,14 @@ namespace curvella {
 class TPlots;
 class TPlot;
 class TXmlWriter;
+class IProgress;
 
 // True for the extension ".cprjz" in any letter case.
 bool IsCompressedName(const std::string& fileName);
 
-// The document for the whole project (plot null) or for one diagram.
-void WriteDocument(const TPlots& plots, const TPlot* plot, TXmlWriter& writer);
+// The document for the whole project (plot null) or for one diagram. The
+// progress, when given, counts the points written.
+void WriteDocument(const TPlots& plots, const TPlot* plot, TXmlWriter& writer, IProgress* progress = nullptr);
 // Writes the file through a temporary file renamed over the target when complete.
 void WriteProjectFile(const TPlots& plots, const TPlot* plot, const std::string& fileName, bool compressed);
 

@@ -20,6 +20,7 @@
 
 #include "core/base/error.h"
 #include "core/base/number_text.h"
+#include "core/base/progress.h"
 #include "core/model/plots.h"
 #include "core/model/project_chart.h"
 #include "core/model/project_file.h"
@@ -32,18 +33,26 @@ namespace {
 
 // ------------------------------------------------------------------ file text
 
-std::string ReadPlain(const std::string& fileName) {
+// Reads in blocks so that long reads can report and be cancelled.
+constexpr size_t kReadBlock = 4 << 20;
+
+std::string ReadPlain(const std::string& fileName, IProgress* progress) {
   std::ifstream f(fileName, std::ios::binary);
   if (!f) throw ECurvellaError::Plain(std::system_category().message(errno) + ": " + fileName);
   f.seekg(0, std::ios::end);
-  const auto size = f.tellg();
+  const auto size = static_cast<size_t>(f.tellg());
   f.seekg(0);
-  std::string text(static_cast<size_t>(size), '\0');
-  if (!f.read(text.data(), size)) throw ECurvellaError::Plain("Cannot read " + fileName);
+  std::string text(size, '\0');
+  for (size_t done = 0; done < size;) {
+    const size_t n = std::min(kReadBlock, size - done);
+    if (!f.read(text.data() + done, static_cast<std::streamsize>(n))) throw ECurvellaError::Plain("Cannot read " + fileName);
+    done += n;
+    if (progress) progress->Step(done);
+  }
   return text;
 }
 
-std::string ReadCompressed(const std::string& fileName) {
+std::string ReadCompressed(const std::string& fileName, IProgress* progress) {
   std::ifstream f(fileName, std::ios::binary);
   if (!f) throw ECurvellaError::Plain(std::system_category().message(errno) + ": " + fileName);
   z_stream z{};
@@ -56,6 +65,7 @@ std::string ReadCompressed(const std::string& fileName) {
       f.read(in.data(), static_cast<std::streamsize>(in.size()));
       const auto got = f.gcount();
       if (got == 0) throw ECurvellaError::Plain("zlib: unexpected end of the compressed data");
+      if (progress) progress->Step(z.total_in + static_cast<uint64_t>(got));
       z.next_in = reinterpret_cast<Bytef*>(in.data());
       z.avail_in = static_cast<uInt>(got);
       while (z.avail_in > 0 && rc != Z_STREAM_END) {
@@ -159,7 +169,7 @@ size_t ScanPoints(const std::string& t, size_t p, TValues& out) {
 
 // Offset of each fast-read Values element's name -> its values. The element's
 // content is blanked so the DOM does not see the points again.
-std::unordered_map<ptrdiff_t, TValues> ExtractValues(std::string& t) {
+std::unordered_map<ptrdiff_t, TValues> ExtractValues(std::string& t, IProgress* progress) {
   std::unordered_map<ptrdiff_t, TValues> found;
   if (t.find("<!--") != std::string::npos || t.find("<![CDATA[") != std::string::npos ||
       t.find("<!DOCTYPE") != std::string::npos)
@@ -187,6 +197,7 @@ std::unordered_map<ptrdiff_t, TValues> ExtractValues(std::string& t) {
     std::memset(t.data() + contentStart, ' ', end - contentStart);
     found.emplace(static_cast<ptrdiff_t>(nameAt), std::move(values));
     p = end;
+    if (progress) progress->Step(p);
   }
   return found;
 }
@@ -300,8 +311,11 @@ void ReadDocument(TPlots& plots, const std::string& fileName, bool compressed) {
   try {
     std::error_code ec;
     if (!std::filesystem::exists(fileName, ec)) throw ECurvellaError("ProjErr_DoesNotExist", {fileName});
-    std::string text = compressed ? ReadCompressed(fileName) : ReadPlain(fileName);
-    auto fast = ExtractValues(text);
+    IProgress* progress = plots.Progress();
+    if (progress) progress->Start(TxtFmt("Progress_LoadProject", {fileName}), std::filesystem::file_size(fileName, ec));
+    std::string text = compressed ? ReadCompressed(fileName, progress) : ReadPlain(fileName, progress);
+    if (progress) progress->Start(TxtFmt("Progress_LoadProject", {fileName}), text.size());
+    auto fast = ExtractValues(text, progress);
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
         doc.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);

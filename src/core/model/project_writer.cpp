@@ -6,6 +6,8 @@
 
 #include "core/base/error.h"
 #include "core/base/number_text.h"
+#include "core/base/progress.h"
+#include "core/base/texts.h"
 #include "core/base/xml_writer.h"
 #include "core/model/plots.h"
 #include "core/model/project_chart.h"
@@ -25,11 +27,20 @@ bool IsCompressedName(const std::string& fileName) {
 
 namespace {
 
-void WriteValues(TXmlWriter& w, const TGraph& g) {
+// Points written so far, for the progress of a save.
+struct TSaveCount {
+  IProgress* Progress = nullptr;
+  uint64_t Done = 0;
+};
+
+constexpr size_t kPointsPerStep = 1 << 16;
+
+void WriteValues(TXmlWriter& w, const TGraph& g, TSaveCount& count) {
   w.StartElement("Values");
   w.IntAttribute("Count", static_cast<long long>(g.ValueCount()));
   std::string x, y;
   for (size_t i = 0; i < g.ValueCount(); ++i) {
+    if (count.Progress && i % kPointsPerStep == 0) count.Progress->Step(count.Done + i);
     x.clear();
     y.clear();
     AppendRoundTrip(x, g.ValueX(i));
@@ -40,6 +51,7 @@ void WriteValues(TXmlWriter& w, const TGraph& g) {
     w.EndElement();
   }
   w.EndElement();
+  count.Done += g.ValueCount();
 }
 
 void WriteFormula(TXmlWriter& w, const TFormulaParams& f) {
@@ -57,7 +69,7 @@ void WriteFormula(TXmlWriter& w, const TFormulaParams& f) {
   w.EndElement();
 }
 
-void WriteGraph(TXmlWriter& w, const TGraph& g) {
+void WriteGraph(TXmlWriter& w, const TGraph& g, TSaveCount& count) {
   w.StartElement("Graph");
   w.Attribute("Title", g.Title());
   w.IntAttribute("Kind", static_cast<int>(g.Kind));
@@ -66,12 +78,12 @@ void WriteGraph(TXmlWriter& w, const TGraph& g) {
   w.Text(g.Source);
   w.EndElement();
   WriteGraphLine(w, g);
-  if (g.Kind == TGraphKind::Data) WriteValues(w, g);
+  if (g.Kind == TGraphKind::Data) WriteValues(w, g, count);
   else if (g.Kind == TGraphKind::Formula && g.FormulaParams) WriteFormula(w, *g.FormulaParams);
   w.EndElement();
 }
 
-void WritePlot(TXmlWriter& w, const TPlot& p) {
+void WritePlot(TXmlWriter& w, const TPlot& p, TSaveCount& count) {
   w.StartElement("Plot");
   w.Attribute("Title", p.Title());
   w.StartElement("Factors");
@@ -80,7 +92,7 @@ void WritePlot(TXmlWriter& w, const TPlot& p) {
   w.EndElement();
   WritePlotChart(w, p);
   w.StartElement("Graphs");
-  for (size_t i = 0; i < p.GraphCount(); ++i) WriteGraph(w, *p.GraphAt(i));
+  for (size_t i = 0; i < p.GraphCount(); ++i) WriteGraph(w, *p.GraphAt(i), count);
   w.EndElement();
   w.StartElement("Annotations");
   WritePlotAnnotations(w, p);
@@ -119,30 +131,51 @@ private:
 
 }  // namespace
 
-void WriteDocument(const TPlots& plots, const TPlot* plot, TXmlWriter& w) {
+namespace {
+
+uint64_t PointCount(const TPlot& p) {
+  uint64_t n = 0;
+  for (size_t i = 0; i < p.GraphCount(); ++i)
+    if (p.GraphAt(i)->Kind == TGraphKind::Data) n += p.GraphAt(i)->ValueCount();
+  return n;
+}
+
+}  // namespace
+
+void WriteDocument(const TPlots& plots, const TPlot* plot, TXmlWriter& w, IProgress* progress) {
+  TSaveCount count{progress, 0};
   w.Declaration();
   w.StartElement("CurvellaProject");
   w.IntAttribute("Version", 1);
   if (plot) {
-    WritePlot(w, *plot);
+    WritePlot(w, *plot, count);
   } else {
-    for (size_t i = 0; i < plots.Count(); ++i) WritePlot(w, *plots.Items(i));
+    for (size_t i = 0; i < plots.Count(); ++i) WritePlot(w, *plots.Items(i), count);
   }
   w.EndDocument();
 }
 
 void WriteProjectFile(const TPlots& plots, const TPlot* plot, const std::string& fileName, bool compressed) {
+  IProgress* progress = plots.Progress();
+  if (progress) {
+    uint64_t points = 0;
+    if (plot) points = PointCount(*plot);
+    else
+      for (size_t i = 0; i < plots.Count(); ++i) points += PointCount(*plots.Items(i));
+    progress->Start(TxtFmt("Progress_SaveProject", {fileName}), points);
+  }
+  // A cancelled save leaves the old file: the temporary one is dropped unrenamed.
   TAtomicFile file(fileName);
   if (compressed) {
     auto sink = std::make_unique<TDeflateSink>(file);
     {
       TXmlWriter w([&](std::string_view s) { sink->Put(s); }, TXmlLayout::Compact);
-      WriteDocument(plots, plot, w);
+      WriteDocument(plots, plot, w, progress);
     }
     sink->Finish();
   } else {
     TXmlWriter w([&](std::string_view s) { file.Write(s); }, TXmlLayout::Indented);
-    WriteDocument(plots, plot, w);
+    WriteDocument(plots, plot, w, progress);
   }
   file.Commit();
 }

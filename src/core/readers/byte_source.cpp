@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/base/error.h"
+#include "core/base/progress.h"
 
 namespace curvella {
 
@@ -90,6 +91,23 @@ size_t TMemorySource::ReadAt(uint64_t pos, char* buf, size_t size) {
   const size_t n = std::min<uint64_t>(size, m_text.size() - pos);
   std::memcpy(buf, m_text.data() + pos, n);
   return n;
+}
+
+TProgressSource::TProgressSource(std::unique_ptr<TByteSource> inner, IProgress& progress, const std::string& text)
+    : m_inner(std::move(inner)), m_progress(progress) {
+  m_progress.Start(text, m_inner->Size());
+}
+
+size_t TProgressSource::Read(char* buf, size_t size) {
+  const size_t got = m_inner->Read(buf, size);
+  m_pos += got;
+  m_progress.Step(m_pos);
+  return got;
+}
+
+void TProgressSource::Seek(uint64_t pos) {
+  m_inner->Seek(pos);
+  m_pos = pos;
 }
 
 }  // namespace curvella

@@ -9,6 +9,8 @@
 
 namespace curvella {
 
+class IProgress;
+
 class TByteSource {
 public:
   virtual ~TByteSource() = default;
@@ -56,6 +58,24 @@ public:
 private:
   std::string m_text;
   std::string m_name;
+  uint64_t m_pos = 0;
+};
+
+// Reports how far sequential reading got (the position of the total size);
+// everything else passes through. The progress may raise ECancelled from Read.
+class TProgressSource : public TByteSource {
+public:
+  TProgressSource(std::unique_ptr<TByteSource> inner, IProgress& progress, const std::string& text);
+
+  size_t Read(char* buf, size_t size) override;
+  size_t ReadAt(uint64_t pos, char* buf, size_t size) override { return m_inner->ReadAt(pos, buf, size); }
+  void Seek(uint64_t pos) override;
+  uint64_t Size() const override { return m_inner->Size(); }
+  const std::string& Name() const override { return m_inner->Name(); }
+
+private:
+  std::unique_ptr<TByteSource> m_inner;
+  IProgress& m_progress;
   uint64_t m_pos = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "core/readers/data_reader.h"
 
 #include "core/base/error.h"
+#include "core/base/texts.h"
+#include "core/model/plots.h"
 
 namespace curvella {
 
@@ -19,7 +21,14 @@ TDataReader::TDataReader(TGraphAppendParams& params, const TReaderSettings* sett
 
 TDataReader::~TDataReader() = default;
 
-void TDataReader::OpenFile() { SetSource(std::make_unique<TFileSource>(m_fileName)); }
+void TDataReader::OpenFile() {
+  auto file = std::make_unique<TFileSource>(m_fileName);
+  IProgress* progress = m_plot && m_plot->Plots() ? m_plot->Plots()->Progress() : nullptr;
+  if (progress)
+    SetSource(std::make_unique<TProgressSource>(std::move(file), *progress, TxtFmt("Progress_ReadFile", {m_fileName})));
+  else
+    SetSource(std::move(file));
+}
 
 void TDataReader::SetSource(std::unique_ptr<TByteSource> source) {
   m_source = std::move(source);

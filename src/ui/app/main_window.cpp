@@ -7,7 +7,6 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QMenu>
-#include <QProgressDialog>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -18,6 +17,7 @@
 #include "core/undo/graph_commands.h"
 #include "ui/app/app_context.h"
 #include "ui/app/chart_page.h"
+#include "ui/app/progress_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/app/recent_list.h"
 #include "ui/tools/data_table.h"
@@ -67,7 +67,9 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
   qApp->installEventFilter(this);
   setAcceptDrops(true);
 
+  m_progress = std::make_unique<TProgressWindow>(this);
   TModelServices services;
+  services.Progress = m_progress.get();
   services.History = &m_app.History;
   services.Prompts = m_prompts;
   services.Readers = &m_app.Readers;
@@ -133,6 +135,11 @@ TwndCurvellaMain::~TwndCurvellaMain() {
 
 void TwndCurvellaMain::closeEvent(QCloseEvent* event) {
   if (!m_plots) return QMainWindow::closeEvent(event);
+  // Long work is running under the progress window: it must end (or be cancelled) first.
+  if (m_progress->Showing()) {
+    event->ignore();
+    return;
+  }
   bool allowed = false;
   RunGuarded([&] { allowed = m_projectCommands->SaveRequest(); });
   if (!allowed) {
@@ -172,9 +179,13 @@ bool TwndCurvellaMain::ExecuteAction(std::string_view name) {
 
 void TwndCurvellaMain::RunGuarded(const std::function<void()>& work) {
   try {
+    TProgressOperation operation(*m_progress);
     work();
+  } catch (const ECancelled&) {
+    // The user stopped it; the work left things as they were or says so itself.
   } catch (const std::exception& e) {
     // The application's error handler: the message in an error box.
+    m_progress->Hide();
     m_prompts->ShowError(e.what());
   }
 }
@@ -202,47 +213,27 @@ void TwndCurvellaMain::OpenCommandLineProject() {
   RunGuarded([&] { LoadProjectFile(Ss(info.absoluteFilePath())); });
 }
 
-namespace {
-
-// Files this large take long enough to show that work is going on.
-constexpr qint64 kBusyFileSize = 16 << 20;
-
-// The loaders report no progress yet, so the dialog can only say that the
-// program is busy; it has no Cancel button it could not honour.
-class TBusyIndicator {
-public:
-  TBusyIndicator(QWidget* parent, const QString& text, qint64 bytes) {
-    if (bytes < kBusyFileSize) return;
-    m_dialog = std::make_unique<QProgressDialog>(text, QString(), 0, 0, parent);
-    m_dialog->setWindowTitle(kAppTitle);
-    m_dialog->setWindowModality(Qt::WindowModal);
-    m_dialog->setMinimumDuration(0);
-    m_dialog->show();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
-
-private:
-  std::unique_ptr<QProgressDialog> m_dialog;
-};
-
-qint64 TotalSize(const std::vector<std::string>& files) {
-  qint64 total = 0;
-  for (const auto& f : files) total += QFileInfo(Qs(f)).size();
-  return total;
-}
-
-}  // namespace
-
 void TwndCurvellaMain::LoadProjectFile(const std::string& fileName) {
-  TBusyIndicator busy(this, tr("Loading %1").arg(Qs(fileName)), TotalSize({fileName}));
-  LoadProject(*m_plots, fileName, IsCompressedName(fileName));
+  TProgressOperation operation(*m_progress);
+  try {
+    LoadProject(*m_plots, fileName, IsCompressedName(fileName));
+  } catch (const ECancelled&) {
+    m_plots->Reset();
+  } catch (const std::exception&) {
+    m_progress->Hide();
+    throw;
+  }
 }
 
 void TwndCurvellaMain::AddGraphFiles(const std::vector<std::string>& files, const TReaderClass* readerClass) {
   TPlot* plot = CurrentPlot();
   if (!plot || files.empty()) return;
-  TBusyIndicator busy(this, tr("Reading %1 file(s)").arg(files.size()), TotalSize(files));
-  plot->AddGraph(std::make_unique<TGraphAppendParams>(readerClass, std::string()), &files);
+  TProgressOperation operation(*m_progress);
+  try {
+    plot->AddGraph(std::make_unique<TGraphAppendParams>(readerClass, std::string()), &files);
+  } catch (const ECancelled&) {
+    // The file being read is dropped; those read before stay, each its own undo step.
+  }
 }
 
 }  // namespace curvella::ui

@@ -48,6 +48,7 @@ class TKavColorButton;
 class TKavLineStyleButton;
 class TtoolwndDataTable;
 class TConsoleHost;
+class TProgressWindow;
 
 class TwndCurvellaMain : public QMainWindow {
   Q_OBJECT
@@ -89,9 +90,12 @@ public:
   QString StatusInfoText() const;
 
   // Adds files to the current diagram in one request; a null class picks the
-  // reader by extension.
+  // reader by extension. Cancelling keeps the files read before.
   void AddGraphFiles(const std::vector<std::string>& files, const TReaderClass* readerClass);
+  // Failures raise; a cancelled load leaves a new empty project.
   void LoadProjectFile(const std::string& fileName);
+  // The window of long work, which the project reports to.
+  TProgressWindow& Progress() const { return *m_progress; }
   void ShowStatusInfo(const QString& text);
   // Applies a factor item's power of ten to the X or Y axis of the current diagram.
   void SetFactor(bool axisX, int factor);
@@ -283,6 +287,7 @@ private:
   TPageReleaser m_pageReleaser{this};
   std::unique_ptr<IWindowPrompts> m_ownPrompts;
   IWindowPrompts* m_prompts;
+  std::unique_ptr<TProgressWindow> m_progress;  // outlives the project, which reports to it
   std::unique_ptr<TPlots> m_plots;
   std::unique_ptr<TConsoleHost> m_console;
   std::unique_ptr<TProjectCommands> m_projectCommands;

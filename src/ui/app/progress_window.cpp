@@ -1,0 +1,84 @@
+#include "ui/app/progress_window.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+
+#include "core/base/texts.h"
+#include "ui/app/qt_prompts.h"
+
+namespace curvella::ui {
+
+namespace {
+// Repaints at most this often: a read reports every block, far more often.
+constexpr qint64 kUpdateMs = 50;
+// The bar's range; totals are 64-bit, the bar's are not.
+constexpr int kBarMax = 1000;
+}  // namespace
+
+TProgressWindow::TProgressWindow(QWidget* parent) : m_parent(parent) {}
+
+TProgressWindow::~TProgressWindow() = default;
+
+QProgressDialog* TProgressWindow::Dialog() const { return m_dialog.get(); }
+
+void TProgressWindow::BeginOperation() {
+  if (m_depth++ == 0) {
+    m_cancelled = false;
+    m_since.invalidate();
+  }
+}
+
+void TProgressWindow::EndOperation() {
+  if (m_depth > 0 && --m_depth == 0) {
+    m_dialog.reset();
+    m_cancelled = false;
+    m_since.invalidate();
+  }
+}
+
+void TProgressWindow::Hide() { m_dialog.reset(); }
+
+void TProgressWindow::Start(const std::string& text, std::uint64_t total) {
+  m_text = text;
+  m_total = total;
+  if (!m_since.isValid()) m_since.start();
+  if (m_dialog) {
+    m_dialog->setLabelText(QString::fromStdString(m_text));
+    m_dialog->setValue(0);
+  }
+}
+
+void TProgressWindow::Step(std::uint64_t done) {
+  if (m_cancelled) throw ECancelled();
+  // Work outside a command (start-up, tests driving the model) shows nothing.
+  if (m_depth == 0) return;
+  if (!m_since.isValid()) m_since.start();
+  if (m_update.isValid() && m_update.elapsed() < kUpdateMs) return;
+  if (!m_dialog && m_since.elapsed() < ShowDelayMs) return;
+  Update(done);
+  if (m_dialog && m_dialog->wasCanceled()) {
+    m_cancelled = true;
+    throw ECancelled();
+  }
+}
+
+void TProgressWindow::Update(std::uint64_t done) {
+  if (!m_dialog) {
+    m_dialog = std::make_unique<QProgressDialog>(QString::fromStdString(m_text), Qs(Txt("KavDialog_Cancel")), 0,
+                                                 kBarMax, m_parent);
+    m_dialog->setWindowTitle(kAppTitle);
+    // Application-modal: no command, console line or tool window may start
+    // other work while this one runs; the windows still repaint.
+    m_dialog->setWindowModality(Qt::ApplicationModal);
+    m_dialog->setAutoClose(false);
+    m_dialog->setAutoReset(false);
+    m_dialog->setMinimumDuration(0);
+    m_dialog->show();
+  }
+  const int value = m_total ? static_cast<int>(static_cast<long double>(std::min(done, m_total)) * kBarMax / m_total) : 0;
+  m_dialog->setValue(value);
+  QApplication::processEvents();
+  m_update.start();
+}
+
+}  // namespace curvella::ui

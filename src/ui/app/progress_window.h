@@ -1,0 +1,65 @@
+// The desktop program's side of long work: a progress window with Cancel that
+// appears only when the work goes on for a while, and keeps the program's
+// windows painted while it runs.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include "core/base/progress.h"
+
+class QProgressDialog;
+class QWidget;
+
+namespace curvella::ui {
+
+class TProgressWindow : public IProgress {
+public:
+  explicit TProgressWindow(QWidget* parent);
+  ~TProgressWindow() override;
+
+  // One user command. The window closes when the outermost one ends; a
+  // cancel holds until then, so every later step of that command stops too.
+  void BeginOperation();
+  void EndOperation();
+  // The window is up: events are being processed inside long work.
+  bool Showing() const { return m_dialog != nullptr; }
+  // Takes the window down before a message box; a later step brings it back.
+  void Hide();
+
+  void Start(const std::string& text, std::uint64_t total) override;
+  void Step(std::uint64_t done) override;
+
+  // Work shorter than this shows no window (tests set 0).
+  int ShowDelayMs = 400;
+  QProgressDialog* Dialog() const;
+
+private:
+  void Update(std::uint64_t done);
+
+  QPointer<QWidget> m_parent;
+  std::unique_ptr<QProgressDialog> m_dialog;
+  QElapsedTimer m_since;   // from the first stage of the command
+  QElapsedTimer m_update;  // from the last repaint
+  std::string m_text;
+  std::uint64_t m_total = 0;
+  int m_depth = 0;
+  bool m_cancelled = false;
+};
+
+// Runs one command inside BeginOperation / EndOperation.
+class TProgressOperation {
+public:
+  explicit TProgressOperation(TProgressWindow& w) : m_w(w) { m_w.BeginOperation(); }
+  ~TProgressOperation() { m_w.EndOperation(); }
+  TProgressOperation(const TProgressOperation&) = delete;
+  TProgressOperation& operator=(const TProgressOperation&) = delete;
+
+private:
+  TProgressWindow& m_w;
+};
+
+}  // namespace curvella::ui
