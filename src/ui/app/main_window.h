@@ -20,8 +20,8 @@
 #include "core/model/graph_array.h"
 #include "core/model/plots.h"
 #include "core/settings/settings_types.h"
+#include "core/settings/shortcut_table.h"
 #include "ui/app/action_table.h"
-#include "ui/app/shortcut_table.h"
 
 class QAction;
 class QComboBox;

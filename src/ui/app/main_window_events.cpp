@@ -26,6 +26,7 @@
 #include "core/undo/history.h"
 #include "ui/app/app_context.h"
 #include "ui/app/chart_page.h"
+#include "ui/app/key_codes.h"
 #include "ui/app/main_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/controls/color_button.h"

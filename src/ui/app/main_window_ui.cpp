@@ -17,6 +17,7 @@
 #include "ui/app/app_context.h"
 #include "ui/app/app_icons.h"
 #include "ui/app/chart_page.h"
+#include "ui/app/key_codes.h"
 #include "ui/app/main_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/app/recent_list.h"

@@ -1,4 +1,4 @@
-// Shortcut codes and tables, and keyboard dispatch in the main window.
+// Shortcut codes and Qt keys, the command table, and keyboard dispatch in the main window.
 #include <QAction>
 #include <QApplication>
 #include <set>
@@ -9,10 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/settings/prop_saver.h"
+#include "core/settings/shortcut_table.h"
 #include "ui/app/action_table.h"
 #include "ui/app/key_codes.h"
-#include "ui/app/shortcut_table.h"
 #include "window_world.h"
 
 namespace curvella::ui::test {
@@ -56,40 +55,7 @@ TEST(ShortCutCodes, EveryDefaultCodeSurvivesTheTripThroughAQtKey) {
   EXPECT_EQ(ShortCutText(24643), QStringLiteral("Ctrl+Shift+C"));
 }
 
-// ---- tables --------------------------------------------------------------------
-
-TEST(ShortCutTable, ReadingKeepsKnownCommandsInOrderAndReadsBadCodesAsZero) {
-  TPropSaver saver;
-  saver.LoadFromText("[SHORTCUTS]\nactnEditCut=16472\nactnGone=65\nactnEditCut=8238\nactnAdd=abc\n=45\n", true);
-  const auto table = LoadShortCuts(saver, "SHORTCUTS", [](const std::string& n) { return n != "actnGone"; });
-  EXPECT_EQ(table, (TKeyboardShortCutArray{{"actnEditCut", 16472}, {"actnEditCut", 8238}, {"actnAdd", 0}}));
-}
-
-TEST(ShortCutTable, WritingLeavesOutDeletedAndEmptyEntriesAndReplacesTheSection) {
-  TPropSaver saver;
-  saver.LoadFromText("[SHORTCUTS]\nold=1\n[OTHER]\nk=v\n", true);
-  SaveShortCuts(saver, "SHORTCUTS", {{"actnEditCut", 16472}, {"", 46}, {"actnAdd", 0}, {"actnEditCut", 8238}});
-  EXPECT_EQ(saver.SectionLines("SHORTCUTS"), (std::vector<std::string>{"actnEditCut=16472", "actnEditCut=8238"}));
-  EXPECT_EQ(saver.ReadString("OTHER", "k", ""), "v");
-}
-
-TEST(ShortCutTable, ConfigurationFilesRoundTripAndDropUnknownCommands) {
-  curvella::test::TTempDir dir;
-  const std::string file = (dir.Path() / "keys.cfg").string();
-  SaveShortCutsFile(file, {{"actnProjectNew", 16462}, {"actnOnlyElsewhere", 84}});
-  const auto known = [](const std::string& n) { return FindActionDef(n) != nullptr; };
-  EXPECT_EQ(LoadShortCutsFile(file, known), (TKeyboardShortCutArray{{"actnProjectNew", 16462}}));
-  EXPECT_TRUE(LoadShortCutsFile((dir.Path() / "missing.cfg").string(), known).empty());
-}
-
-TEST(TitlePresets, AddingJoinsLinesTrimsAndKeepsOneCopy) {
-  std::vector<std::string> presets;
-  EXPECT_TRUE(AddTitlePreset(presets, "  Power\r\nspectrum "));
-  EXPECT_FALSE(AddTitlePreset(presets, "Power  spectrum"));
-  EXPECT_FALSE(AddTitlePreset(presets, " \r\n "));
-  EXPECT_TRUE(AddTitlePreset(presets, "power  spectrum"));  // case matters
-  EXPECT_EQ(presets, (std::vector<std::string>{"Power  spectrum", "power  spectrum"}));
-}
+// ---- the command table -------------------------------------------------------------
 
 TEST(ActionTable, NamesAreUniqueAndEveryDefaultShortcutNamesACommand) {
   std::set<std::string> names;

@@ -1,11 +1,11 @@
-#include "ui/app/shortcut_table.h"
+#include "core/settings/shortcut_table.h"
 
 #include <algorithm>
 
 #include "core/base/number_text.h"
 #include "core/settings/prop_saver.h"
 
-namespace curvella::ui {
+namespace curvella {
 
 const std::string& DefaultShortCutsText() {
   static const std::string text =
@@ -100,4 +100,4 @@ bool AddTitlePreset(std::vector<std::string>& presets, const std::string& text) 
   return true;
 }
 
-}  // namespace curvella::ui
+}  // namespace curvella

@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/key_codes.h"
+#include "core/settings/shortcut_code.h"
 
 namespace curvella {
-class TPropSaver;
-}
 
-namespace curvella::ui {
+class TPropSaver;
 
 inline constexpr const char* kShortCutsSection = "SHORTCUTS";
 
@@ -55,4 +53,4 @@ TKeyboardShortCutArray ReservedShortCuts();
 // already in the list are not added. Returns whether it was added.
 bool AddTitlePreset(std::vector<std::string>& presets, const std::string& text);
 
-}  // namespace curvella::ui
+}  // namespace curvella
