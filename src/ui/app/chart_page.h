@@ -73,6 +73,7 @@ public:
   std::function<void()> OnSelected;                   // a line was clicked or selected
   std::function<void()> OnScrolled;                   // the chart is being scrolled with the mouse
   std::function<void(const QPoint&)> OnRightButtonUp;  // global position
+  std::function<void()> OnMouseUp;                     // any button, after OnRightButtonUp
   std::function<void()> OnDoubleClick;                 // on the selected element
 };
 

@@ -27,6 +27,9 @@ TChartViewPage::TChartViewPage(TPlot& plot, QWidget* parent) : QWidget(parent), 
   connect(m_view, &TChartView::ContextMenuRequested, this, [this](const QPoint& pos) {
     if (OnRightButtonUp) OnRightButtonUp(pos);
   });
+  connect(m_view, &TChartView::MouseReleased, this, [this] {
+    if (OnMouseUp) OnMouseUp();
+  });
   connect(m_view, &TChartView::PartDoubleClicked, this, [this](int) {
     if (OnDoubleClick) OnDoubleClick();
   });

@@ -103,6 +103,8 @@ void TwndCurvellaMain::actnToolToogleHintValuesExecute() {
 
 void TwndCurvellaMain::actnToolAddNoteExecute() { NotAvailableHere(); }
 
+void TwndCurvellaMain::EditSelectedAnnotation() { ShowNotAvailable(tr("Edit Annotation")); }
+
 void TwndCurvellaMain::actnToolTitlePresetsExecute() {
   QString caption = Action("actnToolTitlePresets")->property("caption").toString();
   caption.chop(3);

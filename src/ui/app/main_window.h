@@ -97,6 +97,8 @@ public:
   // The window of long work, which the project reports to.
   TProgressWindow& Progress() const { return *m_progress; }
   void ShowStatusInfo(const QString& text);
+  // Edits the text of the current diagram's selected annotation; the text dialog comes with the formatting dialogs.
+  void EditSelectedAnnotation();
   // Applies a factor item's power of ten to the X or Y axis of the current diagram.
   void SetFactor(bool axisX, int factor);
   // Shows the menus and the window's chart context menu as for that element.
@@ -249,6 +251,7 @@ private:
 
   // ---- status bar (main_window_status.cpp) ---------------------------------
   void UpdateStatus(int parts = 0);
+  void UpdateModifiedPanel();
   QString FactorText(char axis, int factor) const;
   void CloseStatusInfo();
 
@@ -335,7 +338,8 @@ private:
   bool m_factorMenuX = true;
   int m_factorX = 0;
   int m_factorY = 0;
-  bool m_chartPopupAllowed = false;
+  // Starts true so that the very first right click opens the menu too.
+  bool m_chartPopupAllowed = true;
 
   QTimer m_startTimer;
   int m_languageListener = 0;

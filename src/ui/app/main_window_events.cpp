@@ -32,6 +32,7 @@
 #include "ui/controls/color_button.h"
 #include "ui/controls/line_style_button.h"
 #include "ui/tools/data_table.h"
+#include "ui/tools/graphs_visibility.h"
 
 namespace curvella::ui {
 
@@ -87,6 +88,7 @@ void TwndCurvellaMain::PlotAdded(TPlot* plot) {
   page->OnSelected = [this, page] { RunGuarded([&] { ChartSelected(page); }); };
   page->OnScrolled = [this] { m_chartPopupAllowed = false; };
   page->OnRightButtonUp = [this](const QPoint& pos) { ChartRightButtonUp(pos); };
+  page->OnMouseUp = [this] { m_chartPopupAllowed = true; };
   page->OnDoubleClick = [this, page] { RunGuarded([&] { ChartDoubleClick(page); }); };
   page->SetPointHints(Action("actnToolToogleHintValues")->isChecked());
   page->SetFactors(plot->FactorX, plot->FactorY);
@@ -102,6 +104,8 @@ void TwndCurvellaMain::PlotAdded(TPlot* plot) {
 }
 
 void TwndCurvellaMain::TPageReleaser::PlotsNotify(TPlotsEvent event, TPlot* plot, TGraph*) {
+  // Every change of the project may change its modified mark, in whichever diagram.
+  if (!Window->m_destroying) Window->UpdateModifiedPanel();
   if (event != TPlotsEvent::pePlotDeleted || !plot) return;
   if (IChartPage* page = Window->PageOf(plot)) page->Detach();
 }
@@ -348,7 +352,8 @@ void TwndCurvellaMain::ChartDoubleClick(IChartPage* page) {
   const bool axisX = page->SelectedAxis() == &page->Plot()->Chart().BottomAxis;
   switch (page->SelectedPart()) {
     case cpBackground:
-      ExecuteAction(page->SelectedAnnotation() ? "actnToolAddNote" : "actnAdd");
+      if (page->SelectedAnnotation()) RunGuarded([&] { EditSelectedAnnotation(); });
+      else ExecuteAction("actnAdd");
       break;
     case cpLegend: ExecuteAction("actnFmtLegend"); break;
     case cpAxis:
@@ -370,7 +375,6 @@ void TwndCurvellaMain::ChartRightButtonUp(const QPoint& globalPos) {
     PrepareChartContextMenu();
     m_menuChartContext->popup(globalPos);
   }
-  m_chartPopupAllowed = true;
 }
 
 void TwndCurvellaMain::SetFactor(bool axisX, int factor) {
@@ -466,6 +470,12 @@ bool IsTextField(QWidget* w) {
 
 constexpr TShortCut kTextFieldKeys[] = {46, 8237, 8238, 16429, 16451, 16470, 16472};
 
+bool InVisibilityWindow(QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (qobject_cast<TwndGraphsVisibility*>(w)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool TwndCurvellaMain::HandleKey(QObject* watched, QKeyEvent* event) {
@@ -481,6 +491,11 @@ bool TwndCurvellaMain::HandleKey(QObject* watched, QKeyEvent* event) {
   if (!code) return false;
   if (std::find(std::begin(kTextFieldKeys), std::end(kTextFieldKeys), code) != std::end(kTextFieldKeys) &&
       IsTextField(focus))
+    return false;
+  // The visibility window's list selects its own entries with the selection keys.
+  const TPreferences& prefs = m_app.Preferences;
+  if ((code == prefs.ShortCutSelectAll || code == prefs.ShortCutSelectNone || code == prefs.ShortCutSelectInverse) &&
+      InVisibilityWindow(focus))
     return false;
   for (const auto* table : {&m_reserved, &m_shortCuts})
     if (const TKeyboardShortCut* entry = FindShortCut(*table, code)) {

@@ -74,6 +74,10 @@ QString TwndCurvellaMain::FactorText(char axis, int factor) const {
   return QStringLiteral(" %1: ").arg(QChar(axis)) + QChar(0x00D7) + n;
 }
 
+void TwndCurvellaMain::UpdateModifiedPanel() {
+  m_panels[1]->setText(m_plots && m_plots->Modified ? TxtQ("Status_Modified") : QString());
+}
+
 void TwndCurvellaMain::UpdateStatus(int parts) {
   auto has = [parts](int bit) { return parts == 0 || (parts & bit); };
   TPlot* plot = CurrentPlot();
@@ -86,7 +90,7 @@ void TwndCurvellaMain::UpdateStatus(int parts) {
     if (visible != plot->GraphCount()) text += QStringLiteral(" (%1)").arg(plot->GraphCount());
     m_panels[0]->setText(text);
   }
-  m_panels[1]->setText(m_plots && m_plots->Modified ? TxtQ("Status_Modified") : QString());
+  UpdateModifiedPanel();
   if (has(2))
     m_panels[2]->setText(graph ? QStringLiteral(" ") + TxtQ("Status_Points") + QStringLiteral(" %1").arg(graph->ValueCount())
                                : TxtQ("Status_Points") + QStringLiteral(" 0"));

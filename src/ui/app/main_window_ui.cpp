@@ -30,6 +30,8 @@ namespace curvella::ui {
 // texts and shortcuts in the menus.
 
 namespace {
+// The chart menu's "Title..." bound to editing the selected annotation, which is no action.
+constexpr const char* kEditAnnotationItem = "=EditAnnotation";
 
 QString Tr(std::string_view english) { return Qs(TLanguage::Instance().TranslateForm(english)); }
 
@@ -168,7 +170,13 @@ void TwndCurvellaMain::CreateMenus() {
   m_mnuToolbars->setObjectName(QStringLiteral("mnuToolbars"));
   connect(m_mnuToolbars, &QMenu::aboutToShow, this, [this] {
     m_mnuToolbars->clear();
-    for (QToolBar* t : m_toolbars) m_mnuToolbars->addAction(t->toggleViewAction());
+    // A fixed order; each item shows its toolbar's caption in the language now active.
+    for (const char* name : {"ToolbarAdd", "ToolbarEdit", "ToolbarGraph", "ToolbarLimits", "ToolbarModify",
+                             "ToolbarPlot", "ToolbarProject", "ToolbarSearch", "ToolbarTools"})
+      if (QToolBar* t = Toolbar(name)) {
+        t->setWindowTitle(Tr(Ss(t->property("caption").toString())));
+        m_mnuToolbars->addAction(t->toggleViewAction());
+      }
   });
   connect(m, &QMenu::aboutToShow, this, [this] { ViewMenuPopup(); });
 
@@ -268,7 +276,7 @@ void TwndCurvellaMain::CreateToolbars() {
         "actnModDespike", "|", "actnModTrim", "actnModTrimVisible"}},
       {"ToolbarPlot", "Plot", 3, {"actnPlotSum", "actnPlotDiff", "actnPlotProduct", "actnPlotQuot"}},
       {"ToolbarGraph", "Graph", 4,
-       {"actnGrTitle", "actnGrLineProp", "actnGrFormula", "|", "cbxGraph", "seLineWidth", "|", "butLineColor",
+       {"actnGrTitle", "actnGrLineProp", "actnGrFormula", "|", "cbxGraph", "|", "seLineWidth", "|", "butLineColor",
         "butLineStyle", "|", "actnGrHide", "actnGrVisibility"}},
   };
   int row = 1;
@@ -279,6 +287,7 @@ void TwndCurvellaMain::CreateToolbars() {
     }
     auto* tb = new QToolBar(Tr(bar.Title), this);
     tb->setObjectName(QString::fromLatin1(bar.Name));
+    tb->setProperty("caption", QString::fromLatin1(bar.Title));
     tb->setIconSize(QSize(24, 24));
     addToolBar(Qt::TopToolBarArea, tb);
     m_toolbars.push_back(tb);
@@ -366,7 +375,8 @@ void TwndCurvellaMain::CreateContextMenus() {
     m_contextItems[key] = a;
     connect(a, &QAction::triggered, this, [this, a] {
       const QString bound = a->data().toString();
-      if (!bound.isEmpty()) ExecuteAction(Ss(bound));
+      if (bound == QLatin1String(kEditAnnotationItem)) RunGuarded([&] { EditSelectedAnnotation(); });
+      else if (!bound.isEmpty()) ExecuteAction(Ss(bound));
     });
     return a;
   };
@@ -428,13 +438,13 @@ void TwndCurvellaMain::PrepareChartContextMenu() {
   auto bind = [this](const char* item, const char* action) {
     QAction* a = m_contextItems[item];
     a->setData(QString::fromLatin1(action));
-    a->setEnabled(Action(action)->isEnabled());
+    a->setEnabled(action == std::string_view(kEditAnnotationItem) || Action(action)->isEnabled());
   };
   const bool axisX = page->SelectedAxis() == &page->Plot()->Chart().BottomAxis;
   switch (part) {
     case cpBackground:
       if (page->SelectedAnnotation()) {
-        bind("itContextTitle", "actnToolAddNote");
+        bind("itContextTitle", kEditAnnotationItem);
         show({"itContextTitle", "actnEditCopyFormat", "actnEditPasteFormat"});
       } else {
         show({"actnEditCopyFormat", "actnEditPasteFormat", "actnAdd", "actnAddFolder", "actnAddTable",

@@ -303,6 +303,7 @@ void TChartView::mouseReleaseEvent(QMouseEvent* e) {
     update();
   }
   if (e->button() == Qt::RightButton && !m_scrolled) emit ContextMenuRequested(e->globalPosition().toPoint());
+  emit MouseReleased();
 }
 
 void TChartView::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -68,6 +68,8 @@ signals:
   void PartDoubleClicked(int part);
   // A right click that did not scroll.
   void ContextMenuRequested(const QPoint& globalPos);
+  // Any button released over the chart, after ContextMenuRequested.
+  void MouseReleased();
   void ScrollStarted();
   void LimitsChanged();
   void ShapeDragged();

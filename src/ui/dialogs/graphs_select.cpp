@@ -39,6 +39,7 @@ TwndGraphsSelect::TwndGraphsSelect(TPlot& plot, const TGraphArray& initial, bool
   setWindowTitle(caption.isEmpty() ? Tr("Select Graphs") : caption);
   auto* layout = new QHBoxLayout(this);
   m_list = new QListWidget(this);
+  m_list->installEventFilter(this);
   m_list->setItemDelegate(new TGraphListDelegate(m_list));
   for (size_t i = 0; i < plot.GraphCount(); ++i) {
     TGraph* g = plot.GraphAt(i);
@@ -116,12 +117,23 @@ void TwndGraphsSelect::MoveCurrent(int delta) {
   m_list->setCurrentRow(target);
 }
 
+bool TwndGraphsSelect::HandleSelectKey(const QKeyEvent& event) {
+  const TShortCut code = ShortCutFromEvent(event);
+  if (!code) return false;
+  if (code == m_prefs.ShortCutSelectAll) return SelectAll(), true;
+  if (code == m_prefs.ShortCutSelectNone) return SelectNone(), true;
+  if (code == m_prefs.ShortCutSelectInverse) return InvertSelection(), true;
+  return false;
+}
+
 void TwndGraphsSelect::keyPressEvent(QKeyEvent* event) {
-  const TShortCut code = ShortCutFromEvent(*event);
-  if (code && code == m_prefs.ShortCutSelectAll) return SelectAll();
-  if (code && code == m_prefs.ShortCutSelectNone) return SelectNone();
-  if (code && code == m_prefs.ShortCutSelectInverse) return InvertSelection();
-  QDialog::keyPressEvent(event);
+  if (!HandleSelectKey(*event)) QDialog::keyPressEvent(event);
+}
+
+bool TwndGraphsSelect::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_list && event->type() == QEvent::KeyPress && HandleSelectKey(*static_cast<QKeyEvent*>(event)))
+    return true;
+  return QDialog::eventFilter(watched, event);
 }
 
 bool TwndGraphsSelect::Execute(QWidget* parent, TPlot& plot, const TGraphArray& initial, bool ordering,

@@ -39,6 +39,9 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // The list would take Ctrl+A and letters itself.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool HandleSelectKey(const QKeyEvent& event);
 
 private:
   void SetAll(int mode);  // 0 none, 1 all, 2 invert

@@ -4,6 +4,7 @@
 #include <set>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -12,6 +13,8 @@
 #include "core/settings/shortcut_table.h"
 #include "ui/app/action_table.h"
 #include "ui/app/key_codes.h"
+#include "ui/dialogs/graphs_select.h"
+#include "ui/tools/graphs_visibility.h"
 #include "window_world.h"
 
 namespace curvella::ui::test {
@@ -153,6 +156,65 @@ TEST_F(MainWindowKeys, AKeyOfADisabledCommandDoesNotFallThrough) {
   Pump();
   EXPECT_TRUE(other.Prompts.Questions.empty());
   EXPECT_EQ(other.Plot().GraphCount(), 1u);
+}
+
+// The main window's selection keys, pressed in the visibility window's list,
+// act on the list's checks, not on the chart's selection.
+TEST_F(MainWindowKeys, SelectionKeysInTheVisibilityListWorkOnItsEntries) {
+  TGraph* beta = world.AddGraph("beta");
+  world.W().ExecuteAction("actnGrVisibility");
+  auto* wnd = world.W().findChild<TwndGraphsVisibility*>();
+  ASSERT_NE(wnd, nullptr);
+  QApplication::setActiveWindow(wnd->window());
+  wnd->List()->setFocus();
+  Pump();
+  ASSERT_EQ(QApplication::focusWidget(), wnd->List());
+  world.Page().ClearSelection();
+
+  Press(Qt::Key_A, Qt::AltModifier);  // invert: both hidden
+  EXPECT_FALSE(graph->Series().Visible);
+  EXPECT_FALSE(beta->Series().Visible);
+  Press(Qt::Key_A, Qt::ControlModifier);  // all shown
+  EXPECT_TRUE(graph->Series().Visible);
+  EXPECT_TRUE(beta->Series().Visible);
+  EXPECT_TRUE(world.Plot().Chart().SelectedSeries().empty()) << "the chart's Select All did not run";
+  Press(Qt::Key_A, Qt::ShiftModifier);  // none
+  EXPECT_FALSE(graph->Series().Visible);
+  EXPECT_FALSE(beta->Series().Visible);
+}
+
+TEST_F(MainWindowKeys, SelectionKeysWorkInTheGraphSelectionList) {
+  world.AddGraph("beta");
+  world.AddGraph("gamma");
+  world.Page().ClearSelection();
+  std::vector<Qt::CheckState> afterAll, afterInvert;
+  OnNextDialog([&](QDialog* dlg) {
+    QListWidget* list = static_cast<TwndGraphsSelect*>(dlg)->List();
+    list->setFocus();
+    auto press = [&](Qt::KeyboardModifiers mods) {
+      QKeyEvent e(QEvent::KeyPress, Qt::Key_A, mods);
+      QApplication::sendEvent(list, &e);
+    };
+    auto states = [&] {
+      std::vector<Qt::CheckState> out;
+      for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->checkState());
+      return out;
+    };
+    press(Qt::ControlModifier);
+    afterAll = states();
+    list->item(1)->setCheckState(Qt::Unchecked);
+    press(Qt::AltModifier);
+    afterInvert = states();
+    press(Qt::ShiftModifier);
+    if (states() == std::vector<Qt::CheckState>(3, Qt::Unchecked)) list->item(2)->setCheckState(Qt::Checked);
+    dlg->accept();
+  });
+  world.W().ExecuteAction("actnEditSelect");
+  EXPECT_EQ(afterAll, std::vector<Qt::CheckState>(3, Qt::Checked));
+  EXPECT_EQ(afterInvert, (std::vector<Qt::CheckState>{Qt::Unchecked, Qt::Checked, Qt::Unchecked}));
+  // Shift+A cleared every check; only gamma was ticked again.
+  ASSERT_EQ(world.Plot().Chart().SelectedSeries().size(), 1u);
+  EXPECT_EQ(world.Plot().Chart().SelectedSeries()[0], &world.Plot().GraphAt(2)->Series());
 }
 
 }  // namespace

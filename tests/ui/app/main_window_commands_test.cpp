@@ -9,11 +9,16 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include "core/base/texts.h"
+#include "core/chart/annotation.h"
 #include "core/chart/chart.h"
+#include "ui/app/chart_view_page.h"
+#include "ui/chart/chart_view.h"
 #include "ui/dialogs/graphs_select.h"
 #include "ui/tools/graphs_visibility.h"
 #include "window_world.h"
@@ -408,6 +413,73 @@ TEST(MainWindowFiles, CloseIsRefusedWhenTheSaveRequestIsCancelled) {
   world.Prompts.YesNoCancelAnswer = TAnswer::No;
   EXPECT_TRUE(world.W().close());
   EXPECT_EQ(world.W().Project(), nullptr);
+}
+
+TEST_F(MainWindowCommands, ChartMenuOpensOnRightClicksButNotAfterAScroll) {
+  auto* page = dynamic_cast<TChartViewPage*>(&world.Page());
+  ASSERT_NE(page, nullptr);
+  TChartView* view = page->View();
+  QMenu* menu = world.W().ChartContextMenu();
+  const QPoint centre = view->rect().center();
+
+  QTest::mouseClick(view, Qt::RightButton, {}, centre);  // the very first click after start
+  EXPECT_TRUE(menu->isVisible());
+  menu->hide();
+
+  QTest::mousePress(view, Qt::RightButton, {}, centre);
+  QTest::mouseMove(view, centre + QPoint(40, 25));
+  QTest::mouseRelease(view, Qt::RightButton, {}, centre + QPoint(40, 25));
+  EXPECT_FALSE(menu->isVisible()) << "the release that ends a scroll opens no menu";
+
+  QTest::mouseClick(view, Qt::RightButton, {}, centre);
+  EXPECT_TRUE(menu->isVisible());
+  menu->hide();
+}
+
+TEST_F(MainWindowCommands, ModifiedPanelFollowsSavesAndRenames) {
+  TPlots& project = *world.W().Project();
+  EXPECT_EQ(world.W().PanelText(1), QStringLiteral("Modified"));
+  const std::string file = (world.Dir.Path() / "p.cprj").string();
+  project.IsNew = false;
+  project.FileName = file;
+  world.W().ExecuteAction("actnProjectSave");
+  EXPECT_FALSE(project.Modified);
+  EXPECT_EQ(world.W().PanelText(1), QString());
+  world.Prompts.InputAnswer = "Spectra";
+  world.W().ExecuteAction("actnDiagRename");
+  EXPECT_TRUE(project.Modified);
+  EXPECT_EQ(world.W().PanelText(1), QStringLiteral("Modified"));
+}
+
+TEST_F(MainWindowCommands, AnAnnotationIsEditedNotAppended) {
+  auto note = std::make_unique<TAnnotationTool>();
+  TAnnotationTool* tool = note.get();
+  world.Plot().Chart().AddTool(std::move(note));
+  const size_t tools = world.Plot().Chart().ToolCount();
+  world.Page().SelectPart(cpBackground, nullptr, tool);
+  world.W().PrepareChartContextMenu();
+  QAction* title = world.W().ChartContextMenu()->findChild<QAction*>(QStringLiteral("itContextTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(title->isVisible());
+  EXPECT_TRUE(title->isEnabled());
+  title->trigger();
+  ASSERT_EQ(world.Prompts.Infos.size(), 1u);
+  EXPECT_NE(world.Prompts.Infos[0].find("Edit Annotation"), std::string::npos) << world.Prompts.Infos[0];
+  EXPECT_EQ(world.Plot().Chart().ToolCount(), tools);
+}
+
+TEST_F(MainWindowCommands, ToolbarsMenuListsTheNineInItsOrder) {
+  QMenu* menu = world.W().findChild<QMenu*>(QStringLiteral("mnuToolbars"));
+  ASSERT_NE(menu, nullptr);
+  emit menu->aboutToShow();
+  QStringList texts;
+  for (QAction* a : menu->actions()) texts << a->text();
+  EXPECT_EQ(texts, (QStringList{"Add", "Edit", "Graph", "Limits", "Modify", "Plot", "Project", "Search", "Tools"}));
+  // The graph list, the width spin and the two buttons are three groups.
+  QStringList groups;
+  for (QAction* a : world.W().Toolbar("ToolbarGraph")->actions())
+    if (a->isSeparator()) groups << "|";
+  EXPECT_EQ(groups.size(), 4);
 }
 
 }  // namespace
