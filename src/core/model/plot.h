@@ -35,7 +35,8 @@ public:
 
   int FactorX = 0;
   int FactorY = 0;
-  int CurrentGraphIndex = -1;
+  // 0 until a tab change stores one: a loaded diagram opens at its first graph.
+  int CurrentGraphIndex = 0;
 
   TChart& Chart() { return m_chart; }
   const TChart& Chart() const { return m_chart; }

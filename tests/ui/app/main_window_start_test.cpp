@@ -31,6 +31,10 @@ TEST(MainWindowStart, ProjectArgumentOpensWithFirstTabActiveAndUnmodified) {
   EXPECT_EQ(w.Tabs()->tabText(0), QStringLiteral("Resonance"));
   EXPECT_EQ(w.CurrentPlot(), w.Project()->Items(0));
   EXPECT_EQ(w.GraphList()->count(), static_cast<int>(w.Project()->Items(0)->GraphCount()));
+  // The first graph is current, so the line toolbar and the point count show it.
+  ASSERT_NE(w.CurrentGraph(), nullptr);
+  EXPECT_EQ(w.CurrentGraph(), w.Project()->Items(0)->GraphAt(0));
+  EXPECT_EQ(w.PanelText(2), QStringLiteral(" Points: %1").arg(w.CurrentGraph()->ValueCount()));
   EXPECT_EQ(w.PanelText(1), QString());  // no "Modified"
   EXPECT_EQ(world.Prompts.BoxCount(), 0u);
 }
