@@ -33,8 +33,9 @@ namespace {
 
 // ------------------------------------------------------------------ file text
 
-// Reads in blocks so that long reads can report and be cancelled.
+// Reads in blocks, and scans values in runs, so that long loads can report and be cancelled.
 constexpr size_t kReadBlock = 4 << 20;
+constexpr size_t kPointsPerStep = 1 << 16;
 
 std::string ReadPlain(const std::string& fileName, IProgress* progress) {
   std::ifstream f(fileName, std::ios::binary);
@@ -110,7 +111,7 @@ inline bool IsNameChar(char c) { return !IsSpace(c) && c != '/' && c != '>' && c
 // Parses the children of one Values element starting at `p` (just after the
 // start tag). Returns the position of "</Values" or npos when the content is
 // not plain point elements with numeric X and Y.
-size_t ScanPoints(const std::string& t, size_t p, TValues& out) {
+size_t ScanPoints(const std::string& t, size_t p, TValues& out, IProgress* progress) {
   const size_t n = t.size();
   while (true) {
     while (p < n && IsSpace(t[p])) ++p;
@@ -164,6 +165,8 @@ size_t ScanPoints(const std::string& t, size_t p, TValues& out) {
     }
     out.X.push_back(x);
     out.Y.push_back(y);
+    // One graph may hold most of the file.
+    if (progress && out.X.size() % kPointsPerStep == 0) progress->Step(p);
   }
 }
 
@@ -192,7 +195,7 @@ std::unordered_map<ptrdiff_t, TValues> ExtractValues(std::string& t, IProgress* 
     if (p >= t.size() || t[p - 1] == '/') continue;
     const size_t contentStart = ++p;
     TValues values;
-    const size_t end = ScanPoints(t, contentStart, values);
+    const size_t end = ScanPoints(t, contentStart, values, progress);
     if (end == std::string::npos) continue;
     std::memset(t.data() + contentStart, ' ', end - contentStart);
     found.emplace(static_cast<ptrdiff_t>(nameAt), std::move(values));

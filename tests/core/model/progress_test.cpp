@@ -140,6 +140,7 @@ TEST(Progress, ProjectLoadReportsAndACancelledLoadAddsNothing) {
     EXPECT_EQ(w.progress.Stages[0].Total, std::filesystem::file_size(file));
     EXPECT_EQ(w.progress.Stages[0].Steps.back(), w.progress.Stages[0].Total);
     EXPECT_TRUE(Ascending(w.progress.Stages[1].Steps));
+    EXPECT_GT(w.progress.Stages[1].Steps.size(), 2u) << "one big graph reports while its values are read";
 
     w.progress.Stages.clear();
     w.progress.CancelAt = 1;
