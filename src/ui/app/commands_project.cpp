@@ -13,7 +13,6 @@
 #include "ui/app/app_context.h"
 #include "ui/app/chart_page.h"
 #include "ui/app/console_host.h"
-#include "ui/app/progress_window.h"
 #include "ui/app/main_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/app/recent_list.h"
@@ -47,12 +46,10 @@ void TwndCurvellaMain::actnProjectNewExecute() {
 void TwndCurvellaMain::actnProjectLoadExecute() {
   if (!m_projectCommands->SaveRequest()) return;
   try {
-    TProgressOperation operation(Progress());
-    if (m_projectCommands->Open()) m_mruProjects->Add(m_plots->FileName);
-  } catch (const ECancelled&) {
-    m_plots->Reset();
+    bool opened = false;
+    RunProjectLoad([&] { opened = m_projectCommands->Open(); });
+    if (opened) m_mruProjects->Add(m_plots->FileName);
   } catch (const std::exception& e) {
-    Progress().Hide();
     m_prompts->ShowError(e.what());
     m_plots->Reset();
   }

@@ -213,16 +213,20 @@ void TwndCurvellaMain::OpenCommandLineProject() {
   RunGuarded([&] { LoadProjectFile(Ss(info.absoluteFilePath())); });
 }
 
-void TwndCurvellaMain::LoadProjectFile(const std::string& fileName) {
+void TwndCurvellaMain::RunProjectLoad(const std::function<void()>& load) {
   TProgressOperation operation(*m_progress);
   try {
-    LoadProject(*m_plots, fileName, IsCompressedName(fileName));
+    load();
   } catch (const ECancelled&) {
     m_plots->Reset();
   } catch (const std::exception&) {
     m_progress->Hide();
     throw;
   }
+}
+
+void TwndCurvellaMain::LoadProjectFile(const std::string& fileName) {
+  RunProjectLoad([&] { LoadProject(*m_plots, fileName, IsCompressedName(fileName)); });
 }
 
 void TwndCurvellaMain::AddGraphFiles(const std::vector<std::string>& files, const TReaderClass* readerClass) {

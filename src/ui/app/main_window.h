@@ -210,6 +210,9 @@ private:
   void CopySharedShortCuts();
   void RunAction(const TActionDef& def);
   void RunGuarded(const std::function<void()>& work);
+  // One project load with the progress window; a cancelled load leaves a new
+  // empty project, failures raise (the window is down by then).
+  void RunProjectLoad(const std::function<void()>& load);
   void ShowNotAvailable(const QString& feature);
   void OpenCommandLineProject();
   void DestroyProject();
