@@ -136,7 +136,7 @@ TwndCurvellaMain::~TwndCurvellaMain() {
 void TwndCurvellaMain::closeEvent(QCloseEvent* event) {
   if (!m_plots) return QMainWindow::closeEvent(event);
   // Long work is running under the progress window: it must end (or be cancelled) first.
-  if (m_progress->Showing()) {
+  if (m_progress->InsideWork()) {
     event->ignore();
     return;
   }
@@ -191,7 +191,7 @@ void TwndCurvellaMain::RunGuarded(const std::function<void()>& work) {
 }
 
 void TwndCurvellaMain::RunAction(const TActionDef& def) {
-  if (!def.Handler || !m_plots) return;
+  if (!def.Handler || !m_plots || m_progress->InsideWork()) return;
   const TActionDef* outer = m_runningAction;
   m_runningAction = &def;
   RunGuarded([&] { (this->*def.Handler)(); });

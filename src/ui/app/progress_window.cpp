@@ -13,6 +13,12 @@ namespace {
 constexpr qint64 kUpdateMs = 50;
 // The bar's range; totals are 64-bit, the bar's are not.
 constexpr int kBarMax = 1000;
+
+struct TInsideWork {
+  explicit TInsideWork(bool& flag) : Flag(flag) { Flag = true; }
+  ~TInsideWork() { Flag = false; }
+  bool& Flag;
+};
 }  // namespace
 
 TProgressWindow::TProgressWindow(QWidget* parent) : m_parent(parent) {}
@@ -43,6 +49,7 @@ void TProgressWindow::Start(const std::string& text, std::uint64_t total) {
   m_total = total;
   if (!m_since.isValid()) m_since.start();
   if (m_dialog) {
+    TInsideWork inside(m_insideWork);
     m_dialog->setLabelText(QString::fromStdString(m_text));
     m_dialog->setValue(0);
   }
@@ -63,6 +70,8 @@ void TProgressWindow::Step(std::uint64_t done) {
 }
 
 void TProgressWindow::Update(std::uint64_t done) {
+  // A modal progress dialog handles events in show() and setValue() too.
+  TInsideWork inside(m_insideWork);
   if (!m_dialog) {
     m_dialog = std::make_unique<QProgressDialog>(QString::fromStdString(m_text), Qs(Txt("KavDialog_Cancel")), 0,
                                                  kBarMax, m_parent);

@@ -25,8 +25,10 @@ public:
   // cancel holds until then, so every later step of that command stops too.
   void BeginOperation();
   void EndOperation();
-  // The window is up: events are being processed inside long work.
   bool Showing() const { return m_dialog != nullptr; }
+  // Events are being handled from inside long work: no command may start,
+  // not even one queued before the work began.
+  bool InsideWork() const { return m_insideWork; }
   // Takes the window down before a message box; a later step brings it back.
   void Hide();
 
@@ -48,6 +50,7 @@ private:
   std::uint64_t m_total = 0;
   int m_depth = 0;
   bool m_cancelled = false;
+  bool m_insideWork = false;
 };
 
 // Runs one command inside BeginOperation / EndOperation.

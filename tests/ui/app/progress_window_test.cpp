@@ -23,7 +23,8 @@ std::string Lines(size_t lines) {
   return s;
 }
 
-// Once the progress window is up: try to close the main window, then press Cancel.
+// Once the progress window is up: try to close the main window and to start
+// another command, then press Cancel.
 struct TCancelWhenShown {
   bool Shown = false;
   bool CloseRefused = false;
@@ -35,6 +36,7 @@ struct TCancelWhenShown {
       Shown = true;
       Label = d->labelText();
       CloseRefused = !world.W().close();
+      world.W().ExecuteAction("actnDiagNew");
       d->cancel();
     });
   }
@@ -56,6 +58,7 @@ TEST(MainWindowProgress, CancelStopsAddingFilesAndTheWindowStaysUsable) {
   EXPECT_EQ(cancel.Label, QString::fromStdString(TxtFmt("Progress_ReadFile", {big})));
   EXPECT_TRUE(cancel.CloseRefused);
   EXPECT_TRUE(world.W().isVisible());
+  EXPECT_EQ(world.W().Tabs()->count(), 1) << "no command starts inside another one's work";
   EXPECT_EQ(world.Plot().GraphCount(), 0u) << "neither the cancelled file nor the next one is added";
   EXPECT_EQ(world.Prompts.BoxCount(), 0u);
   EXPECT_EQ(world.W().Progress().Dialog(), nullptr);
