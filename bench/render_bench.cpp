@@ -7,7 +7,8 @@
 // The data formulas are the ones bench/compare_render gives gnuplot and matplotlib.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QImage>
 #include <QPainter>
 
@@ -19,6 +20,7 @@
 #include "core/model/graph.h"
 #include "core/model/plot.h"
 #include "ui/chart/chart_painter.h"
+#include "ui/chart/chart_view.h"
 
 using namespace curvella;
 
@@ -28,9 +30,9 @@ void EnsureApp() {
   static int argc = 1;
   static char name[] = "curvella_render_bench";
   static char* argv[] = {name, nullptr};
-  if (!QGuiApplication::instance()) {
+  if (!QApplication::instance()) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
+    static QApplication app(argc, argv);
   }
 }
 
@@ -120,8 +122,40 @@ void BM_RenderMany(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 50 * 100000));
 }
 
+// One frame of a rubber-band zoom over a line: the view moves the rectangle
+// over the picture it drew when the drag began.
+void BM_ViewZoomBand(benchmark::State& state) {
+  EnsureApp();
+  const size_t n = static_cast<size_t>(state.range(0));
+  TPlot plot(nullptr, "bench");
+  std::vector<double> x, y;
+  Unsorted(n, x, y);
+  plot.CreateGraph("line")->SetValuesXY(std::move(x), std::move(y));
+  ui::TChartView view(plot);
+  view.resize(1200, 800);
+  view.grab();
+  // A corner of the plot, away from the line, so the press starts a zoom.
+  const QPointF start = view.Layout().Plot.topLeft() + QPointF(3, 3);
+  auto send = [&](QEvent::Type type, QPointF p, Qt::MouseButton button) {
+    QMouseEvent e(type, p, view.mapToGlobal(p), button, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &e);
+  };
+  send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+  send(QEvent::MouseMove, start + QPointF(100, 80), Qt::NoButton);
+  view.grab();  // the picture the drag keeps
+  int step = 0;
+  for (auto _ : state) {
+    step = (step + 1) % 50;
+    send(QEvent::MouseMove, start + QPointF(100 + step, 80 + step), Qt::NoButton);
+    const QPixmap frame = view.grab();
+    benchmark::DoNotOptimize(frame.cacheKey());
+  }
+  send(QEvent::MouseButtonRelease, start, Qt::LeftButton);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ViewZoomBand)->ArgNames({"points"})->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderLine)
     ->ArgNames({"points", "sorted", "cache"})
     ->ArgsProduct({{1000000, 10000000}, {1, 0}, {kCold, kWarm, kZoom}})

@@ -41,7 +41,7 @@ TChartView::TChartView(TPlot& plot, QWidget* parent)
 
   QPointer<TChartView> self(this);
   m_selector->OnRepaint = [self] {
-    if (self) self->update();
+    if (self) self->ContentChanged();
   };
   m_selector->OnSelected = [self](TMultiSelectorTool&) {
     if (self) emit self->SelectionChanged();
@@ -61,7 +61,7 @@ TChartView::TChartView(TPlot& plot, QWidget* parent)
   chart.OnChanged = [this, alive, previous = std::move(chart.OnChanged)] {
     if (!alive.expired()) {
       m_laidOut = false;
-      update();
+      ContentChanged();
     }
     if (previous) previous();
   };
@@ -184,12 +184,12 @@ void TChartView::UpdateHint(const QPoint& pos) {
 void TChartView::StartCursorLine(const QColor& color) {
   m_cursorLine = true;
   m_cursorColor = color;
-  update();
+  ContentChanged();
 }
 
 void TChartView::StopCursorLine() {
   m_cursorLine = false;
-  update();
+  ContentChanged();
 }
 
 // ===========================================================================
@@ -201,7 +201,27 @@ void TChartView::paintEvent(QPaintEvent*) {
   TPaintOptions options;
   options.Selector = m_selector;
   options.Locale = locale();
-  const TChartLayout& l = m_painter.Paint(painter, rect(), m_plot, options);
+  const bool overlayOnly = m_drag == TDrag::Zoom || m_cursorLine;
+  const qreal ratio = devicePixelRatioF();
+  const QSize frameSize = (QSizeF(size()) * ratio).toSize();
+  if (!overlayOnly) {
+    m_frameValid = false;
+    m_frame = QImage();
+    m_painter.Paint(painter, rect(), m_plot, options);
+  } else {
+    if (!m_frameValid || m_frame.size() != frameSize) {
+      m_frame = QImage(frameSize, QImage::Format_ARGB32_Premultiplied);
+      m_frame.setDevicePixelRatio(ratio);
+      // Text in the picture gets the size it has on the screen.
+      m_frame.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+      m_frame.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+      QPainter framePainter(&m_frame);
+      m_painter.Paint(framePainter, rect(), m_plot, options);
+      m_frameValid = true;
+    }
+    painter.drawImage(QPoint(0, 0), m_frame);
+  }
+  const TChartLayout& l = m_painter.LastLayout();
   m_laidOut = true;
   m_layoutFactorX = m_plot.FactorX;
   m_layoutFactorY = m_plot.FactorY;

@@ -61,7 +61,12 @@ public:
 
 public slots:
   // Values of a graph changed: the model announces those only to the window.
-  void DataChanged() { update(); }
+  void DataChanged() { ContentChanged(); }
+  // Something drawn in the chart changed: the next paint draws it anew.
+  void ContentChanged() {
+    m_frameValid = false;
+    update();
+  }
 
 signals:
   void SelectionChanged();
@@ -94,6 +99,10 @@ private:
   TMultiSelectorTool* m_selector;
   std::shared_ptr<int> m_alive = std::make_shared<int>(0);
   TChartPainter m_painter;
+  // The chart as last drawn, kept while only the zoom rectangle or the cursor
+  // line moves over it: a dense line can take longer to draw than a frame lasts.
+  QImage m_frame;
+  bool m_frameValid = false;
   bool m_laidOut = false;
   int m_layoutFactorX = 0, m_layoutFactorY = 0;  // the factors the layout was made with
 

@@ -306,6 +306,31 @@ TEST(ChartView, RubberBandZoomAndUpLeftRestore) {
   EXPECT_DOUBLE_EQ(v.L().Bottom.Map.Max(), 100);
 }
 
+// While the zoom rectangle moves, the chart under it is the picture drawn at
+// the start; a change of the chart still shows at once.
+TEST(ChartView, PictureUnderTheZoomRectangleIsTheChartAndFollowsChanges) {
+  TViewWorld v;
+  int row = 0;
+  v.LineOnRow("line", 5, &row);
+  const QImage plain = v.view.grab().toImage();
+  const QRectF plot = v.L().Plot;
+  const QPoint a = At(QPointF(plot.left() + 10, plot.top() + 10));
+  Press(v.view, a);
+  Move(v.view, a + QPoint(30, 30));
+  QImage banded = v.view.grab().toImage();
+  for (int x = static_cast<int>(plot.left()) + 60; x < static_cast<int>(plot.right()); ++x)
+    for (int y : {row - 1, row, row + 1, static_cast<int>(plot.bottom()) + 5})
+      ASSERT_EQ(banded.pixel(x, y), plain.pixel(x, y)) << x << "," << y;
+  EXPECT_NE(banded.pixel(a.x() + 15, a.y()), plain.pixel(a.x() + 15, a.y())) << "the rectangle is drawn";
+
+  int row7 = 0;
+  v.LineOnRow("second", 7, &row7);
+  Move(v.view, a + QPoint(40, 40));
+  banded = v.view.grab().toImage();
+  EXPECT_NE(banded.pixel(v.MidX(), row7), plain.pixel(v.MidX(), row7)) << "the new line shows while dragging";
+  Release(v.view, a + QPoint(40, 40));
+}
+
 TEST(ChartView, ZoomByPercentAroundTheCentre) {
   TViewWorld v;
   v.w.chart.LeftAxis.SetAutomatic(true);
