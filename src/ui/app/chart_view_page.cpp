@@ -106,7 +106,7 @@ void TChartViewPage::SetPointHints(bool on) {
 void TChartViewPage::SetFactors(int, int) { Repaint(); }
 
 void TChartViewPage::Repaint() {
-  if (m_view) m_view->update();
+  if (m_view) m_view->ContentChanged();
 }
 
 }  // namespace curvella::ui
