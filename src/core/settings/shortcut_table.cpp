@@ -55,18 +55,18 @@ TKeyboardShortCutArray LoadShortCuts(const TPropSaver& saver, const std::string&
 TKeyboardShortCutArray LoadDefaultShortCuts(const TActionKnown& known) {
   TPropSaver saver;
   saver.LoadFromText(DefaultShortCutsText(), true);
-  return LoadShortCuts(saver, kShortCutsSection, known);
+  return LoadShortCuts(saver, kSectionShortcuts, known);
 }
 
 void SaveShortCutsFile(const std::string& fileName, const TKeyboardShortCutArray& table) {
   TPropSaver saver(fileName, false);
-  SaveShortCuts(saver, kShortCutsSection, table);
+  SaveShortCuts(saver, kSectionShortcuts, table);
   saver.Save();
 }
 
 TKeyboardShortCutArray LoadShortCutsFile(const std::string& fileName, const TActionKnown& known) {
   TPropSaver saver(fileName, true);
-  return LoadShortCuts(saver, kShortCutsSection, known);
+  return LoadShortCuts(saver, kSectionShortcuts, known);
 }
 
 TShortCut FirstShortCut(const TKeyboardShortCutArray& table, const std::string& action) {

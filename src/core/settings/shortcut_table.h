@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/settings_sections.h"
 #include "core/settings/shortcut_code.h"
 
 namespace curvella {
 
 class TPropSaver;
-
-inline constexpr const char* kShortCutsSection = "SHORTCUTS";
 
 // Action empty: a deleted entry.
 struct TKeyboardShortCut {

@@ -51,8 +51,8 @@ TEST(ShortCutTable, TheDefaultSetKeepsItsOrderAndSurvivesSectionsAndFiles) {
   EXPECT_EQ(FirstShortCut(table, "actnEditCut"), 16472);
 
   TPropSaver saver;
-  SaveShortCuts(saver, kShortCutsSection, table);
-  EXPECT_EQ(LoadShortCuts(saver, kShortCutsSection, AnyName), table);
+  SaveShortCuts(saver, kSectionShortcuts, table);
+  EXPECT_EQ(LoadShortCuts(saver, kSectionShortcuts, AnyName), table);
   curvella::test::TTempDir dir;
   const std::string file = (dir.Path() / "defaults.cfg").string();
   SaveShortCutsFile(file, table);
