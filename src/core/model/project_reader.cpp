@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,21 @@ std::string ReadCompressed(const std::string& fileName, IProgress* progress) {
   inflateEnd(&z);
   return text;
 }
+
+// One bar for the whole load: reading the file is its first half, taking
+// the values out of the text its second.
+class TSecondHalf : public IProgress {
+public:
+  TSecondHalf(IProgress& outer, uint64_t half, uint64_t textSize) : m_outer(outer), m_half(half), m_text(textSize) {}
+  void Start(const std::string&, uint64_t) override {}
+  void Step(uint64_t done) override {
+    m_outer.Step(m_half + (m_text ? static_cast<uint64_t>(static_cast<long double>(done) * m_half / m_text) : 0));
+  }
+
+private:
+  IProgress& m_outer;
+  uint64_t m_half, m_text;
+};
 
 // ------------------------------------------------------------------ fast values
 
@@ -315,10 +331,12 @@ void ReadDocument(TPlots& plots, const std::string& fileName, bool compressed) {
     std::error_code ec;
     if (!std::filesystem::exists(fileName, ec)) throw ECurvellaError("ProjErr_DoesNotExist", {fileName});
     IProgress* progress = plots.Progress();
-    if (progress) progress->Start(TxtFmt("Progress_LoadProject", {fileName}), std::filesystem::file_size(fileName, ec));
+    const uint64_t fileSize = std::filesystem::file_size(fileName, ec);
+    if (progress) progress->Start(TxtFmt("Progress_LoadProject", {fileName}), ec ? 0 : 2 * fileSize);
     std::string text = compressed ? ReadCompressed(fileName, progress) : ReadPlain(fileName, progress);
-    if (progress) progress->Start(TxtFmt("Progress_LoadProject", {fileName}), text.size());
-    auto fast = ExtractValues(text, progress);
+    std::optional<TSecondHalf> scan;
+    if (progress) scan.emplace(*progress, ec ? 0 : fileSize, text.size());
+    auto fast = ExtractValues(text, scan ? &*scan : nullptr);
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
         doc.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);

@@ -3,6 +3,7 @@
 // shown, and a cancelled save leaves the old file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -134,13 +135,18 @@ TEST(Progress, ProjectLoadReportsAndACancelledLoadAddsNothing) {
     LoadProject(w.plots, file, compressed);
     ASSERT_EQ(w.plots.Count(), 1u);
     EXPECT_EQ(w.plots.Items(0)->GraphAt(0)->ValueCount(), kPoints);
-    // Reading the file, then taking the values out of its text.
-    ASSERT_EQ(w.progress.Stages.size(), 2u);
-    EXPECT_EQ(w.progress.Stages[0].Text, TxtFmt("Progress_LoadProject", {file}));
-    EXPECT_EQ(w.progress.Stages[0].Total, std::filesystem::file_size(file));
-    EXPECT_EQ(w.progress.Stages[0].Steps.back(), w.progress.Stages[0].Total);
-    EXPECT_TRUE(Ascending(w.progress.Stages[1].Steps));
-    EXPECT_GT(w.progress.Stages[1].Steps.size(), 2u) << "one big graph reports while its values are read";
+    // One bar: reading the file is its first half, taking the values out of the text the second.
+    ASSERT_EQ(w.progress.Stages.size(), 1u);
+    const auto& stage = w.progress.Stages[0];
+    const uint64_t size = std::filesystem::file_size(file);
+    EXPECT_EQ(stage.Text, TxtFmt("Progress_LoadProject", {file}));
+    EXPECT_EQ(stage.Total, 2 * size);
+    EXPECT_TRUE(Ascending(stage.Steps));
+    EXPECT_LE(stage.Steps.back(), stage.Total);
+    const auto firstScan = std::upper_bound(stage.Steps.begin(), stage.Steps.end(), size);
+    ASSERT_NE(firstScan, stage.Steps.begin());
+    EXPECT_EQ(*(firstScan - 1), size) << "the reading half ends at the file size";
+    EXPECT_GT(stage.Steps.end() - firstScan, 2) << "one big graph reports while its values are read";
 
     w.progress.Stages.clear();
     w.progress.CancelAt = 1;
