@@ -45,14 +45,8 @@ void TwndCurvellaMain::actnProjectNewExecute() {
 
 void TwndCurvellaMain::actnProjectLoadExecute() {
   if (!m_projectCommands->SaveRequest()) return;
-  try {
-    bool opened = false;
-    RunProjectLoad([&] { opened = m_projectCommands->Open(); });
-    if (opened) m_mruProjects->Add(m_plots->FileName);
-  } catch (const std::exception& e) {
-    m_prompts->ShowError(e.what());
-    m_plots->Reset();
-  }
+  bool opened = false;
+  if (RunProjectLoad([&] { opened = m_projectCommands->Open(); }) && opened) m_mruProjects->Add(m_plots->FileName);
 }
 
 void TwndCurvellaMain::actnProjectSaveExecute() {

@@ -36,12 +36,13 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
   setObjectName(QStringLiteral("wndCurvellaMain"));
   setWindowTitle(kAppTitle);
   setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
-  if (prompts) {
-    m_prompts = prompts;
-  } else {
+  if (!prompts) {
     m_ownPrompts = std::make_unique<TQtUserPrompts>(this);
-    m_prompts = m_ownPrompts.get();
+    prompts = m_ownPrompts.get();
   }
+  m_progress = std::make_unique<TProgressWindow>(this);
+  m_guardedPrompts = std::make_unique<TProgressAwarePrompts>(*prompts, *m_progress);
+  m_prompts = m_guardedPrompts.get();
 
   // The window's controls: tabs with the charts, actions, menus, toolbars, status bar.
   m_tabs = new QTabWidget(this);
@@ -67,7 +68,6 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
   qApp->installEventFilter(this);
   setAcceptDrops(true);
 
-  m_progress = std::make_unique<TProgressWindow>(this);
   TModelServices services;
   services.Progress = m_progress.get();
   services.History = &m_app.History;
@@ -172,7 +172,7 @@ QAction* TwndCurvellaMain::Action(std::string_view name) const {
 
 bool TwndCurvellaMain::ExecuteAction(std::string_view name) {
   QAction* a = Action(name);
-  if (!a || !a->isEnabled()) return false;
+  if (!a || !a->isEnabled() || m_progress->InsideWork()) return false;
   a->trigger();
   return true;
 }
@@ -185,7 +185,6 @@ void TwndCurvellaMain::RunGuarded(const std::function<void()>& work) {
     // The user stopped it; the work left things as they were or says so itself.
   } catch (const std::exception& e) {
     // The application's error handler: the message in an error box.
-    m_progress->Hide();
     m_prompts->ShowError(e.what());
   }
 }
@@ -210,23 +209,30 @@ void TwndCurvellaMain::OpenCommandLineProject() {
   if (m_args.isEmpty() || !m_plots) return;
   const QFileInfo info(m_args.first());
   if (!info.exists() || !info.isFile()) return;
+  // Not from inside another command's long work: try again when it is over.
+  if (m_progress->InsideWork()) {
+    m_startTimer.start(200);
+    return;
+  }
   RunGuarded([&] { LoadProjectFile(Ss(info.absoluteFilePath())); });
 }
 
-void TwndCurvellaMain::RunProjectLoad(const std::function<void()>& load) {
+bool TwndCurvellaMain::RunProjectLoad(const std::function<void()>& load) {
   TProgressOperation operation(*m_progress);
   try {
     load();
+    return true;
   } catch (const ECancelled&) {
-    m_plots->Reset();
-  } catch (const std::exception&) {
-    m_progress->Hide();
-    throw;
+  } catch (const std::exception& e) {
+    m_prompts->ShowError(e.what());
   }
+  // A failed or cancelled load leaves a new empty project, not a part of the file.
+  m_plots->Reset();
+  return false;
 }
 
-void TwndCurvellaMain::LoadProjectFile(const std::string& fileName) {
-  RunProjectLoad([&] { LoadProject(*m_plots, fileName, IsCompressedName(fileName)); });
+bool TwndCurvellaMain::LoadProjectFile(const std::string& fileName) {
+  return RunProjectLoad([&] { LoadProject(*m_plots, fileName, IsCompressedName(fileName)); });
 }
 
 void TwndCurvellaMain::AddGraphFiles(const std::vector<std::string>& files, const TReaderClass* readerClass) {

@@ -92,8 +92,9 @@ public:
   // Adds files to the current diagram in one request; a null class picks the
   // reader by extension. Cancelling keeps the files read before.
   void AddGraphFiles(const std::vector<std::string>& files, const TReaderClass* readerClass);
-  // Failures raise; a cancelled load leaves a new empty project.
-  void LoadProjectFile(const std::string& fileName);
+  // False when the load failed (its message was shown) or was cancelled; either
+  // leaves a new empty project.
+  bool LoadProjectFile(const std::string& fileName);
   // The window of long work, which the project reports to.
   TProgressWindow& Progress() const { return *m_progress; }
   void ShowStatusInfo(const QString& text);
@@ -210,9 +211,8 @@ private:
   void CopySharedShortCuts();
   void RunAction(const TActionDef& def);
   void RunGuarded(const std::function<void()>& work);
-  // One project load with the progress window; a cancelled load leaves a new
-  // empty project, failures raise (the window is down by then).
-  void RunProjectLoad(const std::function<void()>& load);
+  // One project load with the progress window; see LoadProjectFile.
+  bool RunProjectLoad(const std::function<void()>& load);
   void ShowNotAvailable(const QString& feature);
   void OpenCommandLineProject();
   void DestroyProject();
@@ -294,6 +294,7 @@ private:
   std::unique_ptr<IWindowPrompts> m_ownPrompts;
   IWindowPrompts* m_prompts;
   std::unique_ptr<TProgressWindow> m_progress;  // outlives the project, which reports to it
+  std::unique_ptr<IWindowPrompts> m_guardedPrompts;  // m_prompts: the boxes, taking the progress window down first
   std::unique_ptr<TPlots> m_plots;
   std::unique_ptr<TConsoleHost> m_console;
   std::unique_ptr<TProjectCommands> m_projectCommands;

@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -470,9 +471,9 @@ bool IsTextField(QWidget* w) {
 
 constexpr TShortCut kTextFieldKeys[] = {46, 8237, 8238, 16429, 16451, 16470, 16472};
 
-bool InVisibilityWindow(QWidget* w) {
-  for (; w; w = w->parentWidget())
-    if (qobject_cast<TwndGraphsVisibility*>(w)) return true;
+bool IsVisibilityList(QWidget* w) {
+  for (QWidget* p = w; p; p = p->parentWidget())
+    if (auto* window = qobject_cast<TwndGraphsVisibility*>(p)) return window->List() == w;
   return false;
 }
 
@@ -495,13 +496,14 @@ bool TwndCurvellaMain::HandleKey(QObject* watched, QKeyEvent* event) {
   // The visibility window's list selects its own entries with the selection keys.
   const TPreferences& prefs = m_app.Preferences;
   if ((code == prefs.ShortCutSelectAll || code == prefs.ShortCutSelectNone || code == prefs.ShortCutSelectInverse) &&
-      InVisibilityWindow(focus))
+      IsVisibilityList(focus))
     return false;
   for (const auto* table : {&m_reserved, &m_shortCuts})
     if (const TKeyboardShortCut* entry = FindShortCut(*table, code)) {
       // Run from the event loop: the command may delete the widget this key is for.
       if (QAction* a = Action(entry->Action); a && a->isEnabled())
-        QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            a, [this, a] { ExecuteAction(Ss(a->objectName())); }, Qt::QueuedConnection);
       return true;
     }
   return false;

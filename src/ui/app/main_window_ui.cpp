@@ -136,13 +136,7 @@ void TwndCurvellaMain::CreateMenus() {
                       "actnDiagPrint", "actnDiagPrintWithPreview", "actnDiagPrinterSetup", "|", "actnProjectExit"});
   m_mruProjects = std::make_unique<TRecentList>(m, Action("actnProjectExit"), [this](const std::string& f) {
     RunGuarded([&] {
-      if (!m_projectCommands->SaveRequest()) return;
-      try {
-        LoadProjectFile(f);
-      } catch (const std::exception& e) {
-        m_prompts->ShowError(e.what());
-        m_plots->Reset();
-      }
+      if (m_projectCommands->SaveRequest()) LoadProjectFile(f);
     });
   });
 

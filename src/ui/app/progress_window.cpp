@@ -15,9 +15,10 @@ constexpr qint64 kUpdateMs = 50;
 constexpr int kBarMax = 1000;
 
 struct TInsideWork {
-  explicit TInsideWork(bool& flag) : Flag(flag) { Flag = true; }
-  ~TInsideWork() { Flag = false; }
+  explicit TInsideWork(bool& flag) : Flag(flag), Was(flag) { Flag = true; }
+  ~TInsideWork() { Flag = Was; }
   bool& Flag;
+  bool Was;
 };
 }  // namespace
 
@@ -42,7 +43,11 @@ void TProgressWindow::EndOperation() {
   }
 }
 
-void TProgressWindow::Hide() { m_dialog.reset(); }
+void TProgressWindow::Hide() {
+  m_dialog.reset();
+  // Time spent in a message box is no work: the window waits its delay again.
+  m_since.invalidate();
+}
 
 void TProgressWindow::Start(const std::string& text, std::uint64_t total) {
   m_text = text;
@@ -88,6 +93,42 @@ void TProgressWindow::Update(std::uint64_t done) {
   m_dialog->setValue(value);
   QApplication::processEvents();
   m_update.start();
+}
+
+void TProgressAwarePrompts::ShowInfo(const std::string& text) {
+  m_progress.Hide();
+  m_inner.ShowInfo(text);
+}
+
+bool TProgressAwarePrompts::AskYesNo(const std::string& text) {
+  m_progress.Hide();
+  return m_inner.AskYesNo(text);
+}
+
+void TProgressAwarePrompts::ShowError(const std::string& text) {
+  m_progress.Hide();
+  m_inner.ShowError(text);
+}
+
+std::optional<std::string> TProgressAwarePrompts::InputText(const std::string& prompt, const std::string& initial) {
+  m_progress.Hide();
+  return m_inner.InputText(prompt, initial);
+}
+
+std::optional<TFileChoice> TProgressAwarePrompts::AskOpenProject(const std::string& folder, int filterIndex) {
+  m_progress.Hide();
+  return m_inner.AskOpenProject(folder, filterIndex);
+}
+
+std::optional<TFileChoice> TProgressAwarePrompts::AskSaveProject(const std::string& folder, int filterIndex,
+                                                                 const std::string& initialName) {
+  m_progress.Hide();
+  return m_inner.AskSaveProject(folder, filterIndex, initialName);
+}
+
+TAnswer TProgressAwarePrompts::AskYesNoCancel(const std::string& text) {
+  m_progress.Hide();
+  return m_inner.AskYesNoCancel(text);
 }
 
 }  // namespace curvella::ui

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include "core/base/progress.h"
+#include "ui/app/qt_prompts.h"
 
 class QProgressDialog;
 class QWidget;
@@ -51,6 +52,25 @@ private:
   int m_depth = 0;
   bool m_cancelled = false;
   bool m_insideWork = false;
+};
+
+// The window's boxes and file dialogs, with the progress window taken down
+// before each: a question must not sit under "Reading ..." of work that waits.
+class TProgressAwarePrompts : public IWindowPrompts {
+public:
+  TProgressAwarePrompts(IWindowPrompts& inner, TProgressWindow& progress) : m_inner(inner), m_progress(progress) {}
+  void ShowInfo(const std::string& text) override;
+  bool AskYesNo(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  std::optional<std::string> InputText(const std::string& prompt, const std::string& initial) override;
+  std::optional<TFileChoice> AskOpenProject(const std::string& folder, int filterIndex) override;
+  std::optional<TFileChoice> AskSaveProject(const std::string& folder, int filterIndex,
+                                            const std::string& initialName) override;
+  TAnswer AskYesNoCancel(const std::string& text) override;
+
+private:
+  IWindowPrompts& m_inner;
+  TProgressWindow& m_progress;
 };
 
 // Runs one command inside BeginOperation / EndOperation.

@@ -49,12 +49,15 @@ TEST(MainWindowStart, MissingFileArgumentGivesDiagram1WithoutMessage) {
   EXPECT_EQ(w.PanelText(0), QStringLiteral("Graphs: 0"));
 }
 
-TEST(MainWindowStart, BrokenProjectArgumentShowsTheLoadError) {
+TEST(MainWindowStart, BrokenProjectArgumentShowsTheLoadErrorAndLeavesANewProject) {
   TWindowWorld world;
   const std::string broken = world.Dir.Write("broken.cprj", "<not a project");
-  world.Start({QString::fromStdString(broken)});
+  TwndCurvellaMain& w = world.Start({QString::fromStdString(broken)});
   ASSERT_EQ(world.Prompts.Errors.size(), 1u);
   EXPECT_NE(world.Prompts.Errors[0].find("broken.cprj"), std::string::npos);
+  ASSERT_EQ(w.Tabs()->count(), 1);
+  EXPECT_EQ(w.Tabs()->tabText(0), QStringLiteral("Diagram 1"));
+  EXPECT_NE(w.CurrentPlot(), nullptr);
 }
 
 TEST(MainWindowStart, UndoAndRedoStartDisabledWithPlainCaptions) {

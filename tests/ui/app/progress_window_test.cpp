@@ -28,6 +28,8 @@ std::string Lines(size_t lines) {
 struct TCancelWhenShown {
   bool Shown = false;
   bool CloseRefused = false;
+  bool CommandRan = true;
+  bool HintsChecked = false;
   QString Label;
   void Arm(TWindowWorld& world) {
     QTimer::singleShot(0, [this, &world] {
@@ -37,6 +39,8 @@ struct TCancelWhenShown {
       Label = d->labelText();
       CloseRefused = !world.W().close();
       world.W().ExecuteAction("actnDiagNew");
+      HintsChecked = world.W().Action("actnToolToogleHintValues")->isChecked();
+      CommandRan = world.W().ExecuteAction("actnToolToogleHintValues");
       d->cancel();
     });
   }
@@ -59,6 +63,8 @@ TEST(MainWindowProgress, CancelStopsAddingFilesAndTheWindowStaysUsable) {
   EXPECT_TRUE(cancel.CloseRefused);
   EXPECT_TRUE(world.W().isVisible());
   EXPECT_EQ(world.W().Tabs()->count(), 1) << "no command starts inside another one's work";
+  EXPECT_FALSE(cancel.CommandRan);
+  EXPECT_EQ(world.W().Action("actnToolToogleHintValues")->isChecked(), cancel.HintsChecked);
   EXPECT_EQ(world.Plot().GraphCount(), 0u) << "neither the cancelled file nor the next one is added";
   EXPECT_EQ(world.Prompts.BoxCount(), 0u);
   EXPECT_EQ(world.W().Progress().Dialog(), nullptr);
@@ -69,6 +75,21 @@ TEST(MainWindowProgress, CancelStopsAddingFilesAndTheWindowStaysUsable) {
   EXPECT_EQ(world.Plot().GraphAt(1)->ValueCount(), 400000u);
   EXPECT_EQ(world.W().Progress().Dialog(), nullptr);
   EXPECT_EQ(world.Prompts.BoxCount(), 0u);
+}
+
+TEST(MainWindowProgress, QuestionsAskedDuringTheWorkHaveNoProgressWindowOverThem) {
+  TWindowWorld world;
+  world.Start();
+  world.W().Progress().ShowDelayMs = 0;
+  const std::string big = world.Dir.Write("big.txt", Lines(400000));
+  const std::string small = world.Dir.Write("small.txt", "1 2\n3 4\n");
+  const std::string missing = (world.Dir.Path() / "missing.txt").string();
+  std::vector<bool> windowUp;
+  world.Prompts.OnBox = [&] { windowUp.push_back(world.W().Progress().Dialog() != nullptr); };
+  world.W().AddGraphFiles({big, missing, small}, nullptr);
+  ASSERT_EQ(world.Prompts.Questions.size(), 1u);  // go on after the missing file?
+  EXPECT_EQ(windowUp, std::vector<bool>{false});
+  EXPECT_EQ(world.Plot().GraphCount(), 2u);
 }
 
 TEST(MainWindowProgress, ACancelledProjectLoadLeavesANewEmptyProject) {

@@ -34,13 +34,25 @@ public:
   bool YesNo = true;
   TAnswer YesNoCancelAnswer = TAnswer::No;
   std::optional<std::string> InputAnswer;
+  // Called as a question, error or information box would come up.
+  std::function<void()> OnBox;
 
   bool AskYesNo(const std::string& text) override {
+    Box();
     Questions.push_back(text);
     return YesNo;
   }
-  void ShowError(const std::string& text) override { Errors.push_back(text); }
-  void ShowInfo(const std::string& text) override { Infos.push_back(text); }
+  void ShowError(const std::string& text) override {
+    Box();
+    Errors.push_back(text);
+  }
+  void ShowInfo(const std::string& text) override {
+    Box();
+    Infos.push_back(text);
+  }
+  void Box() const {
+    if (OnBox) OnBox();
+  }
   std::optional<std::string> InputText(const std::string& prompt, const std::string&) override {
     Inputs.push_back(prompt);
     return InputAnswer;
