@@ -88,6 +88,7 @@ const std::vector<TEntry>& Table() {
       {"Progress_ReadFile", "Reading %s"},
       {"Progress_LoadProject", "Loading %s"},
       {"Progress_SaveProject", "Saving %s"},
+      {"Progress_Compute", "Computing %s"},
 
       // Expression evaluator.
       {"EscCodeLine", "Error in line:"},

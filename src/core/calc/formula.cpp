@@ -5,6 +5,8 @@
 #include "core/base/error.h"
 #include "core/base/fp_guard.h"
 #include "core/base/number_text.h"
+#include "core/base/progress.h"
+#include "core/base/texts.h"
 #include "core/calc/param_settings.h"
 #include "core/calc/string_calc.h"
 #include "core/settings/prop_saver.h"
@@ -61,7 +63,8 @@ void CheckFormula(const std::string& code) {
   calc.Parse();
 }
 
-void ComputeFormula(const TFormulaParams& params, TValueArray& x, TValueArray& y, TRandom* random) {
+void ComputeFormula(const TFormulaParams& params, TValueArray& x, TValueArray& y, TRandom* random,
+                    IProgress* progress) {
   TStringCalc calc(random);
   // A stored project may hold a code without "Y": nothing to evaluate is an error.
   if (!ApplyFormulaCode(calc, params.Code)) throw ECurvellaError("FormulaErr_EmptyY");
@@ -72,8 +75,10 @@ void ComputeFormula(const TFormulaParams& params, TValueArray& x, TValueArray& y
   RangePoints(params.Range, count, step);
   TValueArray nx(static_cast<size_t>(count)), ny(static_cast<size_t>(count));
   double v = params.Range.Min;
+  if (progress) progress->Start(TxtFmt("Progress_Compute", {FormulaSource(params.Code)}), static_cast<uint64_t>(count));
   ClearFpFaults();
   for (long long i = 0; i < count; ++i) {
+    if (progress && (i & 0xFFFF) == 0) progress->Step(static_cast<uint64_t>(i));
     calc.SetVariableValue(xSlot, v);
     nx[i] = v;
     ny[i] = static_cast<double>(calc.EvaluateUnchecked());

@@ -9,6 +9,8 @@
 
 namespace curvella {
 
+class IProgress;
+
 class TRandom;
 class TStringCalc;
 class TPropSaver;
@@ -26,7 +28,10 @@ bool ApplyFormulaCode(TStringCalc& calc, const std::string& code);
 // Requires a Y expression (FormulaErr_EmptyY), declares X and parses.
 void CheckFormula(const std::string& code);
 // Fills both arrays with the points of the range; faults raise EMathError.
-void ComputeFormula(const TFormulaParams& params, TValueArray& x, TValueArray& y, TRandom* random = nullptr);
+// The arrays change only when all points were computed (a fault or a cancel
+// through the progress leaves them as they were).
+void ComputeFormula(const TFormulaParams& params, TValueArray& x, TValueArray& y, TRandom* random = nullptr,
+                    IProgress* progress = nullptr);
 // The first "Y" statement's expression, or the whole code when there is none.
 std::string FormulaSource(const std::string& code);
 

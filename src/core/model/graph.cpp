@@ -150,8 +150,8 @@ void TGraph::LoadFromParams(TGraphAppendParams& params) {
 
 void TGraph::Recalculate() {
   if (Kind != TGraphKind::Formula || !FormulaParams) return;
-  TRandom* random = m_plot && m_plot->Plots() ? m_plot->Plots()->Random() : nullptr;
-  ComputeFormula(*FormulaParams, m_x, m_y, random);
+  TPlots* plots = m_plot ? m_plot->Plots() : nullptr;
+  ComputeFormula(*FormulaParams, m_x, m_y, plots ? plots->Random() : nullptr, plots ? plots->Progress() : nullptr);
 }
 
 void TGraph::FormulaChanged() {

@@ -1,5 +1,7 @@
 #include "ui/app/progress_window.h"
 
+#include <cfenv>
+
 #include <QApplication>
 #include <QProgressDialog>
 
@@ -14,11 +16,21 @@ constexpr qint64 kUpdateMs = 50;
 // The bar's range; totals are 64-bit, the bar's are not.
 constexpr int kBarMax = 1000;
 
+// Marks event handling inside long work. The work may be a computation that
+// checks floating-point flags when it ends: what painting raises meanwhile
+// must not count as its fault, so the work's flags are put back afterwards.
 struct TInsideWork {
-  explicit TInsideWork(bool& flag) : Flag(flag), Was(flag) { Flag = true; }
-  ~TInsideWork() { Flag = Was; }
+  explicit TInsideWork(bool& flag) : Flag(flag), Was(flag) {
+    Flag = true;
+    feholdexcept(&Env);
+  }
+  ~TInsideWork() {
+    fesetenv(&Env);
+    Flag = Was;
+  }
   bool& Flag;
   bool Was;
+  fenv_t Env;
 };
 }  // namespace
 

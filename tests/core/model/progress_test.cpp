@@ -10,6 +10,7 @@
 
 #include "core/base/progress.h"
 #include "core/base/texts.h"
+#include "core/calc/formula.h"
 #include "core/model/plots.h"
 #include "core/model/project_file.h"
 #include "core/readers/file_readers.h"
@@ -193,4 +194,33 @@ TEST(Progress, ACancelledSaveLeavesTheOldFileAndTheProjectModified) {
     EXPECT_TRUE(Ascending(w.progress.Stages[0].Steps));
     EXPECT_GE(w.progress.Stages[0].Steps.back() + (1 << 16), kPoints);
   }
+}
+
+TEST(Progress, FormulaReportsItsPointsAndACancelledOneAddsNothing) {
+  TProgressWorld w;
+  // {Min, Max, Step, Points, UseStep}: 300 000 points.
+  const TFormulaParams formula{"a = 3; Y = sin(X)*exp(-X/a)", {0, 30, 0, 300000, false}};
+  w.Plot().AddGraph(std::make_unique<TGraphAppendParams>(std::make_unique<TFormulaParams>(formula)), nullptr);
+  ASSERT_EQ(w.Plot().GraphCount(), 1u);
+  ASSERT_EQ(w.progress.Stages.size(), 1u);
+  EXPECT_EQ(w.progress.Stages[0].Text, TxtFmt("Progress_Compute", {"sin(X)*exp(-X/a)"}));
+  EXPECT_EQ(w.progress.Stages[0].Total, 300000u);
+  EXPECT_GT(w.progress.Stages[0].Steps.size(), 3u);
+  EXPECT_TRUE(Ascending(w.progress.Stages[0].Steps));
+
+  w.progress.CancelAt = 2;
+  EXPECT_THROW(
+      w.Plot().AddGraph(std::make_unique<TGraphAppendParams>(std::make_unique<TFormulaParams>(formula)), nullptr),
+      ECancelled);
+  EXPECT_EQ(w.Plot().GraphCount(), 1u);
+  EXPECT_TRUE(w.prompts.errors.empty());
+
+  // Arrays handed in keep what they held.
+  TValueArray x{1, 2}, y{3, 4};
+  w.progress.CancelAt = 0;
+  TRecordingProgress cancelling;
+  cancelling.CancelAt = 1;
+  EXPECT_THROW(ComputeFormula(formula, x, y, nullptr, &cancelling), ECancelled);
+  EXPECT_EQ(x, (TValueArray{1, 2}));
+  EXPECT_EQ(y, (TValueArray{3, 4}));
 }

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "core/base/texts.h"
+#include "core/calc/formula.h"
 #include "core/model/project_file.h"
 #include "ui/app/progress_window.h"
 #include "window_world.h"
@@ -90,6 +91,30 @@ TEST(MainWindowProgress, QuestionsAskedDuringTheWorkHaveNoProgressWindowOverThem
   ASSERT_EQ(world.Prompts.Questions.size(), 1u);  // go on after the missing file?
   EXPECT_EQ(windowUp, std::vector<bool>{false});
   EXPECT_EQ(world.Plot().GraphCount(), 2u);
+}
+
+// A formula checks the floating-point flags when it is done; a division by
+// zero in some event handler meanwhile is not the formula's fault.
+TEST(MainWindowProgress, FaultFlagsRaisedWhileTheWindowRepaintsAreNotTheFormulas) {
+  TWindowWorld world;
+  world.Start();
+  world.W().Progress().ShowDelayMs = 0;
+  bool handlerRan = false;
+  QTimer::singleShot(0, [&] {
+    volatile double zero = 0;
+    volatile double inf = 1 / zero;
+    (void)inf;
+    handlerRan = true;
+  });
+  {
+    TProgressOperation operation(world.W().Progress());
+    auto formula = std::make_unique<TFormulaParams>(TFormulaParams{"Y = X*X", {0, 1, 0, 1000000, false}});
+    world.Plot().AddGraph(std::make_unique<TGraphAppendParams>(std::move(formula)), nullptr);
+  }
+  EXPECT_TRUE(handlerRan) << "the handler ran while the formula computed";
+  EXPECT_TRUE(world.Prompts.Errors.empty()) << (world.Prompts.Errors.empty() ? "" : world.Prompts.Errors[0]);
+  ASSERT_EQ(world.Plot().GraphCount(), 1u);
+  EXPECT_EQ(world.Plot().GraphAt(0)->ValueCount(), 1000000u);
 }
 
 TEST(MainWindowProgress, ACancelledProjectLoadLeavesANewEmptyProject) {
