@@ -106,11 +106,7 @@ void TMultiSelectorTool::ClearSelection() {
   Notify();
 }
 
-void TMultiSelectorTool::SelectAllVisible() {
-  if (!m_multiSelect || m_chart.SeriesCount() == 0) return;
-  std::vector<TLineSeries*> list;
-  for (size_t i = 0; i < m_chart.SeriesCount(); ++i)
-    if (m_chart.SeriesAt(i)->Visible) list.push_back(m_chart.SeriesAt(i));
+void TMultiSelectorTool::SelectSeriesList(const std::vector<TLineSeries*>& list) {
   Reset();
   SetList(list);
   if (!list.empty()) {
@@ -120,18 +116,20 @@ void TMultiSelectorTool::SelectAllVisible() {
   Notify();
 }
 
+void TMultiSelectorTool::SelectAllVisible() {
+  if (!m_multiSelect || m_chart.SeriesCount() == 0) return;
+  std::vector<TLineSeries*> list;
+  for (size_t i = 0; i < m_chart.SeriesCount(); ++i)
+    if (m_chart.SeriesAt(i)->Visible) list.push_back(m_chart.SeriesAt(i));
+  SelectSeriesList(list);
+}
+
 void TMultiSelectorTool::InvertSelection() {
   if (!m_multiSelect || m_chart.SeriesCount() == 0) return;
   std::vector<TLineSeries*> list;
   for (size_t i = 0; i < m_chart.SeriesCount(); ++i)
     if (!IsSelected(m_chart.SeriesAt(i))) list.push_back(m_chart.SeriesAt(i));
-  Reset();
-  SetList(list);
-  if (!list.empty()) {
-    m_part = TChartPart::Series;
-    m_current = list.front();
-  }
-  Notify();
+  SelectSeriesList(list);
 }
 
 void TMultiSelectorTool::ChartChanged() {

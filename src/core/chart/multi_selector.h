@@ -147,6 +147,8 @@ private:
   void Reset();
   void Notify();
   void SetList(const std::vector<TLineSeries*>& list);
+  // Exactly these lines selected, the first one current.
+  void SelectSeriesList(const std::vector<TLineSeries*>& list);
   void ApplyShapePosition();
 
   TChart& m_chart;

@@ -119,13 +119,7 @@ void PaintLegend(QPainter& painter, const TChart& chart, const TLegendLayout& l,
   const TChartLegend& m = chart.Legend;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
-  TBoxStyle box;
-  box.Shape = m.ShapeStyle;
-  box.Fill = BoxFill(m.Transparent, m.Color, m.Transparency, m.Gradient, l.Rect);
-  box.Frame = ToQPen(m.Frame, s);
-  box.Shadow = m.Shadow;
-  box.DrawShadow = !m.Transparent;
-  PaintBox(painter, l.Rect, box, s);
+  PaintBox(painter, l.Rect, PanelBoxStyle(m, l.Rect, s), s);
 
   if (!l.Title.IsEmpty()) DrawTextBlock(painter, l.Title, l.TitleRect, 0);
   const QPen divider = ToQPen(m.DividingLines, s);

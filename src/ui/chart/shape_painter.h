@@ -8,6 +8,7 @@
 #include <QRectF>
 
 #include "core/chart/chart_style.h"
+#include "ui/chart/paint_style.h"
 
 class QPainter;
 
@@ -29,6 +30,19 @@ struct TBoxStyle {
 // else the colour; transparency applies to both.
 QBrush BoxFill(bool transparent, TColor color, int transparencyPercent, const TTeeGradient& gradient,
                const QRectF& rect);
+
+// The box of a panel of the model (the legend, a title block): its shape,
+// fill, frame and a shadow unless it is transparent.
+template <class TPanel>
+TBoxStyle PanelBoxStyle(const TPanel& m, const QRectF& rect, double scale) {
+  TBoxStyle box;
+  box.Shape = m.ShapeStyle;
+  box.Fill = BoxFill(m.Transparent, m.Color, m.Transparency, m.Gradient, rect);
+  box.Frame = ToQPen(m.Frame, scale);
+  box.Shadow = m.Shadow;
+  box.DrawShadow = !m.Transparent;
+  return box;
+}
 
 void PaintBox(QPainter& painter, const QRectF& rect, const TBoxStyle& style, double scale);
 

@@ -49,13 +49,7 @@ void PaintTitle(QPainter& painter, const TTitleLayout& t, double s) {
   const TChartTitle& m = *t.Title;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
-  TBoxStyle box;
-  box.Shape = m.ShapeStyle;
-  box.Fill = BoxFill(m.Transparent, m.Color, m.Transparency, m.Gradient, t.Rect);
-  box.Frame = ToQPen(m.Frame, s);
-  box.Shadow = m.Shadow;
-  box.DrawShadow = !m.Transparent;
-  PaintBox(painter, t.Rect, box, s);
+  PaintBox(painter, t.Rect, PanelBoxStyle(m, t.Rect, s), s);
   DrawTextBlock(painter, t.Text, t.Rect, 0, LineAlignment(m.Alignment));
   painter.restore();
 }
