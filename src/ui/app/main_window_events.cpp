@@ -30,6 +30,7 @@
 #include "ui/app/key_codes.h"
 #include "ui/app/main_window.h"
 #include "ui/app/qt_prompts.h"
+#include "ui/controls/check_list.h"
 #include "ui/controls/color_button.h"
 #include "ui/controls/line_style_button.h"
 #include "ui/tools/data_table.h"
@@ -494,10 +495,7 @@ bool TwndCurvellaMain::HandleKey(QObject* watched, QKeyEvent* event) {
       IsTextField(focus))
     return false;
   // The visibility window's list selects its own entries with the selection keys.
-  const TPreferences& prefs = m_app.Preferences;
-  if ((code == prefs.ShortCutSelectAll || code == prefs.ShortCutSelectNone || code == prefs.ShortCutSelectInverse) &&
-      IsVisibilityList(focus))
-    return false;
+  if (TCheckAll mode; CheckAllForKey(code, m_app.Preferences, mode) && IsVisibilityList(focus)) return false;
   for (const auto* table : {&m_reserved, &m_shortCuts})
     if (const TKeyboardShortCut* entry = FindShortCut(*table, code)) {
       // Run from the event loop: the command may delete the widget this key is for.

@@ -15,6 +15,7 @@
 #include "core/settings/preferences.h"
 #include "ui/chart/paint_style.h"
 #include "ui/app/key_codes.h"
+#include "ui/controls/check_list.h"
 #include "ui/controls/graph_list_delegate.h"
 
 namespace curvella::ui {
@@ -97,17 +98,9 @@ TGraphArray TwndGraphsSelect::Chosen() const {
   return out;
 }
 
-void TwndGraphsSelect::SetAll(int mode) {
-  for (int i = 0; i < m_list->count(); ++i) {
-    QListWidgetItem* item = m_list->item(i);
-    const bool on = mode == 2 ? item->checkState() != Qt::Checked : mode == 1;
-    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-  }
-}
-
-void TwndGraphsSelect::SelectAll() { SetAll(1); }
-void TwndGraphsSelect::SelectNone() { SetAll(0); }
-void TwndGraphsSelect::InvertSelection() { SetAll(2); }
+void TwndGraphsSelect::SelectAll() { SetListChecks(*m_list, TCheckAll::All); }
+void TwndGraphsSelect::SelectNone() { SetListChecks(*m_list, TCheckAll::None); }
+void TwndGraphsSelect::InvertSelection() { SetListChecks(*m_list, TCheckAll::Invert); }
 
 void TwndGraphsSelect::MoveCurrent(int delta) {
   const int row = m_list->currentRow(), target = row + delta;
@@ -118,12 +111,10 @@ void TwndGraphsSelect::MoveCurrent(int delta) {
 }
 
 bool TwndGraphsSelect::HandleSelectKey(const QKeyEvent& event) {
-  const TShortCut code = ShortCutFromEvent(event);
-  if (!code) return false;
-  if (code == m_prefs.ShortCutSelectAll) return SelectAll(), true;
-  if (code == m_prefs.ShortCutSelectNone) return SelectNone(), true;
-  if (code == m_prefs.ShortCutSelectInverse) return InvertSelection(), true;
-  return false;
+  TCheckAll mode;
+  if (!CheckAllForKey(ShortCutFromEvent(event), m_prefs, mode)) return false;
+  SetListChecks(*m_list, mode);
+  return true;
 }
 
 void TwndGraphsSelect::keyPressEvent(QKeyEvent* event) {

@@ -44,7 +44,6 @@ protected:
   bool HandleSelectKey(const QKeyEvent& event);
 
 private:
-  void SetAll(int mode);  // 0 none, 1 all, 2 invert
   QListWidget* m_list;
   const TPreferences& m_prefs;
 };

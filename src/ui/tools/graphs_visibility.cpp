@@ -12,6 +12,7 @@
 #include "ui/app/chart_page.h"
 #include "ui/chart/paint_style.h"
 #include "ui/app/key_codes.h"
+#include "ui/controls/check_list.h"
 #include "ui/controls/graph_list_delegate.h"
 
 namespace curvella::ui {
@@ -80,22 +81,14 @@ QListWidgetItem* TwndGraphsVisibility::EntryOf(const TGraph* graph) const {
   return nullptr;
 }
 
-void TwndGraphsVisibility::SetChecks(int mode) {
-  for (int i = 0; i < m_list->count(); ++i) {
-    QListWidgetItem* item = m_list->item(i);
-    const bool on = mode == 2 ? item->checkState() != Qt::Checked : mode == 1;
-    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-  }
-}
-
-void TwndGraphsVisibility::SelectAll() { SetChecks(1); }
+void TwndGraphsVisibility::SelectAll() { SetListChecks(*m_list, TCheckAll::All); }
 
 void TwndGraphsVisibility::SelectNone() {
-  SetChecks(0);
+  SetListChecks(*m_list, TCheckAll::None);
   if (m_page && m_plot && !m_plot->Chart().SelectedSeries().empty()) m_page->ClearSelection();
 }
 
-void TwndGraphsVisibility::InvertSelection() { SetChecks(2); }
+void TwndGraphsVisibility::InvertSelection() { SetListChecks(*m_list, TCheckAll::Invert); }
 
 void TwndGraphsVisibility::CloseWindow() {
   if (m_plots) m_plots->UnregisterListener(this);
@@ -131,11 +124,12 @@ void TwndGraphsVisibility::PlotsNotify(TPlotsEvent event, TPlot* plot, TGraph* g
 }
 
 bool TwndGraphsVisibility::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_list && event->type() == QEvent::KeyPress) {
-    const TShortCut code = ShortCutFromEvent(*static_cast<QKeyEvent*>(event));
-    if (code && code == m_prefs.ShortCutSelectAll) return SelectAll(), true;
-    if (code && code == m_prefs.ShortCutSelectNone) return SelectNone(), true;
-    if (code && code == m_prefs.ShortCutSelectInverse) return InvertSelection(), true;
+  TCheckAll mode;
+  if (watched == m_list && event->type() == QEvent::KeyPress &&
+      CheckAllForKey(ShortCutFromEvent(*static_cast<QKeyEvent*>(event)), m_prefs, mode)) {
+    if (mode == TCheckAll::None) SelectNone();  // it also clears the chart's selection
+    else SetListChecks(*m_list, mode);
+    return true;
   }
   return QDockWidget::eventFilter(watched, event);
 }

@@ -43,7 +43,6 @@ private:
   void UpdateCaption();
   QListWidgetItem* AddEntry(TGraph* graph);
   QListWidgetItem* EntryOf(const TGraph* graph) const;
-  void SetChecks(int mode);  // 0 none, 1 all, 2 invert
   void CloseWindow();
 
   TPlots* m_plots;
