@@ -49,13 +49,8 @@ TGraph* TCliContext::CurrentGraph() {
 }
 
 TGraphArray TCliContext::SelectedGraphs() {
-  TGraphArray graphs;
   TPlot* plot = CurrentPlot();
-  if (!plot) return graphs;
-  for (TLineSeries* s : plot->Chart().SelectedSeries()) graphs.push_back(s->Graph());
-  if (graphs.empty() && !plot->IsEmpty())
-    if (TGraph* g = CurrentGraph()) graphs.push_back(g);
-  return graphs;
+  return plot ? plot->SelectedGraphsOr(CurrentGraph()) : TGraphArray();
 }
 
 void TCliContext::SetCurrentPlot(TPlot* plot) { m_currentPlot = plot; }

@@ -59,6 +59,13 @@ std::shared_ptr<TGraph> TPlot::NewGraph(const std::string& title) {
   return graph;
 }
 
+TGraphArray TPlot::SelectedGraphsOr(TGraph* current) const {
+  TGraphArray out;
+  for (TLineSeries* s : m_chart.SelectedSeries()) out.Append(s->Graph());
+  if (out.empty() && !IsEmpty() && current) out.Append(current);
+  return out;
+}
+
 TGraph* TPlot::CreateGraph(const std::string& title) {
   auto graph = NewGraph(title);
   if (TKavHistory* h = History()) h->Append(std::make_unique<TGraphAppendCommand>(*graph));

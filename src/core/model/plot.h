@@ -68,6 +68,10 @@ public:
   // Not undoable: releases all graphs and clears the whole history.
   void DeleteAllGraphs();
 
+  // What graph commands act on: the graphs of the selected lines in selection
+  // order, else the current graph alone (none for an empty diagram).
+  TGraphArray SelectedGraphsOr(TGraph* current) const;
+
   // The frame of operations that change several graphs: one full-data undo
   // step per graph, grouped under undoName when there is more than one.
   void ModifyGraphs(const TGraphArray& graphs, const std::string& undoName);

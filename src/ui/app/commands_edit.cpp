@@ -38,13 +38,8 @@ bool TwndCurvellaMain::SelectedIsLine() const {
 }
 
 TGraphArray TwndCurvellaMain::SelectedGraphs() const {
-  TGraphArray out;
   TPlot* plot = CurrentPlot();
-  if (!plot) return out;
-  for (TLineSeries* s : plot->Chart().SelectedSeries()) out.Append(s->Graph());
-  if (out.empty() && !plot->IsEmpty())
-    if (TGraph* g = CurrentGraph()) out.Append(g);
-  return out;
+  return plot ? plot->SelectedGraphsOr(CurrentGraph()) : TGraphArray();
 }
 
 void TwndCurvellaMain::SettleSelection() {
