@@ -19,6 +19,24 @@ namespace {
   const std::string sys = std::error_code(err, std::generic_category()).message();
   throw ECurvellaError::Plain(std::string(what) + " \"" + name + "\". " + sys + ".");
 }
+
+// Repeats a read call (given how much came so far) until size bytes came or
+// the file ended; interrupted calls are repeated.
+template <class TReadCall>
+size_t ReadFully(const std::string& name, size_t size, TReadCall read) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = read(done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot read file", name, errno);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
 }  // namespace
 
 TFileSource::TFileSource(std::string fileName) : m_name(std::move(fileName)) {
@@ -43,31 +61,13 @@ TFileSource::~TFileSource() {
 }
 
 size_t TFileSource::Read(char* buf, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::read(m_fd, buf + done, size - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail("Cannot read file", m_name, errno);
-    }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return done;
+  return ReadFully(m_name, size, [&](size_t done) { return ::read(m_fd, buf + done, size - done); });
 }
 
 size_t TFileSource::ReadAt(uint64_t pos, char* buf, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pread(m_fd, buf + done, size - done, static_cast<off_t>(pos + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail("Cannot read file", m_name, errno);
-    }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return done;
+  return ReadFully(m_name, size, [&](size_t done) {
+    return ::pread(m_fd, buf + done, size - done, static_cast<off_t>(pos + done));
+  });
 }
 
 void TFileSource::Seek(uint64_t pos) {
