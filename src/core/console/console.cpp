@@ -35,6 +35,18 @@ void TConsole::Register(std::unique_ptr<TConsoleCmd> cmd) {
   if (cmd) m_commands.push_back(std::move(cmd));
 }
 
+void TConsole::Replace(std::unique_ptr<TConsoleCmd> cmd) {
+  if (!cmd) return;
+  const std::string name = cmd->Name();
+  for (auto& slot : m_commands) {
+    if (!name.empty() && SameText(slot->Name(), name)) {
+      slot = std::move(cmd);
+      return;
+    }
+  }
+  m_commands.push_back(std::move(cmd));
+}
+
 const TConsoleCmd* TConsole::FindByName(std::string_view name) const {
   for (const auto& cmd : m_commands) {
     const std::string n = cmd->Name();
@@ -55,8 +67,10 @@ void TConsole::Write(std::string_view text) {
   ForEachLine(text, [this](const std::string& line) { m_context.WriteLine(line); });
 }
 
-void TConsole::WriteError(std::string_view text) {
-  ForEachLine(text, [this](const std::string& line) { m_context.WriteErrorLine(line); });
+void TConsole::WriteError(std::string_view text) { m_context.WriteErrorText(text); }
+
+void IConsoleContext::WriteErrorText(std::string_view text) {
+  ForEachLine(text, [this](const std::string& line) { WriteErrorLine(line); });
 }
 
 TCmdResult TConsole::Refuse(std::string_view message) {

@@ -41,6 +41,9 @@ public:
 
   // Classes are tried in registration order.
   void Register(std::unique_ptr<TConsoleCmd> cmd);
+  // Puts cmd in the place of the class with the same Name (a program's own
+  // form of a standard command); appends it when no class has that Name.
+  void Replace(std::unique_ptr<TConsoleCmd> cmd);
   const std::vector<std::unique_ptr<TConsoleCmd>>& Commands() const { return m_commands; }
   // The class whose Name equals name without regard to case; null for none.
   const TConsoleCmd* FindByName(std::string_view name) const;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/model/graph_array.h"
 
@@ -34,6 +35,9 @@ public:
   virtual void WriteLine(const std::string& line) = 0;
   // A refusal or error message; the window shows it like any other line.
   virtual void WriteErrorLine(const std::string& line) { WriteLine(line); }
+  // A whole refusal or error message, which may hold line breaks; each of its
+  // lines goes to WriteErrorLine unless a program keeps messages whole.
+  virtual void WriteErrorText(std::string_view text);
   virtual void ClearOutput() {}
 
   // The program's diagnostic line writer (also used outside the console).

@@ -12,7 +12,7 @@ std::optional<std::string> SystemEnvironment(const std::string& name) {
   return std::nullopt;
 }
 
-std::string SettingsFilePath(const std::string& exeDir, const TEnvLookup& env) {
+std::string SettingsFilePath(const std::string& exeDir, const TEnvLookup& env, bool createFolder) {
   const fs::path beside = fs::path(exeDir) / kSettingsFileName;
   std::error_code ec;
   if (fs::is_regular_file(beside, ec)) return beside.string();
@@ -27,7 +27,7 @@ std::string SettingsFilePath(const std::string& exeDir, const TEnvLookup& env) {
     return beside.string();
   }
   const fs::path folder = base / kSettingsFolderName;
-  fs::create_directories(folder, ec);
+  if (createFolder) fs::create_directories(folder, ec);
   return (folder / kSettingsFileName).string();
 }
 

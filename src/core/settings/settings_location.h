@@ -18,9 +18,11 @@ std::optional<std::string> SystemEnvironment(const std::string& name);
 
 // exeDir/curvella.ini when that file exists; otherwise
 // $XDG_CONFIG_HOME/Curvella/curvella.ini, with $HOME/.config in place of an
-// unset, empty or relative XDG_CONFIG_HOME. The Curvella folder is created when
-// missing (a failure shows later, when the file is saved). Without HOME either,
-// the file beside the executable is used.
-std::string SettingsFilePath(const std::string& exeDir, const TEnvLookup& env = SystemEnvironment);
+// unset, empty or relative XDG_CONFIG_HOME. With createFolder the Curvella
+// folder is created when missing (a failure shows later, when the file is
+// saved); a program that only reads settings leaves it alone. Without HOME
+// either, the file beside the executable is used.
+std::string SettingsFilePath(const std::string& exeDir, const TEnvLookup& env = SystemEnvironment,
+                             bool createFolder = true);
 
 }  // namespace curvella

@@ -35,6 +35,9 @@ TEST(SettingsLocation, FileBesideTheExecutableWinsUntilItIsRemoved) {
   EXPECT_FALSE(fs::exists(xdg));
 
   fs::remove(beside);
+  // A program that only reads the settings finds the same file and makes no folder.
+  EXPECT_EQ(SettingsFilePath(exe.string(), env, false), (xdg / "Curvella" / "curvella.ini").string());
+  EXPECT_FALSE(fs::exists(xdg));
   EXPECT_EQ(SettingsFilePath(exe.string(), env), (xdg / "Curvella" / "curvella.ini").string());
   EXPECT_TRUE(fs::is_directory(xdg / "Curvella"));
 }
