@@ -1,6 +1,6 @@
-// Batch commands that import through the multi-graph readers: a table file with
-// its column pairs given on the command line in place of the open-table window,
-// and a file read as clipboard text, as Paste reads the clipboard.
+// Batch commands that import: a data file with the reader settings as options,
+// a table file with its column pairs given on the command line in place of the
+// open-table window, and a file read as clipboard text, as Paste reads the clipboard.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "core/model/plot.h"
 #include "core/readers/byte_source.h"
 #include "core/readers/clipboard_reader.h"
+#include "core/readers/rs_file_reader.h"
 #include "core/readers/table_reader.h"
 
 namespace curvella {
@@ -53,6 +54,73 @@ public:
 private:
   TReaderSettings& m_settings;
   TReaderSettings::TConfigureTable m_saved;
+};
+
+// The reader settings that a command's options replace, for the length of the command.
+class TReaderOptionsScope {
+public:
+  explicit TReaderOptionsScope(TReaderSettings& settings)
+      : m_settings(settings),
+        m_separators(settings.ValueSeparators),
+        m_decimal(settings.DecimalSeparator),
+        m_skip(settings.SkipFirstLines) {}
+  ~TReaderOptionsScope() {
+    m_settings.ValueSeparators = m_separators;
+    m_settings.DecimalSeparator = m_decimal;
+    m_settings.SkipFirstLines = m_skip;
+  }
+  TReaderOptionsScope(const TReaderOptionsScope&) = delete;
+  TReaderOptionsScope& operator=(const TReaderOptionsScope&) = delete;
+
+private:
+  TReaderSettings& m_settings;
+  std::string m_separators;
+  int m_decimal, m_skip;
+};
+
+// ---------------------------------------------------------------- add
+
+// The console's add with the reader settings as options; it keeps add's place and description.
+class TAddCmd : public TBatchCmd {
+public:
+  explicit TAddCmd(TCliContext& cli)
+      : TBatchCmd(cli, "add", "Add graph from file",
+                  "ADD FILE [sep=C] [dec=point|comma|auto] [skip=N]\r\n"
+                  "  Adds a graph from FILE, read by the reader of its extension (delimited text for\r\n"
+                  "  any name but the analyser traces .tr1 to .tr4). The options replace the reader\r\n"
+                  "  settings of the settings file for this file: sep= the extra value separators (tab\r\n"
+                  "  and blank always separate; write sep=\";\" for a semicolon), dec= the decimal\r\n"
+                  "  separator (auto tries \".\" and switches to \",\" when a number needs it), skip= the\r\n"
+                  "  number of leading non-empty lines to ignore.") {}
+
+  TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
+    if (args.size() < 2) return console.Refuse("File name not specified.");
+    TPlot* plot = m_cli.CurrentPlot();
+    if (!plot) return console.Refuse("There is no diagram.");
+    const std::string& file = args[1];
+    const TKeyValues kv(args, 2, {"sep", "dec", "skip"}, "add");
+    if (args.size() > 2 && m_cli.Readers().ReaderForFile(file) == ReaderClassOf<TRSFileReader>())
+      return console.Refuse("sep=, dec= and skip= apply to text data files; " + file + " is an analyser trace.");
+
+    TReaderSettings& settings = m_cli.ReaderSettings();
+    TReaderOptionsScope scope(settings);
+    if (auto sep = kv.Text("sep")) settings.ValueSeparators = *sep;
+    if (auto dec = kv.Text("dec")) {
+      if (SameText(*dec, "auto")) settings.DecimalSeparator = TReaderSettings::kDecAutodetect;
+      else if (SameText(*dec, "point") || *dec == ".") settings.DecimalSeparator = TReaderSettings::kDecPoint;
+      else if (SameText(*dec, "comma") || *dec == ",") settings.DecimalSeparator = TReaderSettings::kDecComma;
+      else return console.Refuse("\"dec=" + *dec + "\": expected point, comma or auto.");
+    }
+    if (kv.Has("skip")) {
+      const long long skip = *kv.Int("skip");
+      if (skip < 0 || skip > 0x7fffffff) return console.Refuse("skip= must be 0 or more.");
+      settings.SkipFirstLines = static_cast<int>(skip);
+    }
+    // Read errors are reported through the project's prompts, as for the console's add.
+    const std::vector<std::string> names{file};
+    plot->AddGraph(std::make_unique<TGraphAppendParams>(nullptr, file), &names);
+    return TCmdResult::Done;
+  }
 };
 
 // ---------------------------------------------------------------- table
@@ -126,6 +194,7 @@ public:
 }  // namespace
 
 void RegisterImportBatchCommands(TConsole& console, TCliContext& cli) {
+  console.Replace(std::make_unique<TAddCmd>(cli));
   console.Register(std::make_unique<TTableCmd>(cli));
   console.Register(std::make_unique<TPasteCmd>(cli));
 }

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <ostream>
 
@@ -11,6 +13,7 @@
 #include "core/model/graph.h"
 #include "core/model/plot.h"
 #include "core/model/project_file.h"
+#include "core/settings/prop_saver.h"
 
 #ifndef CURVELLA_VERSION
 #define CURVELLA_VERSION "0.0.0"
@@ -119,12 +122,17 @@ void TCliContext::NewProject() {
 }
 
 void TCliContext::OpenProject(const std::string& fileName) {
+  // What the loader reports while it goes on (a graph's line format it could
+  // not read) is a warning: the project opens and the commands run.
+  m_loadingProject = true;
   try {
     LoadProject(m_plots, fileName, IsCompressedName(fileName));
   } catch (...) {
+    m_loadingProject = false;
     NewProject();
     throw;
   }
+  m_loadingProject = false;
   if (m_plots.Count() == 0) m_plots.AddPlot();
   m_currentPlot = m_plots.Items(0);
 }
@@ -141,36 +149,69 @@ void TCliContext::SaveProject(const std::string& fileName) {
   m_plots.ProjectSaved();
 }
 
+void TCliContext::LoadReaderSettings(const std::string& settingsFile) {
+  m_readerSettings.Load(TPropSaver(settingsFile, true));
+}
+
 // ---------------------------------------------------------------- output and prompts
 
-void TCliContext::WriteLines(std::ostream& stream, const std::string& text) {
+void TCliContext::WriteLines(std::ostream& stream, std::string_view text) {
   // Messages of the model use CR, LF or CR LF between lines.
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r' && text[i] != '\n') continue;
-    stream << std::string_view(text).substr(start, i - start) << '\n';
+    stream << text.substr(start, i - start) << '\n';
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  stream << std::string_view(text).substr(start) << '\n';
-  stream.flush();
+  stream << text.substr(start) << '\n';
 }
 
-void TCliContext::WriteLine(const std::string& line) { WriteLines(m_out, line); }
-void TCliContext::WriteErrorLine(const std::string& line) { WriteLines(m_err, line); }
+void TCliContext::WriteMessage(std::string_view text) {
+  // Both streams often end on one terminal: the message comes after the output it follows.
+  FlushOutput();
+  if (m_messagePrefix.empty()) WriteLines(m_err, text);
+  else WriteLines(m_err, m_messagePrefix + std::string(text));
+  m_err.flush();
+}
+
+// Standard output is written in large blocks: a line each would cost a system
+// call each (ten million points of "values").
+void TCliContext::WriteLine(const std::string& line) {
+  WriteLines(m_out, line);
+  if (!m_out && m_outErrno == 0) m_outErrno = errno ? errno : EIO;
+}
+
+void TCliContext::WriteErrorLine(const std::string& line) { WriteMessage(line); }
+void TCliContext::WriteErrorText(std::string_view text) { WriteMessage(text); }
+
+bool TCliContext::FlushOutput() {
+  if (m_out) {
+    errno = 0;
+    m_out.flush();
+  }
+  if (!m_out && m_outErrno == 0) m_outErrno = errno ? errno : EIO;
+  return static_cast<bool>(m_out);
+}
+
+std::string TCliContext::OutputError() const { return std::strerror(m_outErrno ? m_outErrno : EIO); }
 
 bool TCliContext::AskYesNo(const std::string& text) {
-  WriteLines(m_err, "Question answered \"no\": " + text);
+  WriteMessage("Question answered \"no\": " + text);
   return false;
 }
 
 void TCliContext::ShowError(const std::string& text) {
+  if (m_loadingProject) {
+    WriteMessage("warning: " + text);
+    return;
+  }
   m_errorShown = true;
-  WriteLines(m_err, text);
+  WriteMessage(text);
 }
 
 std::optional<std::string> TCliContext::InputText(const std::string& prompt, const std::string&) {
-  WriteLines(m_err, "Input cancelled: " + prompt);
+  WriteMessage("Input cancelled: " + prompt);
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // curvella-cli's world: the project with its history, readers and random
-// generator, the current diagram and graph, the selection, and the answers to
-// the model's questions. It is the console context and the model's prompts.
+// generator, the current diagram and graph, the selection, the answers to the
+// model's questions, and the two output streams. It is the console context and
+// the model's prompts.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/random.h"
@@ -42,6 +44,7 @@ public:
   bool ExecuteAction(const std::string& name) override;
   void WriteLine(const std::string& line) override;
   void WriteErrorLine(const std::string& line) override;
+  void WriteErrorText(std::string_view text) override;
   TDiagnosticWriter& Diagnostics() override { return m_diagnostics; }
   std::string ProgramFileName() override;
   std::string ProgramVersion() override;
@@ -58,6 +61,9 @@ public:
   TKavHistory& History() { return m_history; }
   // What the readers obey; commands may answer a table reader's Configure here.
   TReaderSettings& ReaderSettings() { return m_readerSettings; }
+  const TFileReaders& Readers() const { return m_readers; }
+  // The reader settings of the program's settings file (a missing file leaves the defaults).
+  void LoadReaderSettings(const std::string& settingsFile);
   TRandom& Random() { return m_random; }
 
   void SetCurrentPlot(TPlot* plot);
@@ -76,10 +82,20 @@ public:
   // Whether an error box was "shown" since the last call.
   bool TakeErrorShown();
 
+  // Put before the first line of every message on standard error (where the
+  // running command came from, and its text); empty for none.
+  void SetMessagePrefix(std::string prefix) { m_messagePrefix = std::move(prefix); }
+  // Hands what standard output holds to the system; false when a write to it
+  // has failed, with the system's reason in OutputError().
+  bool FlushOutput();
+  std::string OutputError() const;
+
   static const std::vector<TCliAction>& Actions();
 
 private:
-  void WriteLines(std::ostream& stream, const std::string& text);
+  void WriteLines(std::ostream& stream, std::string_view text);
+  // A message on standard error, after what standard output holds so far.
+  void WriteMessage(std::string_view text);
   void GraphDeletedFrom(TPlot* plot, TGraph* graph);
 
   std::ostream& m_out;
@@ -93,6 +109,9 @@ private:
   TPlot* m_currentPlot = nullptr;
   std::map<const TPlot*, TGraph*> m_currentGraphs;
   bool m_errorShown = false;
+  bool m_loadingProject = false;
+  std::string m_messagePrefix;
+  int m_outErrno = 0;
 };
 
 }  // namespace curvella

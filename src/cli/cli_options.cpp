@@ -15,12 +15,13 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
     };
     if (!optionsEnded && a.size() > 1 && a[0] == '-') {
       if (a == "--") optionsEnded = true;
-      else if (a == "-c" || a == "--command") o.Commands.push_back(value());
-      else if (a == "-f" || a == "--file") o.Files.push_back(value());
+      else if (a == "-c" || a == "--command") o.Sources.push_back({TCommandSource::TKind::Text, value()});
+      else if (a == "-f" || a == "--file") o.Sources.push_back({TCommandSource::TKind::File, value()});
       else if (a == "-o" || a == "--output") {
         if (o.Output) throw EUsageError("option -o given twice");
         o.Output = value();
       } else if (a == "-k" || a == "--keep-going") o.KeepGoing = true;
+      else if (a == "--no-settings") o.NoSettings = true;
       else if (a == "-h" || a == "--help") o.Help = true;
       else if (a == "--version") o.Version = true;
       else throw EUsageError("unknown option " + a);
@@ -32,25 +33,40 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
   return o;
 }
 
-std::vector<std::string> SplitCommands(const std::string& text) {
-  std::vector<std::string> out;
+std::vector<TCommandLine> SplitCommands(std::string_view text) {
+  std::vector<TCommandLine> out;
   std::string current;
-  bool inQuotes = false;
-  auto flush = [&] {
+  int line = 1, startLine = 1;
+  bool inQuotes = false, inComment = false;
+  auto flush = [&](bool lineEnd) {
     const std::string_view piece = TrimBlanks(current);
-    if (!piece.empty()) out.emplace_back(piece);
+    if (!piece.empty()) {
+      // A quote never spans lines: what follows an open one up to the line end is one broken command.
+      out.push_back({std::string(piece), startLine, inQuotes && lineEnd ? kMsgOpenQuote : ""});
+    }
     current.clear();
+    if (lineEnd) inQuotes = inComment = false;
+    startLine = line;
   };
-  for (char c : text) {
-    if (c == '"') inQuotes = !inQuotes;
-    if (c == '\n' || c == '\r' || (c == ';' && !inQuotes)) {
-      flush();
-      if (c != ';') inQuotes = false;  // a quote never spans lines
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n' || c == '\r') {
+      flush(true);
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      startLine = ++line;
+    } else if (inComment) {
+      continue;
+    } else if (c == ';' && !inQuotes) {
+      flush(false);
+    } else if (c == '#' && !inQuotes && TrimBlanks(current).empty()) {
+      inComment = true;
+      current.clear();
     } else {
-      current += c;
+      if (c == '"') inQuotes = !inQuotes;
+      current += c == '\t' && !inQuotes ? ' ' : c;
     }
   }
-  flush();
+  flush(true);
   return out;
 }
 

@@ -1,20 +1,28 @@
 // curvella-cli's command line, and how a text of commands is cut into single
-// commands (at newlines, and at ";" outside double quotes).
+// commands (at line ends, and at ";" outside double quotes).
 #pragma once
 
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace curvella {
 
+// One -c text or -f file; the file "-" is standard input.
+struct TCommandSource {
+  enum class TKind { Text, File };
+  TKind Kind;
+  std::string Value;
+};
+
 struct TCliOptions {
   std::optional<std::string> Project;
-  std::vector<std::string> Commands;  // each -c text, in order
-  std::vector<std::string> Files;     // each -f file, in order
+  std::vector<TCommandSource> Sources;  // every -c and -f, in command-line order
   std::optional<std::string> Output;
   bool KeepGoing = false;
+  bool NoSettings = false;
   bool Help = false;
   bool Version = false;
 };
@@ -27,10 +35,22 @@ public:
 
 TCliOptions ParseCliOptions(const std::vector<std::string>& args);
 
-// Commands in order; blank pieces are dropped, quotes are kept for the console.
-std::vector<std::string> SplitCommands(const std::string& text);
+// One command of a text, trimmed, with tabs outside quotes made blanks and
+// quotes kept for the console. Line counts from 1 (CR, LF and CR LF each end
+// a line). Error is set for a command that must not run.
+struct TCommandLine {
+  std::string Text;
+  int Line = 1;
+  std::string Error;
+};
+
+inline constexpr const char* kMsgOpenQuote = "The double quote is not closed (a quoted text ends on its line).";
+
+// Commands in order; blank pieces and "#" comments (from the start of a
+// command to the end of its line) are dropped.
+std::vector<TCommandLine> SplitCommands(std::string_view text);
 
 inline constexpr const char* kUsageLine =
-    "Usage: curvella-cli [PROJECT] [-c COMMANDS]... [-f FILE]... [-o OUTPUT] [--keep-going]";
+    "Usage: curvella-cli [PROJECT] [-c COMMANDS | -f FILE]... [-o OUTPUT] [--keep-going] [--no-settings]";
 
 }  // namespace curvella

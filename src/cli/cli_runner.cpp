@@ -1,5 +1,9 @@
 #include "cli/cli_runner.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <memory>
@@ -10,6 +14,7 @@
 #include "cli/cli_context.h"
 #include "cli/cli_options.h"
 #include "core/console/console.h"
+#include "core/settings/settings_location.h"
 
 #ifndef CURVELLA_VERSION
 #define CURVELLA_VERSION "0.0.0"
@@ -24,29 +29,46 @@ constexpr const char* kHelpHead =
     "\n"
     "  PROJECT           project file to open (.cprj, or .cprjz compressed);\n"
     "                    without it, a new project with one empty diagram\n"
-    "  -c COMMANDS       commands to run; several are separated by newlines or by\n"
+    "  -c COMMANDS       commands to run; several are separated by line ends or by\n"
     "                    \";\" outside double quotes\n"
-    "  -f FILE           a file of commands, separated the same way\n"
+    "  -f FILE           a file of commands, separated the same way; \"-f -\" reads\n"
+    "                    them from standard input\n"
     "  -o OUTPUT         save the project to OUTPUT after the commands\n"
     "  -k, --keep-going  go on with the next command after a failure\n"
+    "      --no-settings do not read the program's settings file\n"
     "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
-    "Commands from each -c run first, then those of each -f file, then those read\n"
-    "from standard input when neither is given and it is not a terminal. A command\n"
-    "starting with \"#\" is a comment. Double quotes keep blanks in one word:\n"
+    "The -c texts and -f files run in the order given; without any, commands are\n"
+    "read from standard input when it is not a terminal. A \"#\" where a command\n"
+    "would start begins a comment that runs to the end of its line. Blanks and\n"
+    "tabs separate words; double quotes keep them in one word, and a quote must be\n"
+    "closed on its own line:\n"
     "formula \"k = 2; Y = k*X\" min=0 max=1 step=0.1\n"
     "Numbers use \".\" as the decimal separator. After add, formula, random, plot\n"
     "or a derived graph the new graph is the current graph and nothing is selected.\n"
     "\n"
-    "Console output goes to standard output, errors to standard error. Questions\n"
-    "the program would ask are answered \"no\" and reported on standard error.\n"
+    "The reader settings of the desktop program's settings file (value\n"
+    "separators, decimal separator, lines to skip, X of one-column files) apply to\n"
+    "add and paste, unless --no-settings. The file is curvella.ini beside this\n"
+    "program when there is one, else $XDG_CONFIG_HOME/Curvella/curvella.ini\n"
+    "(~/.config/Curvella/curvella.ini); it is only read.\n"
+    "\n"
+    "Console output goes to standard output, errors to standard error, each\n"
+    "error after where its command came from and the command's text:\n"
+    "commands.txt:2: modify offset valu=3: Unknown parameter \"valu=3\" ...\n"
+    "(\"-c 1, command 2\" for the second command of the first -c; \"<stdin>:LINE\"\n"
+    "for standard input). Warnings while the project opens are reported and the\n"
+    "commands run. Questions the program would ask are answered \"no\" and reported\n"
+    "on standard error.\n"
     "Exit status: 0 success; 1 a command failed (an error, a refusal or an unknown\n"
-    "command), processing stops there unless --keep-going; 2 bad usage.\n"
+    "command) or output could not be written, processing stops there unless\n"
+    "--keep-going; 2 bad usage.\n"
     "\n"
     "Commands (\"help COMMAND\" in a command list shows more):\n";
 
-bool IsComment(const std::string& command) { return !command.empty() && command[0] == '#'; }
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr const char* kStdinName = "<stdin>";
 
 }  // namespace
 
@@ -86,61 +108,101 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, bool stdinIsT
   RegisterStandardCommands(console);
   RegisterBatchCommands(console, cli);
 
-  if (options.Help) {
-    out << CliHelpText(console);
-    return kExitOk;
-  }
-  if (options.Version) {
-    out << "curvella-cli " << CURVELLA_VERSION << "\n";
-    return kExitOk;
+  bool outputReported = false;
+  // A write to standard output that failed (a full disk, a closed pipe) is reported once.
+  auto outputFailed = [&] {
+    if (cli.FlushOutput()) return false;
+    if (!outputReported) err << "curvella-cli: cannot write to standard output: " << cli.OutputError() << "\n";
+    outputReported = true;
+    return true;
+  };
+
+  if (options.Help || options.Version) {
+    if (options.Help) out << CliHelpText(console);
+    else out << "curvella-cli " << CURVELLA_VERSION << "\n";
+    return outputFailed() ? kExitFailed : kExitOk;
   }
 
+  if (!options.NoSettings)
+    cli.LoadReaderSettings(SettingsFilePath(std::filesystem::path(cli.ProgramFileName()).parent_path().string(),
+                                            SystemEnvironment, false));
+
   if (options.Project) {
+    cli.SetMessagePrefix("curvella-cli: " + *options.Project + ": ");
     try {
       cli.OpenProject(*options.Project);
     } catch (const std::exception& e) {
-      err << "curvella-cli: " << *options.Project << ": " << e.what() << "\n";
+      cli.WriteErrorLine(e.what());
       return kExitFailed;
     }
+    cli.SetMessagePrefix({});
   }
 
   bool failed = false;
   // Runs one command; false when processing must stop.
-  auto run = [&](const std::string& command) {
-    if (IsComment(command)) return true;
-    const TLineOutcome outcome = console.Submit(command);
-    bool bad = outcome == TLineOutcome::Refused || outcome == TLineOutcome::Failed ||
-               outcome == TLineOutcome::Unknown;
-    if (cli.TakeErrorShown()) bad = true;  // an error box of the model (a file that did not read)
+  auto run = [&](const TCommandLine& command, const std::string& where) {
+    cli.SetMessagePrefix(where + ": " + command.Text + ": ");
+    bool bad = false;
+    if (!command.Error.empty()) {
+      cli.WriteErrorLine(command.Error);
+      bad = true;
+    } else {
+      const TLineOutcome outcome = console.Submit(command.Text);
+      bad = outcome == TLineOutcome::Refused || outcome == TLineOutcome::Failed || outcome == TLineOutcome::Unknown;
+      if (cli.TakeErrorShown()) bad = true;  // an error box of the model (a file that did not read)
+    }
+    cli.SetMessagePrefix({});
+    if (outputFailed()) bad = true;
     failed = failed || bad;
     return !bad || options.KeepGoing;
   };
-  auto runText = [&](const std::string& text) {
-    for (const std::string& command : SplitCommands(text))
-      if (!run(command)) return false;
+  auto runText = [&](const std::string& text, int number) {
+    int index = 0;
+    for (const TCommandLine& command : SplitCommands(text))
+      if (!run(command, "-c " + std::to_string(number) + ", command " + std::to_string(++index))) return false;
     return true;
+  };
+  // Line by line, so that commands piped in run as they arrive.
+  auto runStream = [&](std::istream& stream, const std::string& name) {
+    std::string chunk;
+    int line = 1;
+    for (bool first = true; std::getline(stream, chunk); first = false) {
+      if (first && chunk.starts_with(kUtf8Bom)) chunk.erase(0, kUtf8Bom.size());
+      if (!chunk.empty() && chunk.back() == '\r') chunk.pop_back();
+      for (const TCommandLine& command : SplitCommands(chunk))
+        if (!run(command, name + ":" + std::to_string(line + command.Line - 1))) return false;
+      line += 1 + static_cast<int>(std::count(chunk.begin(), chunk.end(), '\r'));
+    }
+    if (stream.bad()) {
+      err << "curvella-cli: cannot read " << (name == kStdinName ? "standard input" : "command file " + name) << "\n";
+      failed = true;
+      return options.KeepGoing;
+    }
+    return true;
+  };
+  auto runFile = [&](const std::string& file) {
+    if (file == "-") return runStream(in, kStdinName);
+    std::error_code ec;
+    std::ifstream stream;
+    errno = 0;
+    if (std::filesystem::is_directory(file, ec)) errno = EISDIR;
+    else stream.open(file, std::ios::binary);
+    if (!stream.is_open()) {
+      err << "curvella-cli: cannot read command file " << file << ": " << std::strerror(errno ? errno : EIO)
+          << "\n";
+      failed = true;
+      return options.KeepGoing;
+    }
+    return runStream(stream, file);
   };
 
   bool go = true;
-  for (const std::string& text : options.Commands)
-    if (go) go = runText(text);
-  for (const std::string& file : options.Files) {
+  int textNumber = 0;
+  for (const TCommandSource& source : options.Sources) {
     if (!go) break;
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-      err << "curvella-cli: cannot read command file " << file << "\n";
-      failed = true;
-      go = options.KeepGoing;
-      continue;
-    }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    go = runText(text.str());
+    go = source.Kind == TCommandSource::TKind::Text ? runText(source.Value, ++textNumber) : runFile(source.Value);
   }
-  if (go && options.Commands.empty() && options.Files.empty() && !stdinIsTerminal) {
-    std::string line;
-    while (go && std::getline(in, line)) go = runText(line);
-  }
+  if (go && options.Sources.empty() && !stdinIsTerminal) go = runStream(in, kStdinName);
 
   if (options.Output && (!failed || options.KeepGoing)) {
     try {
@@ -150,6 +212,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, bool stdinIsT
       failed = true;
     }
   }
+  if (outputFailed()) failed = true;
   return failed ? kExitFailed : kExitOk;
 }
 

@@ -11,8 +11,9 @@ using namespace curvella::test;
 
 namespace {
 
-bool HasLine(const std::string& text, const std::string& line) {
-  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+// A line that ends with ": " and the message (the command's place and text come first).
+bool HasLineEnding(const std::string& text, const std::string& message) {
+  return text.find(": " + message + "\n") != std::string::npos;
 }
 
 }  // namespace
@@ -21,7 +22,7 @@ TEST(CliUsage, HelpListsEveryCommandAndTheActionsExecRuns) {
   const TCliRun r = RunCli({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out.rfind("Usage: curvella-cli [PROJECT] [-c COMMANDS]... [-f FILE]... [-o OUTPUT]", 0), 0u);
+  EXPECT_EQ(r.out.rfind("Usage: curvella-cli [PROJECT] [-c COMMANDS | -f FILE]... [-o OUTPUT]", 0), 0u);
   const char* commands[] = {"add",     "clh",     "cls",    "derive",   "diagram", "diagrams", "exec",
                             "export",  "find",    "format", "formula",  "graphs",  "help",     "hist",
                             "marks",   "max",     "min",    "modify",   "new",     "open",     "overlap",
@@ -35,6 +36,7 @@ TEST(CliUsage, HelpListsEveryCommandAndTheActionsExecRuns) {
     ASSERT_NE(at, std::string::npos) << name;
     const size_t end = r.out.find('\n', at + 1);
     EXPECT_GT(end - (at + head.size()), 5u) << name << " has no description";
+    EXPECT_EQ(r.out.find(head, at + 1), std::string::npos) << name << " is listed twice";
   }
   for (const char* action : {"ModAxesSwap", "ModFlipX", "ModFlipY", "PlotDeriv", "ProjectSave", "EditUndo"})
     EXPECT_NE(r.out.find(std::string("\n  ") + action + " "), std::string::npos) << action;
@@ -69,7 +71,7 @@ TEST(CliFailures, ErrorsRefusalsAndUnknownCommandsExitWith1) {
   for (const TCase& c : cases) {
     const TCliRun r = RunCli({"-c", c.commands});
     EXPECT_EQ(r.status, 1) << c.commands;
-    EXPECT_TRUE(HasLine(r.err, c.message)) << c.commands << "\nstderr: " << r.err;
+    EXPECT_TRUE(HasLineEnding(r.err, c.message)) << c.commands << "\nstderr: " << r.err;
   }
 }
 
@@ -81,7 +83,7 @@ TEST(CliFailures, ProcessingStopsAtAFailureUnlessKeepGoing) {
   const TCliRun go = RunCli({"--keep-going", "-c", commands});
   EXPECT_EQ(go.status, 1);
   EXPECT_EQ(go.out, "0\t0\n1\t2\n");
-  EXPECT_EQ(go.err, "Unknown command or function: foo\n");
+  EXPECT_EQ(go.err, "-c 1, command 2: foo: Unknown command or function: foo\n");
 }
 
 TEST(CliCommands, SemicolonsInsideQuotesStayInTheFormula) {
@@ -158,7 +160,7 @@ TEST(CliCommands, OverlapPlotAndMaxWriteTheirDiagnostics) {
             "2\t10 - X\t11\tformula\t10 - X\t\n"
             "3\t\t4\tdata\tmax(overlap)\t*\n"
             "2\t8\n3\t7\n4\t6\n5\t5\n");
-  EXPECT_EQ(r.err, "There is no valid data to process.\n");
+  EXPECT_EQ(r.err, "-c 1, command 8: max: There is no valid data to process.\n");
 }
 
 TEST(CliCommands, FormatFilesCarryTheChartAppearance) {
@@ -238,7 +240,7 @@ TEST(CliProject, SaveReopenAndCompareValues) {
   // A new project has no name to save under.
   const TCliRun unnamed = RunCli({"-c", "exec ProjectSave"});
   EXPECT_EQ(unnamed.status, 1);
-  EXPECT_EQ(unnamed.err, "The project has no file name; use \"save FILE\".\n");
+  EXPECT_EQ(unnamed.err, "-c 1, command 1: exec ProjectSave: The project has no file name; use \"save FILE\".\n");
 }
 
 TEST(CliProject, LimitAutoMakesBothAxesAutomaticAgain) {
@@ -258,4 +260,31 @@ TEST(CliProject, LimitAutoMakesBothAxesAutomaticAgain) {
   const std::string both = (dir.Path() / "both.cprj").string();
   ASSERT_EQ(RunCli({fixed, "-c", "exec LimitAuto", "-o", both}).status, 0);
   EXPECT_EQ(ReadAll(both).find("MinAuto=\"false\""), std::string::npos);
+}
+
+TEST(CliProject, WarningsWhileAProjectOpensAreReportedAndTheCommandsRun) {
+  TTempDir dir;
+  const std::string good = (dir.Path() / "good.cprj").string();
+  ASSERT_EQ(RunCli({"-c", "formula \"Y = X\" min=0 max=1 points=2; save " + good}).status, 0);
+  // A graph line whose point size is no number: the graph loads, its line format is reported.
+  std::string text = ReadAll(good);
+  const size_t at = text.find("HSize=\"");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + 7, "x");
+  const std::string bad = dir.Write("bad.cprj", text);
+  const std::string out = (dir.Path() / "out.cprj").string();
+
+  const TCliRun atStart = RunCli({bad, "-c", "values", "-o", out});
+  EXPECT_EQ(atStart.status, 0) << atStart.err;
+  EXPECT_EQ(atStart.out, "0\t0\n1\t1\n");
+  EXPECT_EQ(atStart.err.rfind("curvella-cli: " + bad + ": warning: Error while loading settings of graph \"X\".", 0),
+            0u)
+      << atStart.err;
+  EXPECT_TRUE(std::filesystem::exists(out));
+
+  const TCliRun byCommand = RunCli({"-c", "open " + bad + "; values"});
+  EXPECT_EQ(byCommand.status, 0) << byCommand.err;
+  EXPECT_EQ(byCommand.out, "0\t0\n1\t1\n");
+  EXPECT_EQ(byCommand.err.rfind("-c 1, command 1: open " + bad + ": warning: Error while loading settings", 0), 0u)
+      << byCommand.err;
 }

@@ -1,11 +1,89 @@
-// curvella-cli's table and paste commands end to end: table files with column
-// pairs in place of the open-table window, and files read as clipboard text.
+// curvella-cli's import commands end to end: add with the reader settings as
+// options or from the settings file, table files with column pairs in place of
+// the open-table window, and files read as clipboard text.
 #include <gtest/gtest.h>
 
 #include "cli/cli_run.h"
 #include "support/temp_dir.h"
 
 using namespace curvella::test;
+
+namespace {
+
+const std::string kDecay = CURVELLA_SOURCE_DIR "/examples/data/decay.csv";
+
+}  // namespace
+
+TEST(CliImport, AddTakesTheReaderSettingsAsOptions) {
+  TTempDir dir;
+  const std::string semi = dir.Write("semi.csv", "0;1,5\r\n1;2,5\r\n2;3,5\r\n");
+  const std::string head = dir.Write("head.txt", "2 2\n3 4\n5 6\n");
+  const std::string mixed = dir.Write("mixed.txt", "1 2,5\n2 3\n3 4\n");
+  struct TCase {
+    std::string commands;
+    std::string out;
+  };
+  const TCase cases[] = {
+      {"add " + semi + " sep=\";\" dec=comma", "0\t1.5\n1\t2.5\n2\t3.5\n"},
+      {"add " + semi + " SEP=\";\" dec=,", "0\t1.5\n1\t2.5\n2\t3.5\n"},
+      {"add " + semi + " sep=\";\" dec=auto", "0\t1.5\n1\t2.5\n2\t3.5\n"},
+      {"add " + head + " skip=1", "3\t4\n5\t6\n"},
+      {"add " + mixed + " dec=point", "2\t3\n3\t4\n"},
+      {"add " + mixed, "1\t2.5\n2\t3\n3\t4\n"},
+  };
+  for (const TCase& c : cases) {
+    const TCliRun r = RunCli({"-c", c.commands + "; values"});
+    EXPECT_EQ(r.status, 0) << c.commands << "\n" << r.err;
+    EXPECT_EQ(r.out, c.out) << c.commands;
+  }
+
+  // The options hold for their own command only.
+  const TCliRun once = RunCli({"-c", "add " + semi + " sep=\";\" dec=comma; add " + semi});
+  EXPECT_EQ(once.status, 1);
+  EXPECT_NE(once.err.find("-c 1, command 2: add " + semi + ": Error while reading data from"), std::string::npos)
+      << once.err;
+
+  const struct {
+    std::string commands, message;
+  } refused[] = {
+      {"add " + semi + " dec=x", "\"dec=x\": expected point, comma or auto."},
+      {"add " + semi + " skip=-1", "skip= must be 0 or more."},
+      {"add " + semi + " separator=;", "Unknown parameter \"separator=\" for add; known: sep, dec, skip."},
+      {"add trace.TR1 skip=1", "sep=, dec= and skip= apply to text data files; trace.TR1 is an analyser trace."},
+  };
+  for (const auto& c : refused) {
+    const TCliRun r = RunCli({"-c", c.commands + "; graphs"});
+    EXPECT_EQ(r.status, 1) << c.commands;
+    EXPECT_EQ(r.out, "") << c.commands;
+    EXPECT_NE(r.err.find(": " + c.message + "\n"), std::string::npos) << c.commands << "\n" << r.err;
+  }
+}
+
+TEST(CliImport, TheBundledExampleIsAddedWithOptionsOrWithTheSettingsFile) {
+  TTempDir dir;
+  const std::string graphs = "1\tdecay\t301\tdata\t" + kDecay + "\t*\n";
+  const TCliRun withOptions = RunCli({"-c", "add " + kDecay + " sep=\";\"; graphs"});
+  EXPECT_EQ(withOptions.status, 0) << withOptions.err;
+  EXPECT_EQ(withOptions.out, graphs);
+
+  // The desktop program's settings file: its reader settings apply unless --no-settings.
+  dir.Write("config/Curvella/curvella.ini", "[PREFERENCES]\r\nValueSeparators=;\r\nDecimalSeparator=2\r\n");
+  TCliRunOptions settings;
+  settings.env = {"XDG_CONFIG_HOME=" + (dir.Path() / "config").string()};
+  const TCliRun fromSettings = RunCli({"-c", "add " + kDecay + "; graphs"}, settings);
+  EXPECT_EQ(fromSettings.status, 0) << fromSettings.err;
+  EXPECT_EQ(fromSettings.out, graphs);
+
+  const TCliRun without = RunCli({"--no-settings", "-c", "add " + kDecay + "; graphs"}, settings);
+  EXPECT_EQ(without.status, 1);
+  EXPECT_NE(without.err.find("Too few points for plotting."), std::string::npos) << without.err;
+
+  // An option wins over the settings file for its command.
+  const std::string comma = dir.Write("comma.txt", "1;0,5\n2;1,5\n");
+  const TCliRun option = RunCli({"-c", "add " + comma + " dec=comma; values"}, settings);
+  EXPECT_EQ(option.status, 0) << option.err;
+  EXPECT_EQ(option.out, "1\t0.5\n2\t1.5\n");
+}
 
 TEST(CliImport, TableAddsAGraphPerColumnPair) {
   TTempDir dir;
@@ -46,7 +124,7 @@ TEST(CliImport, TableRefusesColumnsTheModelCannotHold) {
   for (const TCase& c : cases) {
     const TCliRun r = RunCli({"-c", std::string("table t.txt ") + c.pairs});
     EXPECT_EQ(r.status, 1) << c.pairs;
-    EXPECT_EQ(r.err, std::string(c.message) + "\n") << c.pairs;
+    EXPECT_EQ(r.err, std::string("-c 1, command 1: table t.txt ") + c.pairs + ": " + c.message + "\n") << c.pairs;
   }
   const TCliRun unknown = RunCli({"-c", "table t.txt 1:2 skip=1 other=2"});
   EXPECT_EQ(unknown.status, 1);
