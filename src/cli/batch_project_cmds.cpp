@@ -171,8 +171,21 @@ public:
     if (!plot || plot->IsEmpty()) return console.Refuse(kMsgPlotEmpty);
     TGraph* g = args.size() > 1 ? GraphNumber(*plot, args[1]) : m_cli.CurrentGraph();
     if (!g) return console.Refuse("There is no current graph.");
-    for (size_t i = 0; i < g->ValueCount(); ++i)
-      console.Write(FormatRoundTrip(g->ValueX(i)) + "\t" + FormatRoundTrip(g->ValueY(i)));
+    // Ten million points are common: the lines go out in blocks, not one by one.
+    constexpr size_t kBlock = 1 << 16;
+    std::string block;
+    block.reserve(kBlock + 64);
+    for (size_t i = 0; i < g->ValueCount(); ++i) {
+      AppendRoundTrip(block, g->ValueX(i));
+      block += '\t';
+      AppendRoundTrip(block, g->ValueY(i));
+      block += '\n';
+      if (block.size() >= kBlock) {
+        m_cli.WriteOutput(block);
+        block.clear();
+      }
+    }
+    m_cli.WriteOutput(block);
     return TCmdResult::Done;
   }
 };

@@ -182,6 +182,11 @@ void TCliContext::WriteLine(const std::string& line) {
   if (!m_out && m_outErrno == 0) m_outErrno = errno ? errno : EIO;
 }
 
+void TCliContext::WriteOutput(std::string_view text) {
+  m_out << text;
+  if (!m_out && m_outErrno == 0) m_outErrno = errno ? errno : EIO;
+}
+
 void TCliContext::WriteErrorLine(const std::string& line) { WriteMessage(line); }
 void TCliContext::WriteErrorText(std::string_view text) { WriteMessage(text); }
 

@@ -85,6 +85,8 @@ public:
   // Put before the first line of every message on standard error (where the
   // running command came from, and its text); empty for none.
   void SetMessagePrefix(std::string prefix) { m_messagePrefix = std::move(prefix); }
+  // Text for standard output as it is, its lines ended by '\n'.
+  void WriteOutput(std::string_view text);
   // Hands what standard output holds to the system; false when a write to it
   // has failed, with the system's reason in OutputError().
   bool FlushOutput();
