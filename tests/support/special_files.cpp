@@ -1,6 +1,7 @@
 #include "support/special_files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -20,16 +21,6 @@ std::string Checked(int rc, const std::string& what, const std::string& path) {
   return path;
 }
 
-void ReadToEnd(int fd, std::string& out) {
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-}
-
 }  // namespace
 
 std::string MakeCharDevice(const std::filesystem::path& dir, const std::string& name, unsigned major, unsigned minor) {
@@ -47,42 +38,62 @@ std::string MakeFifo(const std::filesystem::path& dir, const std::string& name) 
   return Checked(::mkfifo(p.c_str(), 0666), "mkfifo", p);
 }
 
+// The reader never waits longer than this for a writer that does not come
+// (a fault under test), so a failing test ends instead of hanging.
+constexpr int kPatienceMs = 20000;
+
 TBackgroundReader::TBackgroundReader(const std::string& path, TKind kind) : m_path(path) {
+  if (::pipe2(m_wake, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   if (kind == TKind::Fifo) {
-    m_thread = std::thread([this] {
-      const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) return;
-      ReadToEnd(fd, m_bytes);
-      ::close(fd);
-    });
-    return;
+    // Opened now, non-blocking, so that a writer finds its reader at once.
+    m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    Checked(m_fd < 0 ? -1 : 0, "open", path);
+  } else {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    Checked(m_listen < 0 ? -1 : ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr), "bind", path);
+    Checked(::listen(m_listen, 1), "listen", path);
   }
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-  m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  Checked(m_listen < 0 ? -1 : ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr), "bind", path);
-  Checked(::listen(m_listen, 1), "listen", path);
-  m_thread = std::thread([this] {
-    const int fd = ::accept(m_listen, nullptr, nullptr);
-    if (fd < 0) return;
-    ReadToEnd(fd, m_bytes);
-    ::close(fd);
-  });
+  m_thread = std::thread([this] { Run(); });
+}
+
+// Waits for fd to be readable; false on timeout or when woken to stop.
+bool TBackgroundReader::Wait(int fd) {
+  for (;;) {
+    pollfd p[2] = {{fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+    const int r = ::poll(p, 2, kPatienceMs);
+    if (r < 0 && errno == EINTR) continue;
+    return r > 0 && p[1].revents == 0;
+  }
+}
+
+void TBackgroundReader::Run() {
+  if (m_listen >= 0) {
+    if (!Wait(m_listen)) return;
+    m_fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (m_fd < 0) return;
+  }
+  char buf[65536];
+  while (Wait(m_fd)) {
+    const ssize_t n = ::read(m_fd, buf, sizeof buf);
+    if (n > 0) {
+      m_bytes.append(buf, static_cast<size_t>(n));
+    } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+      return;  // the writer is done
+    }
+  }
 }
 
 TBackgroundReader::~TBackgroundReader() {
   if (m_thread.joinable()) {
-    // A reader still waiting (nothing was ever written) is woken up by a writer that closes at once.
-    if (m_listen >= 0) {
-      ::shutdown(m_listen, SHUT_RDWR);
-    } else {
-      const int fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) ::close(fd);
-    }
+    const char stop = 1;
+    (void)!::write(m_wake[1], &stop, 1);
     m_thread.join();
   }
-  if (m_listen >= 0) ::close(m_listen);
+  for (int fd : {m_fd, m_listen, m_wake[0], m_wake[1]})
+    if (fd >= 0) ::close(fd);
 }
 
 std::string TBackgroundReader::Join() {

@@ -14,8 +14,10 @@ std::string MakeCharDevice(const std::filesystem::path& dir, const std::string& 
 std::string MakeBlockDevice(const std::filesystem::path& dir, const std::string& name, unsigned major, unsigned minor);
 std::string MakeFifo(const std::filesystem::path& dir, const std::string& name);
 
-// Reads a FIFO (opened by the reader, as a waiting process would) or a
-// listening socket to its end on a thread of its own.
+// Reads a FIFO or a listening socket to its end on a thread of its own. The
+// FIFO is open for reading before the constructor returns, as a process
+// waiting on it would be; a writer that never comes ends the read after a
+// while, or when the reader is destroyed.
 class TBackgroundReader {
 public:
   enum class TKind { Fifo, Socket };
@@ -28,8 +30,13 @@ public:
   std::string Join();
 
 private:
+  void Run();
+  bool Wait(int fd);
+
   std::string m_path;
+  int m_fd = -1;
   int m_listen = -1;
+  int m_wake[2] = {-1, -1};
   std::string m_bytes;
   std::thread m_thread;
 };

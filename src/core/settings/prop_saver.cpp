@@ -31,8 +31,9 @@ void CheckSettingsText(std::string& text, const std::string& fileName) {
     if (end == std::string::npos) end = text.size();
     std::string_view line = std::string_view(text).substr(pos, end - pos);
     pos = end + 1;
-    for (const char c : line)
-      if (static_cast<unsigned char>(c) <= 8) throw ECurvellaError("Err_IllegalChar");
+    // NUL bytes are what a crash or a power cut leaves in a file; other control bytes occur in
+    // stored texts (multi-line captions use byte 4).
+    if (line.find('\0') != std::string_view::npos) throw ECurvellaError("Err_IllegalChar");
     if (line.starts_with(kUtf8Bom)) line.remove_prefix(kUtf8Bom.size());
     if (TrimBlanks(line).empty() || line.front() == ';') continue;
     if (IsHeader(line)) header = true;

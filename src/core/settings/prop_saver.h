@@ -43,7 +43,7 @@ public:
   void SetSection(std::string section) { m_section = std::move(section); }
 
   // Replaces the text by the file's; a missing or unreadable file gives an empty
-  // text. A file that exists but cannot be read or is no settings text (binary
+  // text. A file that exists but cannot be read or is no settings text (NUL
   // bytes, UTF-32, entries without a section) sets LoadError(): overwriting it
   // would lose what it holds. UTF-16 with a byte-order mark is decoded.
   void Load();

@@ -58,7 +58,10 @@ TEST(AtomicFile, DevicesFifosAndSocketsAreWrittenIntoNotReplaced) {
     std::optional<TBackgroundReader> reader;
     if (c.reader) reader.emplace(path, *c.reader);
     ReplaceFileContents(path, content);
-    if (reader) EXPECT_EQ(reader->Join(), content);
+    if (reader) {
+      const std::string got = reader->Join();
+      EXPECT_TRUE(got == content) << got.size() << " of " << content.size() << " bytes arrived";
+    }
     EXPECT_EQ(KindOf(path), c.kind);
     EXPECT_EQ(FilesIn(dir.Path()), 1) << "a temporary file was left";
   }

@@ -144,11 +144,16 @@ TEST(PropSaverFile, AFileThatCannotBeReadIsNeverOverwritten) {
     const char* reason;
   };
   const TCase cases[] = {
-      {"folder", [](const TTempDir& d) { fs::create_directory(d.Path() / "s.ini"); return (d.Path() / "s.ini").string(); },
+      {"folder",
+       [](const TTempDir& d) {
+         fs::create_directory(d.Path() / "s.ini");
+         return (d.Path() / "s.ini").string();
+       },
        "Is a directory"},
       {"zeros after a crash", [](const TTempDir& d) { return d.Write("s.ini", std::string(4096, '\0')); },
        "Illegal symbol"},
-      {"binary after a section", [](const TTempDir& d) { return d.Write("s.ini", "[A]\r\nx=1\r\n\x01\x02\x03"); },
+      {"zeros after a section",
+       [](const TTempDir& d) { return d.Write("s.ini", std::string("[A]\r\nx=1\r\n\0\0\0\0", 14)); },
        "Illegal symbol"},
       {"utf-32", [](const TTempDir& d) { return d.Write("s.ini", std::string("\xFF\xFE\0\0[\0\0\0", 8)); },
        "UTF-32"},
@@ -179,7 +184,9 @@ TEST(PropSaverFile, AFileThatCannotBeReadIsNeverOverwritten) {
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(after.st_ino, before.st_ino);
-    if (S_ISREG(before.st_mode)) EXPECT_EQ(ReadAll(file), oldBytes);
+    if (S_ISREG(before.st_mode)) {
+      EXPECT_EQ(ReadAll(file), oldBytes);
+    }
 
     // Saved under another name, the text goes out as usual.
     s.SetFileName((dir.Path() / "copy.ini").string());
