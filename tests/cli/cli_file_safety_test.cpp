@@ -35,7 +35,7 @@ TEST(CliFileSafety, OutputGoesIntoAFifoOrDeviceAndLeavesThemInPlace) {
   EXPECT_TRUE(fs::is_character_file(null));
 }
 
-TEST(CliFileSafety, FoldersDevicesAndEmptyFifosFailAtOnceWithTheirName) {
+TEST(CliFileSafety, FoldersDevicesAndUnusedFifosFailAtOnceWithTheirName) {
   TTempDir dir;
   const std::string folder = (dir.Path() / "folder.cprj").string();
   fs::create_directory(folder);
@@ -52,6 +52,7 @@ TEST(CliFileSafety, FoldersDevicesAndEmptyFifosFailAtOnceWithTheirName) {
       {{"-c", "add " + zero}, "Cannot open file \"" + zero + "\". It is not a regular file."},
       {{"-c", "table " + zero + " 1:2"}, "Cannot open file \"" + zero + "\". It is not a regular file."},
       {{"-c", "add " + fifo}, "Too few points for plotting."},
+      {{"-c", kFormula, "-o", fifo}, "Cannot write file \"" + fifo + "\". No program reads from this pipe."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.args.back());

@@ -86,6 +86,7 @@ const std::vector<TEntry>& Table() {
       {"Err_RSShortFile", "File %s is too short for an analyzer trace."},
       // Our own: files that are not plain files, and text encodings that can not be read.
       {"Err_NotRegularFile", "Cannot open file \"%s\". It is not a regular file."},
+      {"Err_FifoNoReader", "Cannot write file \"%s\". No program reads from this pipe."},
       {"Err_PipeTooLong", "Cannot read file \"%s\". More than %d MB came through the pipe."},
       {"Err_Utf32Text", "File %s is written in UTF-32, which can not be read. Save it as UTF-8 text."},
       // Our own: a settings file that could not be read is left as it is.

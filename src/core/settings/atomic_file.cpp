@@ -97,13 +97,17 @@ TAtomicFile::TAtomicFile(const std::string& fileName) : m_fileName(fileName) {
   if (hadOld) (void)::fchmod(m_fd, old.st_mode & 07777);  // best effort: the umask's mode otherwise
 }
 
-// A FIFO is opened as a shell redirection would: waiting for its reader.
+// Opened without waiting: a FIFO that no program reads would hold the save
+// for ever, so it is an error; writing then waits as long as the reader needs.
 void TAtomicFile::OpenDirect(bool socket) {
   m_direct = true;
   m_socket = socket;
   if (!socket) {
-    m_fd = ::open(m_fileName.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    m_fd = ::open(m_fileName.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (m_fd < 0 && errno == ENXIO) throw ECurvellaError("Err_FifoNoReader", {m_fileName});
     if (m_fd < 0) Fail("Cannot create file", errno);
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) != 0) Fail("Cannot create file", errno);
     return;
   }
   sockaddr_un addr{};

@@ -13,7 +13,7 @@ namespace curvella {
 // writer destroyed without Commit() removes its temporary file. The rename is
 // made lasting by flushing the folder too. A character device, a FIFO or a
 // socket is written into directly (renaming would replace it by a plain
-// file); a folder or a block device is refused.
+// file); a folder, a block device or a FIFO that no program reads is refused.
 // Failures raise ECurvellaError with the file name and the system's message;
 // a replaced file is then left as it was. A symbolic link keeps pointing to
 // the replaced file, and the file's permissions are kept.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,7 +85,7 @@ TEST(AtomicFile, RegularFilesAndNewNamesAreReplacedAsAWhole) {
   EXPECT_EQ(FilesIn(dir.Path()), 2);
 }
 
-TEST(AtomicFile, FoldersAndBlockDevicesAreRefusedWithTheName) {
+TEST(AtomicFile, FoldersBlockDevicesAndUnreadFifosAreRefusedWithTheName) {
   struct TCase {
     const char* name;
     std::function<std::string(const fs::path&)> make;
@@ -94,6 +95,8 @@ TEST(AtomicFile, FoldersAndBlockDevicesAreRefusedWithTheName) {
       {"folder", [](const fs::path& d) { fs::create_directory(d / "sub"); return (d / "sub").string(); },
        "Is a directory"},
       {"block device", [](const fs::path& d) { return MakeBlockDevice(d, "loop", 7, 0); }, "not a regular file"},
+      // Waiting for a reader that never comes would hang the program.
+      {"fifo nobody reads", [](const fs::path& d) { return MakeFifo(d, "fifo"); }, "No program reads from this pipe"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,9 +121,16 @@ TEST(AtomicFile, FoldersAndBlockDevicesAreRefusedWithTheName) {
 TEST(AtomicFile, AFifoReaderThatLeavesFailsTheWrite) {
   TTempDir dir;
   const std::string fifo = MakeFifo(dir.Path(), "fifo");
-  std::thread quitter([&] {
-    const int fd = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) ::close(fd);
+  // The reader is there when the save opens the FIFO, and leaves once the first bytes arrived.
+  const int readEnd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(readEnd, 0);
+  std::thread quitter([readEnd] {
+    for (int waiting = 0;; ++waiting) {
+      int queued = 0;
+      if (::ioctl(readEnd, FIONREAD, &queued) != 0 || queued > 0 || waiting > 20000) break;
+      ::usleep(1000);
+    }
+    ::close(readEnd);
   });
   std::string msg;
   try {
