@@ -84,6 +84,18 @@ const std::vector<TEntry>& Table() {
       {"Err_TooFewPoints", "%s\r\n\r\nToo few points for plotting."},
       // Our own: an analyser trace or settings file shorter than the offsets read.
       {"Err_RSShortFile", "File %s is too short for an analyzer trace."},
+      // Our own: files that are not plain files, and text encodings that can not be read.
+      {"Err_NotRegularFile", "Cannot open file \"%s\". It is not a regular file."},
+      {"Err_FifoNoReader", "Cannot write file \"%s\". No program reads from this pipe."},
+      {"Err_PipeTooLong", "Cannot read file \"%s\". More than %d MB came through the pipe."},
+      {"Err_Utf32Text", "File %s is written in UTF-32, which can not be read. Save it as UTF-8 text."},
+      // Our own: a settings file that could not be read is left as it is.
+      {"Err_SettingsUnreadable",
+       "The settings file \"%s\" could not be read:\r\n\r\n%s\r\n\r\n"
+       "The program goes on with default settings and leaves the file unchanged."},
+      {"Err_SettingsNoSection", "The file holds settings lines but no [section] line."},
+      // Our own: a save name that got its extension after the file dialog.
+      {"Dlg_ReplaceFile", "File \"%s\" already exists.\r\n\r\nReplace it?"},
       // Our own: the progress window of long reads and writes.
       {"Progress_ReadFile", "Reading %s"},
       {"Progress_LoadProject", "Loading %s"},

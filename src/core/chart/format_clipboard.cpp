@@ -19,9 +19,15 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Text copied from some editors starts with a byte-order mark.
+std::string_view WithoutUtf8Bom(std::string_view text) {
+  return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
 // The settings store matches section names exactly, so the paste reads the
 // section under the spelling the text itself uses ("[chart_axis]" too).
 bool LoadObjectText(std::string_view text, std::string_view section, TPropSaver& ini, std::string& name) {
+  text = WithoutUtf8Bom(text);
   if (!HasFormatHeader(text, section)) return false;
   name = std::string(text.substr(1, section.size()));
   ini.LoadFromText(text, true);
@@ -37,6 +43,7 @@ template <class F> std::string ObjectText(F write) {
 }  // namespace
 
 bool HasFormatHeader(std::string_view text, std::string_view section) {
+  text = WithoutUtf8Bom(text);
   const size_t headerSize = section.size() + 2;
   return text.size() > headerSize && text[0] == '[' && text[headerSize - 1] == ']' &&
          SameNoCase(text.substr(1, section.size()), section);

@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "core/base/error.h"
+#include "core/base/file_read.h"
+#include "core/base/save_name.h"
 #include "core/base/xml_writer.h"
 #include "core/chart/chart_xml.h"
 #include "core/chart/chart_xml_parts.h"
@@ -33,8 +35,9 @@ bool HasXmlExtension(const std::string& fileName) {
 }
 
 void ReadSettingsDocument(const std::string& fileName, TChart& chart) {
+  const std::string text = ReadWholeFile(fileName, TPipeUse::Refuse);
   pugi::xml_document doc;
-  const pugi::xml_parse_result parsed = doc.load_file(fs::path(fileName).c_str(), kChartXmlParseFlags);
+  const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), kChartXmlParseFlags);
   if (!parsed) throw ECurvellaError::Plain(parsed.description());
   for (pugi::xml_node n : doc.children()) {
     if (n.type() == pugi::node_element && std::string_view(n.name()) == kPlotSettingsRoot) {
@@ -113,11 +116,15 @@ void RestoreDefaultDiagramFormat(const std::string& defaultFile, TChart& chart, 
 // Dialog choices and the recent list
 // ===========================================================================
 
+std::string DiagramFormatSaveName(const std::string& chosen, int filterIndex) {
+  return WithKnownExtension(chosen, {".ini", ".xml"}, filterIndex == kXmlFormatFilterIndex ? ".xml" : ".ini");
+}
+
 void SaveDiagramFormatChosen(TChartFormsSettings& settings, const std::string& fileName, int filterIndex,
                              const TChart& chart) {
   settings.CurDirWorkspace = FolderOf(fileName);
   settings.WorkspaceFilter = filterIndex;
-  if (filterIndex == kXmlFormatFilterIndex) SaveChartSettingsFile(fileName, chart);
+  if (HasXmlExtension(fileName)) SaveChartSettingsFile(fileName, chart);
   else SaveChartIniFile(fileName, chart);
   if (settings.OnFormatSaved) settings.OnFormatSaved(fileName);
 }

@@ -41,10 +41,16 @@ void SaveDefaultDiagramFormat(const std::string& defaultFile, const TChart& char
 void RestoreDefaultDiagramFormat(const std::string& defaultFile, TChart& chart, TTextLoadOptions options);
 
 // ---- after a format file dialog, and from the recent list --------------------------
-// The filter index (2 = XML, anything else INI), not the file's extension,
-// picks the encoding. Remembers folder and filter, then calls the hook.
+// What the save dialog's choice becomes: a name without ".ini" or ".xml" (any
+// case) gets the chosen filter's (".xml" for the XML filter, else ".ini").
+std::string DiagramFormatSaveName(const std::string& chosen, int filterIndex);
+// The extension picks the encoding (".xml" in any case XML, anything else
+// INI), as the recent list will read it. Remembers folder and filter, then
+// calls the hook.
 void SaveDiagramFormatChosen(TChartFormsSettings& settings, const std::string& fileName, int filterIndex,
                              const TChart& chart);
+// The filter index (2 = XML, anything else INI), not the file's extension,
+// picks how a chosen file is read.
 void LoadDiagramFormatChosen(TChartFormsSettings& settings, const std::string& fileName, int filterIndex,
                              TChart& chart);
 // A recently used format: Err_FileNotFound when the file is gone; ".xml" in

@@ -166,9 +166,20 @@ void TGraph::FormulaChanged() {
 bool TGraph::EditFormula(const std::function<bool(TFormulaParams&)>& editor) {
   if (Kind != TGraphKind::Formula || !FormulaParams) return false;
   auto command = std::make_unique<TEditFormulaCommand>(*this);
+  const TFormulaParams before = *FormulaParams;
+  const std::string source = Source;
+  const std::string title = m_title;
   if (!editor(*FormulaParams)) return false;
-  // A failed computation leaves the new formula in place and records nothing.
-  FormulaChanged();
+  try {
+    FormulaChanged();
+  } catch (...) {
+    // The values are still those of the old formula (a failed computation
+    // changes none), so the old formula comes back with them, and nothing is recorded.
+    *FormulaParams = before;
+    Source = source;
+    SetTitle(title);
+    throw;
+  }
   if (TKavHistory* h = m_plot ? m_plot->History() : nullptr) h->Append(std::move(command));
   return true;
 }

@@ -2,12 +2,17 @@
 
 #include <filesystem>
 
+#include "core/base/save_name.h"
 #include "core/base/texts.h"
 #include "core/model/plots.h"
 #include "core/model/project_file.h"
 #include "core/settings/preferences.h"
 
 namespace curvella {
+
+bool IProjectDialogs::AskReplaceFile(const std::string& fileName) {
+  return AskYesNoCancel(TxtFmt("Dlg_ReplaceFile", {fileName})) == TAnswer::Yes;
+}
 
 void TProjectCommands::Remember(const TFileChoice& choice) {
   m_prefs.ProjectOpenFilter = choice.FilterIndex;
@@ -33,17 +38,20 @@ bool TProjectCommands::SaveAs(const TPlot* plot) {
   const std::string initial = std::filesystem::path(m_plots.FileName).stem().string();
   auto choice = m_dialogs.AskSaveProject(m_prefs.ProjectOpenCurDir, m_prefs.ProjectOpenFilter, initial);
   if (!choice) return false;
+  // The form must be the one the name will be opened as.
+  const TProjectSaveName target = ProjectSaveName(choice->FileName, choice->FilterIndex);
+  if (ReplaceQuestionNeeded(choice->FileName, target.FileName) && !m_dialogs.AskReplaceFile(target.FileName))
+    return false;
   Remember(*choice);
-  const bool compressed = choice->FilterIndex == 2;
   if (plot) {
     // One diagram goes to the chosen file; the project keeps its own file.
-    WriteProjectFile(m_plots, plot, choice->FileName, compressed);
+    WriteProjectFile(m_plots, plot, target.FileName, target.Compressed);
     return true;
   }
-  WriteProjectFile(m_plots, nullptr, choice->FileName, compressed);
+  WriteProjectFile(m_plots, nullptr, target.FileName, target.Compressed);
   m_plots.IsNew = false;
-  m_plots.Compressed = compressed;
-  m_plots.FileName = choice->FileName;
+  m_plots.Compressed = target.Compressed;
+  m_plots.FileName = target.FileName;
   m_plots.ProjectSaved();
   return true;
 }

@@ -26,6 +26,9 @@ public:
   virtual std::optional<TFileChoice> AskSaveProject(const std::string& folder, int filterIndex,
                                                     const std::string& initialName) = 0;
   virtual TAnswer AskYesNoCancel(const std::string& text) = 0;
+  // Whether an existing file may be replaced, asked when the dialog's choice
+  // got its extension afterwards (Dlg_ReplaceFile).
+  virtual bool AskReplaceFile(const std::string& fileName);
 };
 
 class TProjectCommands {

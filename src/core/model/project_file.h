@@ -14,6 +14,15 @@ class IProgress;
 // True for the extension ".cprjz" in any letter case.
 bool IsCompressedName(const std::string& fileName);
 
+// What the save dialog's choice becomes: a name without ".cprj" or ".cprjz"
+// (any case) gets the chosen filter's (1 plain, 2 compressed), and the form
+// follows the extension, as opening the file will.
+struct TProjectSaveName {
+  std::string FileName;
+  bool Compressed = false;
+};
+TProjectSaveName ProjectSaveName(const std::string& chosen, int filterIndex);
+
 // The document for the whole project (plot null) or for one diagram. The
 // progress, when given, counts the points written.
 void WriteDocument(const TPlots& plots, const TPlot* plot, TXmlWriter& writer, IProgress* progress = nullptr);

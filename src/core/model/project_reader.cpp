@@ -14,12 +14,12 @@
 #include <optional>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <pugixml.hpp>
 #include <system_error>
 #include <unordered_map>
 
 #include "core/base/error.h"
+#include "core/base/file_read.h"
 #include "core/base/number_text.h"
 #include "core/base/progress.h"
 #include "core/model/plots.h"
@@ -39,24 +39,25 @@ constexpr size_t kReadBlock = 4 << 20;
 constexpr size_t kPointsPerStep = 1 << 16;
 
 std::string ReadPlain(const std::string& fileName, IProgress* progress) {
-  std::ifstream f(fileName, std::ios::binary);
-  if (!f) throw ECurvellaError::Plain(std::system_category().message(errno) + ": " + fileName);
-  f.seekg(0, std::ios::end);
-  const auto size = static_cast<size_t>(f.tellg());
-  f.seekg(0);
-  std::string text(size, '\0');
-  for (size_t done = 0; done < size;) {
-    const size_t n = std::min(kReadBlock, size - done);
-    if (!f.read(text.data() + done, static_cast<std::streamsize>(n))) throw ECurvellaError::Plain("Cannot read " + fileName);
-    done += n;
+  TReadFile f(fileName, TPipeUse::Read);
+  if (f.IsPipe()) return f.ReadAll();
+  // Read to the end, not to the size seen at the start, so a file that changes meanwhile is never cut or padded.
+  std::string text(static_cast<size_t>(f.Size()) + 1, '\0');
+  size_t done = 0;
+  for (;;) {
+    if (done == text.size()) text.resize(text.size() * 2);
+    const size_t want = std::min(kReadBlock, text.size() - done);
+    const size_t got = f.Read(text.data() + done, want);
+    done += got;
     if (progress) progress->Step(done);
+    if (got < want) break;
   }
+  text.resize(done);
   return text;
 }
 
 std::string ReadCompressed(const std::string& fileName, IProgress* progress) {
-  std::ifstream f(fileName, std::ios::binary);
-  if (!f) throw ECurvellaError::Plain(std::system_category().message(errno) + ": " + fileName);
+  TReadFile f(fileName, TPipeUse::Read);
   z_stream z{};
   if (inflateInit(&z) != Z_OK) throw ECurvellaError::Plain("zlib: cannot start decompression");
   std::string text;
@@ -64,8 +65,7 @@ std::string ReadCompressed(const std::string& fileName, IProgress* progress) {
   int rc = Z_OK;
   try {
     while (rc != Z_STREAM_END) {
-      f.read(in.data(), static_cast<std::streamsize>(in.size()));
-      const auto got = f.gcount();
+      const size_t got = f.Read(in.data(), in.size());
       if (got == 0) throw ECurvellaError::Plain("zlib: unexpected end of the compressed data");
       if (progress) progress->Step(z.total_in + static_cast<uint64_t>(got));
       z.next_in = reinterpret_cast<Bytef*>(in.data());

@@ -7,6 +7,7 @@
 #include "core/base/error.h"
 #include "core/base/number_text.h"
 #include "core/base/progress.h"
+#include "core/base/save_name.h"
 #include "core/base/texts.h"
 #include "core/base/xml_writer.h"
 #include "core/model/plots.h"
@@ -23,6 +24,13 @@ bool IsCompressedName(const std::string& fileName) {
   std::string ext = fileName.substr(dot);
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   return ext == ".cprjz";
+}
+
+TProjectSaveName ProjectSaveName(const std::string& chosen, int filterIndex) {
+  TProjectSaveName out;
+  out.FileName = WithKnownExtension(chosen, {".cprj", ".cprjz"}, filterIndex == 2 ? ".cprjz" : ".cprj");
+  out.Compressed = IsCompressedName(out.FileName);
+  return out;
 }
 
 namespace {

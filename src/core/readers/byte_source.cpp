@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/base/error.h"
+#include "core/base/file_read.h"
 #include "core/base/progress.h"
 
 namespace curvella {
@@ -40,17 +41,12 @@ size_t ReadFully(const std::string& name, size_t size, TReadCall read) {
 }  // namespace
 
 TFileSource::TFileSource(std::string fileName) : m_name(std::move(fileName)) {
-  const int fd = ::open(m_name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail("Cannot open file", m_name, errno);
-  struct stat st {};
-  int err = ::fstat(fd, &st) != 0 ? errno : 0;
-  // A folder opens fine on Linux and fails only at the first read; say so at once.
-  if (!err && S_ISDIR(st.st_mode)) err = EISDIR;
-  if (err) {
-    ::close(fd);
-    Fail("Cannot open file", m_name, err);
+  TReadFile file(m_name, TPipeUse::Read);
+  if (file.IsPipe()) {
+    m_pipeText = std::make_unique<TMemorySource>(file.ReadAll(), m_name);
+    return;
   }
-  m_fd = fd;
+  m_fd = file.Release();
 #ifdef POSIX_FADV_SEQUENTIAL
   ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
@@ -61,20 +57,24 @@ TFileSource::~TFileSource() {
 }
 
 size_t TFileSource::Read(char* buf, size_t size) {
+  if (m_pipeText) return m_pipeText->Read(buf, size);
   return ReadFully(m_name, size, [&](size_t done) { return ::read(m_fd, buf + done, size - done); });
 }
 
 size_t TFileSource::ReadAt(uint64_t pos, char* buf, size_t size) {
+  if (m_pipeText) return m_pipeText->ReadAt(pos, buf, size);
   return ReadFully(m_name, size, [&](size_t done) {
     return ::pread(m_fd, buf + done, size - done, static_cast<off_t>(pos + done));
   });
 }
 
 void TFileSource::Seek(uint64_t pos) {
+  if (m_pipeText) return m_pipeText->Seek(pos);
   if (::lseek(m_fd, static_cast<off_t>(pos), SEEK_SET) < 0) Fail("Cannot read file", m_name, errno);
 }
 
 uint64_t TFileSource::Size() const {
+  if (m_pipeText) return m_pipeText->Size();
   struct stat st {};
   if (::fstat(m_fd, &st) != 0) Fail("Cannot read file", m_name, errno);
   return static_cast<uint64_t>(st.st_size);

@@ -25,7 +25,8 @@ public:
 };
 
 // A file opened read-only. Failures raise ECurvellaError with the system's
-// message and the file name.
+// message and the file name. Folders, devices and sockets are refused; a pipe
+// is read to its end at once and served from memory.
 class TFileSource : public TByteSource {
 public:
   explicit TFileSource(std::string fileName);
@@ -42,6 +43,7 @@ public:
 private:
   std::string m_name;
   int m_fd = -1;
+  std::unique_ptr<TByteSource> m_pipeText;
 };
 
 class TMemorySource : public TByteSource {

@@ -1,6 +1,7 @@
 #include "core/readers/data_reader.h"
 
 #include "core/base/error.h"
+#include "core/base/file_read.h"
 #include "core/base/texts.h"
 #include "core/model/plots.h"
 
@@ -33,6 +34,31 @@ void TDataReader::OpenFile() {
 void TDataReader::SetSource(std::unique_ptr<TByteSource> source) {
   m_source = std::move(source);
   m_linePos = m_lineEnd = 0;
+  m_textPrepared = false;
+  m_textStart = 0;
+}
+
+// Text editors on Windows mark their UTF-8 with a byte-order mark and save
+// "Unicode" as UTF-16; read byte by byte, either would be misread.
+void TDataReader::PrepareText() {
+  m_textPrepared = true;
+  TByteSource& in = Input();
+  char head[4];
+  const TTextBom bom = DetectBom(std::string_view(head, in.ReadAt(0, head, sizeof head)));
+  switch (bom) {
+    case TTextBom::None: return;
+    case TTextBom::Utf8: m_textStart = BomSize(bom); return;
+    case TTextBom::Utf32LE:
+    case TTextBom::Utf32BE: throw ECurvellaError("Err_Utf32Text", {m_fileName});
+    case TTextBom::Utf16LE:
+    case TTextBom::Utf16BE: break;
+  }
+  std::string bytes(static_cast<size_t>(in.Size()), '\0');
+  in.Seek(0);
+  bytes.resize(in.Read(bytes.data(), bytes.size()));
+  std::string text = Utf16ToUtf8(std::string_view(bytes).substr(BomSize(bom)), bom == TTextBom::Utf16BE);
+  SetSource(std::make_unique<TMemorySource>(std::move(text), in.Name()));
+  m_textPrepared = true;
 }
 
 TByteSource& TDataReader::Input() {
@@ -41,7 +67,8 @@ TByteSource& TDataReader::Input() {
 }
 
 void TDataReader::Rewind() {
-  Input().Seek(0);
+  if (!m_textPrepared) PrepareText();
+  Input().Seek(m_textStart);
   m_points.Clear();
   m_movedCount = 0;
   m_linePos = m_lineEnd = 0;

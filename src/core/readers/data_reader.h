@@ -71,7 +71,9 @@ protected:
   double LastY() const { return m_points.LastY(); }
   // Moves the stored points into the request's arrays, cut to Count().
   void CutArrays();
-  // Back to the start of the input for a fresh pass.
+  // Back to the start of the text for a fresh pass. The first time, a UTF-8
+  // byte-order mark is stepped over and a UTF-16 text (with its mark) is
+  // decoded to UTF-8; UTF-32 raises Err_Utf32Text.
   void Rewind();
   TByteSource& Input();
 
@@ -83,8 +85,12 @@ protected:
   std::unique_ptr<TByteSource> m_source;
 
 private:
+  void PrepareText();
+
   TPointStore m_points;
   size_t m_movedCount = 0;
+  bool m_textPrepared = false;
+  uint64_t m_textStart = 0;
   // Read-ahead of ReadLine.
   std::unique_ptr<char[]> m_lineBuf;
   size_t m_linePos = 0;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include <strings.h>
+
 #include "core/base/error.h"
 #include "core/base/texts.h"
 
@@ -38,11 +40,29 @@ std::string TRSFileReader::SettingsFileName(const std::string& traceName) {
   return (hasExt ? traceName.substr(0, dot) : traceName) + ".set";
 }
 
+std::string TRSFileReader::FindSettingsFile(const std::string& traceName) {
+  namespace fs = std::filesystem;
+  const std::string exact = SettingsFileName(traceName);
+  std::error_code ec;
+  if (fs::exists(exact, ec)) return exact;
+  const fs::path wanted(exact);
+  const std::string stem = wanted.stem().string();
+  const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
+  // Several spellings ("x.Set", "x.SET") are possible; the first by name wins, so the choice does not vary.
+  std::string found;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != stem.size() + 4 || name.compare(0, stem.size(), stem) != 0) continue;
+    if (strcasecmp(name.c_str() + stem.size(), ".set") != 0) continue;
+    if (found.empty() || name < fs::path(found).filename().string()) found = (wanted.parent_path() / name).string();
+  }
+  return found;
+}
+
 TRSFileReader::TRSFileReader(TGraphAppendParams& params, const TReaderSettings* settings)
     : TDataReader(params, settings) {
-  const std::string setName = SettingsFileName(m_fileName);
-  std::error_code ec;
-  if (!std::filesystem::exists(setName, ec)) throw ECurvellaError("Err_NoRSSetFile", {setName});
+  const std::string setName = FindSettingsFile(m_fileName);
+  if (setName.empty()) throw ECurvellaError("Err_NoRSSetFile", {SettingsFileName(m_fileName)});
   OpenFile();
   m_settingsSource = std::make_unique<TFileSource>(setName);
 }

@@ -24,6 +24,9 @@ public:
 
   // The trace's name with its extension replaced by ".set".
   static std::string SettingsFileName(const std::string& traceName);
+  // The settings file beside the trace whatever the letter case of its
+  // extension (instruments write "TRACE.SET"); empty when there is none.
+  static std::string FindSettingsFile(const std::string& traceName);
 
   static constexpr int kPoints = 500;
   static constexpr int kVersionOffset = 41;

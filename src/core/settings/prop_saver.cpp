@@ -1,8 +1,11 @@
 #include "core/settings/prop_saver.h"
 
-#include <cstdio>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include "core/base/error.h"
+#include "core/base/file_read.h"
 #include "core/base/number_text.h"
 #include "core/settings/atomic_file.h"
 
@@ -13,6 +16,31 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool IsHeader(std::string_view line) { return line.size() >= 2 && line.front() == '[' && line.back() == ']'; }
+
+// A settings file is text; UTF-16 is turned into UTF-8 in place. Raises when the
+// text is of a kind that writing the settings back would destroy.
+void CheckSettingsText(std::string& text, const std::string& fileName) {
+  const TTextBom bom = DetectBom(text);
+  if (bom == TTextBom::Utf32LE || bom == TTextBom::Utf32BE) throw ECurvellaError("Err_Utf32Text", {fileName});
+  if (bom == TTextBom::Utf16LE || bom == TTextBom::Utf16BE)
+    text = Utf16ToUtf8(std::string_view(text).substr(2), bom == TTextBom::Utf16BE);
+  bool entries = false, header = false;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line = std::string_view(text).substr(pos, end - pos);
+    pos = end + 1;
+    // NUL bytes are what a crash or a power cut leaves in a file; other control bytes occur in
+    // stored texts (multi-line captions use byte 4).
+    if (line.find('\0') != std::string_view::npos) throw ECurvellaError("Err_IllegalChar");
+    if (line.starts_with(kUtf8Bom)) line.remove_prefix(kUtf8Bom.size());
+    if (TrimBlanks(line).empty() || line.front() == ';') continue;
+    if (IsHeader(line)) header = true;
+    else entries = true;
+  }
+  if (entries && !header) throw ECurvellaError("Err_SettingsNoSection");
+}
 
 }  // namespace
 
@@ -34,21 +62,27 @@ void TPropSaver::Clear() {
 
 void TPropSaver::Load() {
   Clear();
+  m_loadError.clear();
+  m_loadErrorFile.clear();
   if (m_fileName.empty()) return;
-  std::FILE* f = std::fopen(m_fileName.c_str(), "rb");
-  if (!f) return;
   std::string text;
-  char buf[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return;  // unreadable (a folder, an I/O error): the defaults apply
+  try {
+    struct stat st {};
+    if (::stat(m_fileName.c_str(), &st) != 0 && errno == ENOENT) return;  // no file yet: the defaults apply
+    text = ReadWholeFile(m_fileName, TPipeUse::Refuse);
+    CheckSettingsText(text, m_fileName);
+  } catch (const std::exception& e) {
+    m_loadError = e.what();
+    m_loadErrorFile = m_fileName;
+    return;
+  }
   LoadFromText(text, true);
 }
 
 void TPropSaver::Save() const {
   if (m_fileName.empty()) throw ECurvellaError::Plain("The settings text has no file to be saved to.");
+  if (!m_loadError.empty() && m_loadErrorFile == m_fileName)
+    throw ECurvellaError("Err_SettingsUnreadable", {m_fileName, m_loadError});
   ReplaceFileContents(m_fileName, SaveToText());
 }
 

@@ -42,10 +42,17 @@ public:
   const std::string& Section() const { return m_section; }
   void SetSection(std::string section) { m_section = std::move(section); }
 
-  // Replaces the text by the file's; a missing or unreadable file gives an empty text.
+  // Replaces the text by the file's; a missing or unreadable file gives an empty
+  // text. A file that exists but cannot be read or is no settings text (NUL
+  // bytes, UTF-32, entries without a section) sets LoadError(): overwriting it
+  // would lose what it holds. UTF-16 with a byte-order mark is decoded.
   void Load();
+  // Why the last Load() of FileName() failed; empty when it did not.
+  const std::string& LoadError() const { return m_loadError; }
   // Writes the text to FileName() (UTF-8, CR LF) through a temporary file that
-  // is renamed over the old one. Raises ECurvellaError naming the file on failure.
+  // is renamed over the old one. Raises ECurvellaError naming the file on
+  // failure, and Err_SettingsUnreadable, writing nothing, when the text was
+  // loaded from that file and its load failed.
   void Save() const;
 
   // With clear, everything known before is dropped and lines before the first
@@ -209,6 +216,8 @@ private:
   void Clear();
 
   std::string m_fileName;
+  std::string m_loadError;
+  std::string m_loadErrorFile;  // the file m_loadError is about
   std::string m_section = kDefaultSaverSection;
   std::vector<TSection> m_sections;  // in first-created order
   std::unordered_map<std::string, std::size_t> m_sectionIndex;

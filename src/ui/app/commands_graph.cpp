@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QWidget>
 
+#include "core/base/save_name.h"
 #include "core/base/texts.h"
 #include "core/calc/derived_graphs.h"
 #include "core/calc/graph_ops.h"
@@ -202,12 +203,18 @@ std::pair<QString, int> AskFormatFile(QWidget* parent, const TChartFormsSettings
   const QStringList filters = QtFilter(Txt("TChart_ConfigFilter")).split(QStringLiteral(";;"));
   QString filter;
   if (forms.WorkspaceFilter >= 1 && forms.WorkspaceFilter <= filters.size()) filter = filters[forms.WorkspaceFilter - 1];
-  const QString caption = TxtQ(save ? "TChart_ConfigSave" : "TChart_ConfigLoad");
-  const QString folder = Qs(forms.CurDirWorkspace);
-  const QString all = filters.join(QStringLiteral(";;"));
-  const QString file = save ? QFileDialog::getSaveFileName(parent, caption, folder, all, &filter)
-                            : QFileDialog::getOpenFileName(parent, caption, folder, all, &filter);
-  return {file, static_cast<int>(filters.indexOf(filter)) + 1};
+  QFileDialog dlg(parent, TxtQ(save ? "TChart_ConfigSave" : "TChart_ConfigLoad"), Qs(forms.CurDirWorkspace));
+  dlg.setNameFilters(filters);
+  if (!filter.isEmpty()) dlg.selectNameFilter(filter);
+  if (save) {
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    FollowFilterSuffix(dlg);
+  } else {
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+  }
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {QString(), 0};
+  return {dlg.selectedFiles().first(), static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1};
 }
 
 }  // namespace
@@ -217,7 +224,9 @@ void TwndCurvellaMain::actnFmtSavePlotSettingsExecute() {
   if (!plot) return;
   const auto [file, filterIndex] = AskFormatFile(this, m_app.ChartForms, true);
   if (file.isEmpty()) return;
-  SaveDiagramFormatChosen(m_app.ChartForms, Ss(file), filterIndex, plot->Chart());
+  const std::string name = DiagramFormatSaveName(Ss(file), filterIndex);
+  if (ReplaceQuestionNeeded(Ss(file), name) && !m_prompts->AskReplaceFile(name)) return;
+  SaveDiagramFormatChosen(m_app.ChartForms, name, filterIndex, plot->Chart());
 }
 
 void TwndCurvellaMain::actnFmtLoadPlotSettingsExecute() {

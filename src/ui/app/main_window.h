@@ -261,6 +261,8 @@ private:
   // ---- settings (main_window_settings.cpp) ----------------------------------
   void ReadSettings();
   void WriteSettings();
+  // True when the settings file reads; otherwise says why, once per run.
+  bool SettingsReadable(const TPropSaver& saver);
   std::vector<TToolbarItems> ToolbarItems() const;
   void ApplyToolbarItems(const std::vector<TToolbarItems>& items);
   void ReadToolbarPositions(const TPropSaver& saver);
@@ -348,6 +350,7 @@ private:
   QTimer m_startTimer;
   int m_languageListener = 0;
   bool m_destroying = false;
+  bool m_settingsProblemShown = false;
 };
 
 }  // namespace curvella::ui

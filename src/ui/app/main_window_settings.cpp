@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "core/base/language.h"
+#include "core/base/texts.h"
 #include "core/settings/prop_saver.h"
 #include "core/settings/settings_sections.h"
 #include "ui/app/app_context.h"
@@ -64,8 +65,18 @@ QList<QAction*> ToolbarButtons(QToolBar* tb) {
 // reading
 // ===========================================================================
 
+bool TwndCurvellaMain::SettingsReadable(const TPropSaver& saver) {
+  if (saver.LoadError().empty()) return true;
+  if (!m_settingsProblemShown) {
+    m_settingsProblemShown = true;
+    m_prompts->ShowError(TxtFmt("Err_SettingsUnreadable", {saver.FileName(), saver.LoadError()}));
+  }
+  return false;
+}
+
 void TwndCurvellaMain::ReadSettings() {
   TPropSaver saver(m_app.Paths.SettingsFile, true);
+  SettingsReadable(saver);
   TPreferences& prefs = m_app.Preferences;
   prefs.Load(saver);
   prefs.LoadStates(saver);
@@ -123,6 +134,8 @@ void TwndCurvellaMain::ReadSettings() {
 
 void TwndCurvellaMain::WriteSettings() {
   TPropSaver saver(m_app.Paths.SettingsFile, true);
+  // Defaults written over a file that could not be read would lose the user's whole configuration.
+  if (!SettingsReadable(saver)) return;
   m_app.Preferences.SaveStates(saver);
   saver.WriteInteger(kSectionPreferences, "Language", TLanguage::Instance().Active().localeId);
   saver.WriteBool(kSectionPreferences, "ShowHintValues", Action("actnToolToogleHintValues")->isChecked());

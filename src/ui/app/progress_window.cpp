@@ -143,4 +143,9 @@ TAnswer TProgressAwarePrompts::AskYesNoCancel(const std::string& text) {
   return m_inner.AskYesNoCancel(text);
 }
 
+bool TProgressAwarePrompts::AskReplaceFile(const std::string& fileName) {
+  m_progress.Hide();
+  return m_inner.AskReplaceFile(fileName);
+}
+
 }  // namespace curvella::ui

@@ -67,6 +67,7 @@ public:
   std::optional<TFileChoice> AskSaveProject(const std::string& folder, int filterIndex,
                                             const std::string& initialName) override;
   TAnswer AskYesNoCancel(const std::string& text) override;
+  bool AskReplaceFile(const std::string& fileName) override;
 
 private:
   IWindowPrompts& m_inner;

@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "core/base/texts.h"
 
@@ -109,18 +110,29 @@ std::optional<TFileChoice> TQtUserPrompts::AskSaveProject(const std::string& fol
   dlg.setNameFilters(filters);
   if (filterIndex >= 1 && filterIndex <= filters.size()) dlg.selectNameFilter(filters[filterIndex - 1]);
   dlg.setAcceptMode(QFileDialog::AcceptSave);
-  dlg.setDefaultSuffix(QStringLiteral("cprj"));
+  FollowFilterSuffix(dlg);
   if (!initialName.empty()) dlg.selectFile(Qs(initialName));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  // The name as chosen: the project commands decide its extension and form.
   const int index = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
-  QString name = dlg.selectedFiles().first();
-  if (index == 2 && !name.endsWith(QStringLiteral(".cprjz"), Qt::CaseInsensitive)) {
-    if (name.endsWith(QStringLiteral(".cprj"), Qt::CaseInsensitive)) name += QChar('z');
-    else name += QStringLiteral(".cprjz");
-  }
-  return TFileChoice{Ss(name), index < 1 ? 1 : index};
+  return TFileChoice{Ss(dlg.selectedFiles().first()), index < 1 ? 1 : index};
 }
 
 TAnswer TQtUserPrompts::AskYesNoCancel(const std::string& text) { return ui::AskYesNoCancel(m_parent, Qs(text)); }
+
+bool TQtUserPrompts::AskReplaceFile(const std::string& fileName) {
+  return ui::AskYesNo(m_parent, Qs(TxtFmt("Dlg_ReplaceFile", {fileName})));
+}
+
+void FollowFilterSuffix(QFileDialog& dialog) {
+  const auto apply = [&dialog](const QString& filter) {
+    // "Name (*.ext)" -> "ext"
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch m = pattern.match(filter);
+    dialog.setDefaultSuffix(m.hasMatch() ? m.captured(1).toLower() : QString());
+  };
+  apply(dialog.selectedNameFilter());
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, apply);
+}
 
 }  // namespace curvella::ui

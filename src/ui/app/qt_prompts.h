@@ -3,6 +3,7 @@
 // the translated Yes/No/Cancel texts.
 #pragma once
 
+#include <QFileDialog>
 #include <QString>
 #include <QWidget>
 
@@ -27,6 +28,11 @@ void ShowInfoBox(QWidget* parent, const QString& text);
 // Qt filter text from the program's "Text|*.ext|Text|*.ext" form.
 QString QtFilter(const std::string& pipeFilter);
 
+// Makes a save dialog add the extension of the filter in use ("*.cprjz" gives
+// "cprjz") to a name typed without one, so that its overwrite question is
+// about the name the file will have.
+void FollowFilterSuffix(QFileDialog& dialog);
+
 // Every box the main window shows goes through this, so tests can answer.
 class IWindowPrompts : public IUserPrompts, public IProjectDialogs {
 public:
@@ -47,6 +53,7 @@ public:
   std::optional<TFileChoice> AskSaveProject(const std::string& folder, int filterIndex,
                                             const std::string& initialName) override;
   TAnswer AskYesNoCancel(const std::string& text) override;
+  bool AskReplaceFile(const std::string& fileName) override;
 
 private:
   QWidget* m_parent;

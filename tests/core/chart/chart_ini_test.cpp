@@ -329,7 +329,9 @@ TEST(ChartIniFiles, DefaultFormatFollowsTheSettingsFile) {
   EXPECT_EQ(fresh.Title.Lines, a.Title.Lines);
 }
 
-TEST(ChartIniFiles, DialogChoiceGoesByFilterNotExtension) {
+// A saved format is listed among the recent ones and read again by its
+// extension, so the extension it ends up with decides how it is written.
+TEST(ChartIniFiles, SavedFormatsAreWrittenAsTheirNameSaysAndLoadedByFilter) {
   TTempDir dir;
   TChartFormsSettings settings;
   std::vector<std::string> saved, loaded;
@@ -338,23 +340,42 @@ TEST(ChartIniFiles, DialogChoiceGoesByFilterNotExtension) {
   TChart a;
   VaryLooks(a, 1);
 
-  const std::string iniNamedXml = (dir.Path() / "look.xml").string();
-  SaveDiagramFormatChosen(settings, iniNamedXml, 1, a);
-  EXPECT_EQ(ReadAll(iniNamedXml).rfind("[VERSION]", 0), 0u) << "filter 1 writes INI whatever the name";
-  EXPECT_EQ(settings.WorkspaceFilter, 1);
-  EXPECT_EQ(settings.CurDirWorkspace, dir.Path().string());
+  struct TCase {
+    const char* typed;
+    int filter;
+    const char* name;
+    const char* head;
+  };
+  const TCase cases[] = {
+      {"look", 1, "look.ini", "[VERSION]"},
+      {"look", 2, "look.xml", "<?xml"},
+      {"typed.XML", 1, "typed.XML", "<?xml"},
+      {"typed.ini", 2, "typed.ini", "[VERSION]"},
+      {"v1.2", 2, "v1.2.xml", "<?xml"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " filter " + std::to_string(c.filter));
+    const std::string typed = (dir.Path() / c.typed).string();
+    const std::string name = DiagramFormatSaveName(typed, c.filter);
+    EXPECT_EQ(name, (dir.Path() / c.name).string());
+    SaveDiagramFormatChosen(settings, name, c.filter, a);
+    EXPECT_EQ(ReadAll(name).rfind(c.head, 0), 0u);
+    EXPECT_EQ(settings.WorkspaceFilter, c.filter);
+    EXPECT_EQ(settings.CurDirWorkspace, dir.Path().string());
+    EXPECT_EQ(saved.back(), name);
+    TChart b;
+    LoadRecentDiagramFormat(name, b);
+    EXPECT_EQ(b.Foot, a.Foot);
+  }
 
-  const std::string xmlNamedIni = (dir.Path() / "look.ini").string();
-  SaveDiagramFormatChosen(settings, xmlNamedIni, 2, a);
-  EXPECT_EQ(ReadAll(xmlNamedIni).rfind("<?xml", 0), 0u);
-  EXPECT_EQ(settings.WorkspaceFilter, 2);
-  EXPECT_EQ(saved, (std::vector<std::string>{iniNamedXml, xmlNamedIni}));
-
+  // The load dialog's filter, not the extension, says how a chosen file is read.
+  const std::string xml = (dir.Path() / "look.xml").string();
+  const std::string ini = (dir.Path() / "look.ini").string();
   TChart b;
-  LoadDiagramFormatChosen(settings, xmlNamedIni, 2, b);
+  LoadDiagramFormatChosen(settings, xml, 2, b);
   EXPECT_EQ(b.Title, a.Title);
-  EXPECT_EQ(loaded, std::vector<std::string>{xmlNamedIni});
-  EXPECT_THROW(LoadDiagramFormatChosen(settings, iniNamedXml, 2, b), ECurvellaError) << "INI text is no XML";
+  EXPECT_EQ(loaded, std::vector<std::string>{xml});
+  EXPECT_THROW(LoadDiagramFormatChosen(settings, ini, 2, b), ECurvellaError) << "INI text is no XML";
 }
 
 TEST(ChartIniFiles, RecentFormatPicksByExtension) {

@@ -31,6 +31,7 @@ TEST(FormatClipboard, HeaderCheck) {
   const Case cases[] = {
       {"[CHART_AXIS]\r\nAxisVisible=0\r\n", true},
       {"[chart_axis]\r\nAxisVisible=0\r\n", true},
+      {"\xEF\xBB\xBF[CHART_AXIS]\r\nAxisVisible=0\r\n", true},  // a byte-order mark from the copying editor
       {"[CHART_AXIS]", false},  // nothing after the header
       {" [CHART_AXIS]\r\nA=1", false},
       {"[CHART_LEGEND]\r\nVisible=0\r\n", false},
@@ -101,6 +102,9 @@ TEST(FormatClipboard, FramePen) {
   EXPECT_EQ(c.Frame, TChartPen{});
   ASSERT_TRUE(PasteFramePenFormatText(text, c));
   EXPECT_EQ(c.Frame, pen);
+  TChart marked;
+  ASSERT_TRUE(PasteFramePenFormatText("\xEF\xBB\xBF" + text, marked));
+  EXPECT_EQ(marked.Frame, pen);
 }
 
 TEST(FormatClipboard, WholeChartPasteTakesAnyTextAndNoTexts) {

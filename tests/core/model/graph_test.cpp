@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/model/project_file.h"
 #include "model_world.h"
+#include "support/temp_dir.h"
 
 using namespace curvella;
 using namespace curvella::test;
@@ -140,4 +142,50 @@ TEST(Graph, SelfInverseOperationsRestoreTheValues) {
   EXPECT_EQ(g.ValuesX(), y);
   g.SwapXY();
   EXPECT_EQ(g.ValuesX(), x);
+}
+
+// A formula edit whose computation fails must not leave the new code beside
+// the old values: saved so, the project would no longer load.
+TEST(Graph, AFailedFormulaEditRestoresTheFormulaAndRecordsNothing) {
+  struct TCase {
+    const char* name;
+    TFormulaParams edit;
+  };
+  const TCase cases[] = {
+      {"no Y statement", {"Y_max = 100;", {0, 2, 1, 3, true}}},
+      {"division by zero", {"Y = 1/X", {0, 2, 1, 3, true}}},
+      {"one point", {"Y = 3*X", {0, 2, 1, 1, false}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TModelWorld w;
+    TTempDir dir;
+    const TFormulaParams original{"Y = 2*X", {0, 2, 1, 3, true}};
+    TGraph* g = w.Plot().AddGraph(std::make_unique<TGraphAppendParams>(std::make_unique<TFormulaParams>(original)),
+                                  nullptr);
+    ASSERT_NE(g, nullptr);
+    const TValueArray y = g->ValuesY();
+    const size_t undoSteps = w.history.Count();
+
+    EXPECT_ANY_THROW(g->EditFormula([&](TFormulaParams& p) {
+      p = c.edit;
+      return true;
+    }));
+    EXPECT_EQ(g->FormulaParams->Code, original.Code);
+    EXPECT_EQ(g->FormulaParams->Range.Max, original.Range.Max);
+    EXPECT_EQ(g->FormulaParams->Range.Points, original.Range.Points);
+    EXPECT_EQ(g->FormulaParams->Range.UseStep, original.Range.UseStep);
+    EXPECT_EQ(g->Source, "2*X");
+    EXPECT_EQ(g->Title(), "2*X");
+    EXPECT_EQ(g->ValuesY(), y);
+    EXPECT_EQ(w.history.Count(), undoSteps);
+
+    const std::string file = (dir.Path() / "p.cprj").string();
+    WriteProjectFile(w.plots, nullptr, file, false);
+    TModelWorld loaded;
+    LoadProject(loaded.plots, file, false);
+    ASSERT_EQ(loaded.plots.Items(0)->GraphCount(), 1u);
+    EXPECT_EQ(loaded.plots.Items(0)->GraphAt(0)->FormulaParams->Code, original.Code);
+    EXPECT_EQ(loaded.plots.Items(0)->GraphAt(0)->ValuesY(), y);
+  }
 }

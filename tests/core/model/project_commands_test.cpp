@@ -104,3 +104,68 @@ TEST(ProjectCommands, SavingOneDiagramLeavesTheProjectsFileAlone) {
   LoadProject(check.plots, part, true);
   EXPECT_EQ(check.plots.Items(0)->Title(), "edited");
 }
+
+// The extension that ends up on the file decides the form, so that opening
+// reads what saving wrote; a name that got its extension after the dialog is
+// asked about again when such a file exists.
+TEST(ProjectCommands, SaveAsNameAndFormFollowTheFinalExtension) {
+  struct TCase {
+    const char* typed;
+    int filter;
+    const char* saved;
+    bool compressed;
+  };
+  const TCase cases[] = {
+      {"a", 1, "a.cprj", false},
+      {"a", 2, "a.cprjz", true},
+      {"a.cprjz", 1, "a.cprjz", true},
+      {"a.CPRJZ", 1, "a.CPRJZ", true},
+      {"a.cprj", 2, "a.cprj", false},
+      {"run.2", 2, "run.2.cprjz", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " filter " + std::to_string(c.filter));
+    EXPECT_EQ(ProjectSaveName(c.typed, c.filter).FileName, c.saved);
+    EXPECT_EQ(ProjectSaveName(c.typed, c.filter).Compressed, c.compressed);
+
+    TWorld w;
+    w.model.AddValues("g", {1, 2}, {3, 4});
+    w.dialogs.files = {TFileChoice{w.File(c.typed), c.filter}};
+    ASSERT_TRUE(w.commands.SaveAs());
+    EXPECT_EQ(w.model.plots.FileName, w.File(c.saved));
+    EXPECT_EQ(w.model.plots.Compressed, c.compressed);
+    EXPECT_TRUE(w.dialogs.questions.empty());
+    TModelWorld reopened;
+    EXPECT_NO_THROW(LoadProject(reopened.plots, w.File(c.saved), IsCompressedName(w.File(c.saved))));
+  }
+}
+
+TEST(ProjectCommands, AnExistingFileUnderTheFinalNameIsAskedAboutAgain) {
+  TWorld w;
+  w.model.AddValues("g", {1, 2}, {3, 4});
+  const std::string existing = w.File("name.cprjz");
+  WriteProjectFile(w.model.plots, nullptr, existing, true);
+  const std::string before = ReadAll(existing);
+  w.model.Plot().SetTitle("new");
+
+  w.dialogs.files = {TFileChoice{w.File("name"), 2}};
+  w.dialogs.answers = {TAnswer::No};
+  EXPECT_FALSE(w.commands.SaveAs());
+  ASSERT_EQ(w.dialogs.questions.size(), 1u);
+  EXPECT_EQ(w.dialogs.questions[0], "File \"" + existing + "\" already exists.\r\n\r\nReplace it?");
+  EXPECT_EQ(ReadAll(existing), before);
+  EXPECT_TRUE(w.model.plots.IsNew);
+
+  w.dialogs.files = {TFileChoice{w.File("name"), 2}};
+  w.dialogs.answers = {TAnswer::Yes};
+  EXPECT_TRUE(w.commands.SaveAs());
+  EXPECT_EQ(w.model.plots.FileName, existing);
+  TModelWorld check;
+  LoadProject(check.plots, existing, true);
+  EXPECT_EQ(check.plots.Items(0)->Title(), "new");
+
+  // The dialog asked about this very name already.
+  w.dialogs.files = {TFileChoice{existing, 2}};
+  EXPECT_TRUE(w.commands.SaveAs());
+  EXPECT_EQ(w.dialogs.questions.size(), 2u);
+}

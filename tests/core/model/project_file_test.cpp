@@ -6,6 +6,7 @@
 
 #include "core/chart/annotation.h"
 #include "model_world.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 using namespace curvella;
@@ -144,6 +145,8 @@ TEST(ProjectFile, LoadFailuresNameTheCause) {
   WriteProjectFile(src.plots, nullptr, packed, true);
   auto doc = [&](const std::string& name, const std::string& body) { return dir.Write(name, kHead + body); };
 
+  const std::string folder = (dir.Path() / "folder.cprj").string();
+  std::filesystem::create_directory(folder);
   struct Case { std::string file; bool compressed; std::string expected; };
   const Case cases[] = {
       {plain, true, "zlib"},
@@ -154,6 +157,11 @@ TEST(ProjectFile, LoadFailuresNameTheCause) {
       {doc("noy.cprj", "<CurvellaProject Version=\"1\"><Plot><Graphs><Graph><Values Count=\"1\"><Point X=\"1\"/>"
                        "</Values></Graph></Graphs></Plot></CurvellaProject>"), false, "is not a valid floating point value"},
       {doc("bad.cprj", "<CurvellaProject Version=\"1\"><Plot>"), false, "Error while loading project"},
+      // Files that are not plain files fail at once, never wait and never try to allocate their "size".
+      {folder, false, "Cannot open file \"" + folder + "\". Is a directory."},
+      {folder, true, "Cannot open file \"" + folder + "\". Is a directory."},
+      {MakeCharDevice(dir.Path(), "zero.cprj", 1, 5), false, "It is not a regular file"},
+      {MakeFifo(dir.Path(), "nobody-writes.cprj"), false, "No document element found"},
   };
   for (const auto& c : cases) {
     const std::string message = LoadError(c.file, c.compressed);

@@ -168,3 +168,13 @@ TEST(ClipboardReader, TextWithoutNumbersAddsNothingAndSaysNothing) {
   EXPECT_TRUE(w.prompts.errors.empty());
   EXPECT_EQ(w.history.Count(), 0u);
 }
+
+TEST(ClipboardReader, AByteOrderMarkBeforePropertiesIsSkipped) {
+  TClipboardWorld w;
+  const TColor red = 0x00102030;
+  w.Paste("\xEF\xBB\xBF" + PropertiesText(red, 3, true) + "1\t10\r\n2\t20\r\n");
+  ASSERT_EQ(w.Plot().GraphCount(), 1u);
+  EXPECT_EQ(PointsOf(*w.Plot().GraphAt(0)), (TPoints{{1, 10}, {2, 20}}));
+  EXPECT_EQ(w.Format(0).Color, red);
+  EXPECT_EQ(w.Format(0).LinePen.Width, 3);
+}

@@ -156,6 +156,39 @@ TEST(RSFileReader, SettingsFileReplacesTheExtension) {
   EXPECT_EQ(TRSFileReader::SettingsFileName("a.b.TR2"), "a.b.set");
 }
 
+// Instruments write upper-case names ("TRACE.TR1" beside "TRACE.SET").
+TEST(RSFileReader, SettingsFileIsFoundWhateverTheCaseOfItsExtension) {
+  struct TCase {
+    const char* trace;
+    const char* set;  // nullptr: none
+  };
+  const TCase cases[] = {
+      {"TRACE.TR1", "TRACE.SET"},
+      {"trace.tr2", "trace.Set"},
+      {"Mixed.Tr3", "Mixed.set"},
+      {"TRACE.TR4", nullptr},
+  };
+  const std::string trace = Trace("1.80", {{951, Levels(0)}});
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.trace);
+    TTempDir dir;
+    const std::string path = dir.Write(c.trace, trace);
+    dir.Write("trace.set.bak", SetFile(0, 1, 0, 1));  // near misses are not taken
+    dir.Write("TRACEX.SET", SetFile(0, 1, 0, 1));
+    if (!c.set) {
+      std::string message;
+      EXPECT_EQ(ErrorConst([&] { ReadFile<TRSFileReader>(path); }, &message), "Err_NoRSSetFile");
+      EXPECT_NE(message.find(TRSFileReader::SettingsFileName(path)), std::string::npos) << message;
+      continue;
+    }
+    dir.Write(c.set, SetFile(1e6, 5e8, 0, 0));
+    EXPECT_EQ(TRSFileReader::FindSettingsFile(path), (dir.Path() / c.set).string());
+    const TReadResult r = ReadFile<TRSFileReader>(path);
+    ASSERT_EQ(r.X.size(), 500u);
+    EXPECT_EQ(r.X.front(), 1e6);
+  }
+}
+
 TEST(DagatronFileReaders, KeepsDistinctPositiveReadingsWithoutStampsAndUnits) {
   TTempDir dir;
   const std::string log = dir.Write("log.txt",

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/base/error.h"
 #include "core/settings/prop_saver.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 using namespace curvella;
+using curvella::test::MakeCharDevice;
+using curvella::test::MakeFifo;
 using curvella::test::ReadAll;
 using curvella::test::TTempDir;
 
@@ -128,4 +133,80 @@ TEST(PropSaverFile, FailedWriteLeavesTheOldFileIntact) {
 
   s.Save();  // and with room again, it works
   EXPECT_EQ(TPropSaver(file).ReadString("BIG", "Key1999", ""), std::string(100, 'x'));
+}
+
+// Writing defaults over a settings file that could not be read would lose the
+// user's whole configuration: the load says why, and Save leaves the file be.
+TEST(PropSaverFile, AFileThatCannotBeReadIsNeverOverwritten) {
+  struct TCase {
+    const char* name;
+    std::function<std::string(const TTempDir&)> make;
+    const char* reason;
+  };
+  const TCase cases[] = {
+      {"folder",
+       [](const TTempDir& d) {
+         fs::create_directory(d.Path() / "s.ini");
+         return (d.Path() / "s.ini").string();
+       },
+       "Is a directory"},
+      {"zeros after a crash", [](const TTempDir& d) { return d.Write("s.ini", std::string(4096, '\0')); },
+       "Illegal symbol"},
+      {"zeros after a section",
+       [](const TTempDir& d) { return d.Write("s.ini", std::string("[A]\r\nx=1\r\n\0\0\0\0", 14)); },
+       "Illegal symbol"},
+      {"utf-32", [](const TTempDir& d) { return d.Write("s.ini", std::string("\xFF\xFE\0\0[\0\0\0", 8)); },
+       "UTF-32"},
+      {"entries without a section", [](const TTempDir& d) { return d.Write("s.ini", "Language=1049\r\n"); },
+       "no [section] line"},
+      {"fifo", [](const TTempDir& d) { return MakeFifo(d.Path(), "s.ini"); }, "not a regular file"},
+      {"device", [](const TTempDir& d) { return MakeCharDevice(d.Path(), "s.ini", 1, 5); }, "not a regular file"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempDir dir;
+    const std::string file = c.make(dir);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const std::string oldBytes = S_ISREG(before.st_mode) ? ReadAll(file) : "";
+
+    TPropSaver s(file);
+    EXPECT_NE(s.LoadError().find(c.reason), std::string::npos) << s.LoadError();
+    s.WriteInteger("PREFERENCES", "Language", 1033);
+    try {
+      s.Save();
+      ADD_FAILURE() << "saved";
+    } catch (const ECurvellaError& e) {
+      EXPECT_EQ(e.ConstName(), "Err_SettingsUnreadable");
+      EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    if (S_ISREG(before.st_mode)) {
+      EXPECT_EQ(ReadAll(file), oldBytes);
+    }
+
+    // Saved under another name, the text goes out as usual.
+    s.SetFileName((dir.Path() / "copy.ini").string());
+    EXPECT_NO_THROW(s.Save());
+  }
+}
+
+TEST(PropSaverFile, MissingCommentOnlyAndUtf16FilesLoadWithoutError) {
+  TTempDir dir;
+  const TPropSaver missing((dir.Path() / "none.ini").string());
+  EXPECT_EQ(missing.LoadError(), "");
+
+  const TPropSaver comments(dir.Write("c.ini", "; nothing yet\r\n\r\n"));
+  EXPECT_EQ(comments.LoadError(), "");
+
+  std::string utf16 = "\xFF\xFE";
+  for (char ch : std::string("[PREFERENCES]\r\nLanguage=1049\r\n")) utf16 += ch, utf16 += '\0';
+  TPropSaver decoded(dir.Write("u.ini", utf16));
+  EXPECT_EQ(decoded.LoadError(), "");
+  EXPECT_EQ(decoded.ReadInteger("Language", 0), 1049);
+  decoded.Save();  // written back as UTF-8
+  EXPECT_EQ(ReadAll(decoded.FileName()), "[PREFERENCES]\r\nLanguage=1049\r\n\r\n");
 }

@@ -133,6 +133,22 @@ TEST(MainWindowStart, SettingsWrittenAtExitAreReadAtNextStart) {
   EXPECT_EQ(w.geometry().size(), QSize(900, 640));
 }
 
+// Defaults written over a settings file that could not be read would lose the
+// user's whole configuration: it is reported once and left alone.
+TEST(MainWindowStart, AnUnreadableSettingsFileIsReportedOnceAndKept) {
+  const std::string broken = "Language=1049\r\n" + std::string(64, '\0');
+  TWindowWorld world(broken);
+  world.Start();
+  world.W().RecentProjects().Add("/data/one.cprj");
+  world.Stop();
+  ASSERT_EQ(world.Prompts.Errors.size(), 1u);
+  EXPECT_NE(world.Prompts.Errors[0].find("The settings file \"" + world.SettingsFile() + "\" could not be read"),
+            std::string::npos)
+      << world.Prompts.Errors[0];
+  EXPECT_NE(world.Prompts.Errors[0].find("Illegal symbol"), std::string::npos) << world.Prompts.Errors[0];
+  EXPECT_EQ(curvella::test::ReadAll(world.SettingsFile()), broken);
+}
+
 TEST(MainWindowStart, ShortcutsSectionReplacesTheDefaults) {
   TWindowWorld world("[SHORTCUTS]\r\nactnDiagNew=16462\r\nactnNoSuchCommand=65\r\n");
   TwndCurvellaMain& w = world.Start();
