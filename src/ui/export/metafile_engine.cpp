@@ -186,6 +186,7 @@ void TMetafileEngine::updateState(const QPaintEngineState& state) {
   if (flags & DirtyBrush) m_brush = state.brush();
   if (flags & DirtyFont) m_font = state.font();
   if (flags & DirtyTransform) m_transform = state.transform();
+  const bool wasClipped = m_clipEnabled;
   if (flags & DirtyClipEnabled) m_clipEnabled = state.isClipEnabled();
   if (flags & (DirtyClipPath | DirtyClipRegion)) {
     const Qt::ClipOperation op = state.clipOperation();
@@ -193,7 +194,7 @@ void TMetafileEngine::updateState(const QPaintEngineState& state) {
     if (flags & DirtyClipPath) r = m_transform.map(state.clipPath()).boundingRect();
     else r = m_transform.mapRect(QRectF(state.clipRegion().boundingRect()));
     if (op == Qt::NoClip) m_clip.reset();
-    else if (op == Qt::IntersectClip && m_clip) m_clip = m_clip->intersected(r);
+    else if (op == Qt::IntersectClip && m_clip && wasClipped) m_clip = m_clip->intersected(r);
     else m_clip = r;
     if (op != Qt::NoClip) m_clipEnabled = true;
   }

@@ -1,5 +1,6 @@
 // Metafiles read back: header and bounds, the record kinds a scene makes,
 // coordinates, text and clipping, and a real chart from the example project.
+#include <QFile>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
@@ -198,7 +199,26 @@ TEST(MetafileWriter, ExampleChartBecomesLinesTextAndBoxes) {
     painter.Paint(p, QRect(QPoint(0, 0), size), plot, options);
   };
 
-  const TEmf emf = ReadEmf(RenderMetafile(TMetafileKind::Emf, size, paint));
+  const QByteArray emfBytes = RenderMetafile(TMetafileKind::Emf, size, paint);
+  const QByteArray wmfBytes = RenderMetafile(TMetafileKind::Wmf, size, paint);
+  // For a look by eye (e.g. beside LibreOffice's rendering of the metafiles).
+  const QString folder = qEnvironmentVariable("CURVELLA_DOC_IMAGES");
+  if (!folder.isEmpty()) {
+    auto save = [&](const QString& name, const QByteArray& bytes) {
+      QFile f(folder + "/" + name);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+    };
+    save(QStringLiteral("example_chart.emf"), emfBytes);
+    save(QStringLiteral("example_chart.wmf"), wmfBytes);
+    QImage png(size, QImage::Format_RGB32);
+    QPainter p(&png);
+    paint(p);
+    p.end();
+    png.save(folder + "/example_chart.png");
+  }
+
+  const TEmf emf = ReadEmf(emfBytes);
   const int scale = EmfScale(emf);
   std::vector<QString> texts;
   size_t longestLine = 0;
@@ -219,7 +239,7 @@ TEST(MetafileWriter, ExampleChartBecomesLinesTextAndBoxes) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("resonance")), texts.end());
   EXPECT_GT(CountByType(emf)[kEmrRectangle], 0);
 
-  const TWmf wmf = ReadWmf(RenderMetafile(TMetafileKind::Wmf, size, paint));
+  const TWmf wmf = ReadWmf(wmfBytes);
   std::map<uint32_t, int> counts = CountByType(wmf);
   EXPECT_GT(counts[kMetaPolyline], 0);
   EXPECT_EQ(counts[kMetaExtTextOut], static_cast<int>(texts.size()));
