@@ -1,6 +1,8 @@
 // Plain (placeable) Windows metafile records through libuemf: the same
 // logical units as the enhanced kind, ANSI text, objects numbered from 0.
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include <uwmf.h>
 
@@ -24,7 +26,7 @@ U_RECT16 Rect16(const QRect& r) {
 
 class TWmfSink final : public TGdiSink {
 public:
-  TWmfSink(QSize size, int scale) {
+  TWmfSink(QSize size, int scale) : m_scale(scale) {
     // As for the enhanced kind: the bytes come from libuemf's buffer.
     if (wmf_start("/dev/null", 1 << 16, 1 << 16, &m_wt) || wmf_htable_create(128, 128, &m_wht))
       throw ECurvellaError::Plain("Cannot start a metafile");
@@ -98,14 +100,22 @@ public:
     CloseClip();
     Append(U_WMREOF_set());
     if (wmf_finish(m_wt)) throw ECurvellaError::Plain("Cannot finish a metafile");
-    return QByteArray(m_wt->buf, static_cast<qsizetype>(m_wt->used));
+    QByteArray bytes(m_wt->buf, static_cast<qsizetype>(m_wt->used));
+    // libuemf counts the placeable header in the file's size; the size field
+    // counts the metafile behind it, which is what players check.
+    const uint32_t words = static_cast<uint32_t>((bytes.size() - U_SIZE_WMRPLACEABLE) / 2);
+    std::memcpy(bytes.data() + U_SIZE_WMRPLACEABLE + offsetof(U_WMRHEADER, Sizew), &words, sizeof words);
+    return bytes;
   }
 
 protected:
   uint32_t CreatePen(const TPenSpec& pen) override {
     uint32_t handle = 0;
+    // Readers draw a styled pen solid unless it is a hairline, as GDI does.
+    const bool hairline = (pen.Style & 0x0F) != 0 && pen.Width <= m_scale * 3 / 2;
     const U_PEN p = pen.Color.isValid()
-                        ? U_PEN_set(static_cast<uint16_t>(pen.Style), static_cast<uint16_t>(pen.Width), Ref(pen.Color))
+                        ? U_PEN_set(static_cast<uint16_t>(pen.Style), static_cast<uint16_t>(hairline ? 0 : pen.Width),
+                                    Ref(pen.Color))
                         : U_PEN_set(U_PS_NULL, 0, colorref3_set(0, 0, 0));
     Append(wcreatepenindirect_set(&handle, m_wht, p));
     return handle;
@@ -156,6 +166,7 @@ private:
     return out;
   }
 
+  int m_scale;
   WMFTRACK* m_wt = nullptr;
   WMFHANDLES* m_wht = nullptr;
   QColor m_textColor;

@@ -57,6 +57,12 @@ QImage Rendered(const std::string& pdf, const TTempDir& dir) {
   return QImage(out + ".png");
 }
 
+// For a look by eye, into the folder of the documentation pictures.
+void SaveForEye(const QImage& image, const char* name) {
+  const QString folder = qEnvironmentVariable("CURVELLA_DOC_IMAGES");
+  if (!folder.isEmpty()) image.save(folder + "/" + name);
+}
+
 // The smallest rectangle holding every pixel that is not white.
 QRect InkBounds(const QImage& image) {
   QRect r;
@@ -79,6 +85,7 @@ TEST(PrintChart, PdfPageHoldsTheChartInsideTheMargins) {
     EXPECT_EQ(PageCount(pdf), 1);
     const QImage page = Rendered(w.file, w.dir);
     ASSERT_FALSE(page.isNull()) << "pdftoppm could not render the file";
+    SaveForEye(page, asImage ? "print_page_image.png" : "print_page.png");
     EXPECT_GT(page.width(), page.height());  // landscape
     const QRectF area(page.width() * 0.10, page.height() * 0.20, page.width() * 0.60, page.height() * 0.75);
     const QRect ink = InkBounds(page);
@@ -151,6 +158,7 @@ TEST_F(PrintWindow, OpensWithStoredValuesAndLandscapeByDefault) {
   EXPECT_FALSE(window->ShowMarginsBox()->isChecked());
   EXPECT_EQ(window->MarginBox(TMarginSide::Bottom)->value(), 8);
   EXPECT_TRUE(window->windowTitle().startsWith(QString::fromStdString(Txt("TChart_PrintDlg"))));
+  SaveForEye(window->grab().toImage(), "print_window.png");
   const TPrintSettings shown = window->Settings();
   EXPECT_EQ(shown.Margins, (TPrintMargins{5, 6, 7, 8}));
   EXPECT_EQ(shown.Orientation, 1);
