@@ -95,7 +95,7 @@ TEST_F(PrintCommandsUntouched, DirectPrintingAloneLeavesTheStoredSettings) {
   world.Stop();
   const std::string ini = curvella::test::ReadAll(world.SettingsFile());
   EXPECT_NE(ini.find("ShowMargins=0"), std::string::npos) << ini;
-  EXPECT_EQ(ini.find("Margins="), std::string::npos) << ini;
+  EXPECT_EQ(ini.find("\nMargins="), std::string::npos) << ini;
 }
 
 }  // namespace

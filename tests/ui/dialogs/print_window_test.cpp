@@ -114,7 +114,9 @@ TEST(PrintChart, NothingPrintedIsReportedNotAnnounced) {
   // A native printer without a name: no printer is installed.
   QPrinter none;
   none.setOutputFormat(QPrinter::NativeFormat);
-  if (none.printerName().isEmpty()) EXPECT_NE(PrintChart(none, w.chart.plot, kDefaultPrintMargins, false, 1), "");
+  if (none.printerName().isEmpty()) {
+    EXPECT_NE(PrintChart(none, w.chart.plot, kDefaultPrintMargins, false, 1), "");
+  }
 }
 
 TEST(PrintChart, PrintLooksAreWhiteAndComeBack) {
