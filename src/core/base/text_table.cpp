@@ -101,6 +101,8 @@ const std::vector<TEntry>& Table() {
       {"Progress_LoadProject", "Loading %s"},
       {"Progress_SaveProject", "Saving %s"},
       {"Progress_Compute", "Computing %s"},
+      // Our own: printing that did not happen is reported, not announced as sent.
+      {"TChart_PrintFailed", "The diagram could not be printed on \"%s\"."},
 
       // Expression evaluator.
       {"EscCodeLine", "Error in line:"},

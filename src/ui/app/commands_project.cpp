@@ -79,9 +79,9 @@ void TwndCurvellaMain::actnDiagSaveAsExecute() {
 }
 
 void TwndCurvellaMain::actnDiagSaveImgExecute() { NotAvailableHere(); }
-void TwndCurvellaMain::actnDiagPrintExecute() { NotAvailableHere(); }
-void TwndCurvellaMain::actnDiagPrintWithPreviewExecute() { NotAvailableHere(); }
-void TwndCurvellaMain::actnDiagPrinterSetupExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnDiagPrintExecute() { PrintDiagram(false); }
+void TwndCurvellaMain::actnDiagPrintWithPreviewExecute() { PrintDiagram(true); }
+void TwndCurvellaMain::actnDiagPrinterSetupExecute() { SetUpPrinter(); }
 
 // ===========================================================================
 // Tools

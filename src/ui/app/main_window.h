@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "core/chart/print_settings.h"
 #include "core/model/graph_array.h"
 #include "core/model/plots.h"
 #include "core/settings/settings_types.h"
@@ -28,6 +30,7 @@ class QComboBox;
 class QDockWidget;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QSpinBox;
 class QTabWidget;
 class QToolBar;
@@ -107,6 +110,10 @@ public:
   QMenu* ChartContextMenu() const { return m_menuChartContext; }
   // Starts the external viewer without a shell; tests replace it.
   std::function<bool(const QString& program, const QStringList& args)> StartDetached;
+  // The program's printer, made at first use (tests point it at a PDF file).
+  QPrinter& Printer();
+  // The remembered print settings (CHART_PRINT), read at first use.
+  const TPrintSettings& PrintSettings();
   // The point-picking operation of a search window; none until search windows exist.
   bool PointPickingActive() const { return false; }
 
@@ -281,6 +288,10 @@ private:
   void SetSelectedTitleText(const std::string& text);
   void PasteWithReader(bool table);
   void LoadRecentFormat(const std::string& fileName);
+  // Print (commands_print.cpp): direct or through the print window; the setup.
+  void PrintDiagram(bool preview);
+  void SetUpPrinter();
+  void StorePrintSettings(const TPrintSettings& settings);
   static const TReaderClass* DelimitedReader();
 
   // Charts let go of a diagram before it dies (the events come after).
@@ -300,6 +311,9 @@ private:
   std::unique_ptr<TPlots> m_plots;
   std::unique_ptr<TConsoleHost> m_console;
   std::unique_ptr<TProjectCommands> m_projectCommands;
+  std::shared_ptr<QPrinter> m_printer;  // shared: deleted where QPrinter is known
+  std::optional<TPrintSettings> m_printSettings;
+  bool m_printSettingsStored = false;
 
   std::unordered_map<std::string, QAction*> m_actions;
   const TActionDef* m_runningAction = nullptr;
