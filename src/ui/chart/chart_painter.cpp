@@ -93,7 +93,9 @@ constexpr size_t kFastLineMinPoints = 20000;
 
 bool TChartPainter::FastLine(const QPainter& painter, const TLineSeries& series, const TDrawn& drawn,
                              const TPaintOptions& options) const {
-  if (!options.FastLines || drawn.SortedX) return false;  // sorted lines are reduced per pixel column instead
+  // Sorted lines are reduced per pixel column instead; without reduction
+  // every point goes to QPainter, for comparisons.
+  if (!options.FastLines || !options.Decimate || drawn.SortedX) return false;
   const TGraph* graph = series.Graph();
   if (!graph || graph->ValueCount() < kFastLineMinPoints) return false;
   const TChartPen& pen = series.Format().LinePen;

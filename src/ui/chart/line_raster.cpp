@@ -137,7 +137,7 @@ private:
     const double slope = (b1 - b0) / da;
     // 16.16 fixed point, biased by 2 so the shifts floor values down to -1.
     long long b = static_cast<long long>((b0 + (i0 - a0) * slope + 2) * 65536.0);
-    const long long step = std::llround(slope * 65536.0);
+    const auto step = static_cast<long long>(slope * 65536.0);  // |slope| <= 1: truncation errs by 1/65536 a step
     const auto rows = static_cast<unsigned>(bSize);
     for (int i = i0; i <= i1; ++i, b += step) {
       if constexpr (kAntialias) {
