@@ -17,8 +17,26 @@ constexpr double kOuterGap = 2;
 constexpr double kLineGrip = 3;   // the axis can be clicked this far inside the plot area
 constexpr int kMaxFitRounds = 12;
 constexpr double kMinLabelGap = 10;  // free pixels between neighbouring labels, beyond the separation
+constexpr qsizetype kMaxLabelChars = 15;  // wider default-format labels switch to the exponent form
 
 double Pow10(int n) { return std::pow(10.0, n); }
+
+double Shown(double value, int factor) { return factor != 0 ? value / Pow10(factor) : value; }
+
+// The default format fails at extreme magnitudes: a 1e-18 axis reads "0" at
+// every tick, a 5e21 one gives 29-character labels. The exponent form is used
+// then, unless it cannot tell the ticks apart either.
+bool ExponentReadsBetter(const std::vector<double>& ticks, const TValueFormatter& own,
+                         const TValueFormatter& exponent, int factor) {
+  auto repeats = [&](const TValueFormatter& f) {
+    for (size_t i = 1; i < ticks.size(); ++i)
+      if (f.Format(Shown(ticks[i], factor)) == f.Format(Shown(ticks[i - 1], factor))) return true;
+    return false;
+  };
+  for (double v : ticks)
+    if (QString::fromStdString(own.Format(Shown(v, factor))).size() > kMaxLabelChars) return true;
+  return repeats(own) && !repeats(exponent);
+}
 
 QStringList LabelLines(const TChartAxis& axis, const QString& text) {
   if (!axis.LabelsMultiLine) return {text};
@@ -27,8 +45,7 @@ QStringList LabelLines(const TChartAxis& axis, const QString& text) {
 
 TTextBlock LabelBlock(const TChartAxis& axis, const TValueFormatter& formatter, double value, int factor,
                       const TAxisContext& c) {
-  const double shown = factor != 0 ? value / Pow10(factor) : value;
-  const QString text = QString::fromStdString(formatter.Format(shown));
+  const QString text = QString::fromStdString(formatter.Format(Shown(value, factor)));
   return MakeTextBlock(LabelLines(axis, text), ToQFont(axis.LabelsFont), ToQColor(axis.LabelsFont.Color), c.Device);
 }
 
@@ -46,8 +63,14 @@ double Across(const TChartAxis& axis, bool horizontal, const QSizeF& size) {
 
 QString AxisLabelText(const TChartAxis& axis, double value, const TAxisContext& context) {
   const TValueFormatter formatter(axis.AxisValuesFormat, context.Decimal, context.Group);
-  const double shown = context.Factor != 0 ? value / Pow10(context.Factor) : value;
-  return QString::fromStdString(formatter.Format(shown));
+  const double shown = Shown(value, context.Factor);
+  std::string text = formatter.Format(shown);
+  // As on the axis: a value the default format shows as zero or too wide
+  // reads better in the exponent form.
+  if (axis.AxisValuesFormat == kDefaultAxisValuesFormat && std::isfinite(shown) &&
+      ((shown != 0 && text == formatter.Format(0.0)) || QString::fromStdString(text).size() > kMaxLabelChars))
+    text = TValueFormatter(kShortExponentFormat, context.Decimal, context.Group).Format(shown);
+  return QString::fromStdString(text);
 }
 
 TAxisLayout LayoutAxis(const TChartAxis& axis, bool horizontal, const QRectF& plot, const TDataRange& data,
@@ -95,21 +118,39 @@ TAxisLayout LayoutAxis(const TChartAxis& axis, bool horizontal, const QRectF& pl
   a.TickOut = std::max(0.0, a.TickOut);
 
   // Labels: as many as fit with the separation the axis asks for.
-  const TValueFormatter formatter(axis.AxisValuesFormat, c.Decimal, c.Group);
+  const TValueFormatter ownFormat(axis.AxisValuesFormat, c.Decimal, c.Group);
+  const TValueFormatter exponentForm(kShortExponentFormat, c.Decimal, c.Group);
+  const bool mayUseExponent = axis.AxisValuesFormat == kDefaultAxisValuesFormat;
+  const TValueFormatter* formatter = &ownFormat;
   const double sep = 1 + std::max(0, axis.LabelsSeparation) / 100.0;
   const double spanLength = std::max(1.0, a.SpanEnd - a.SpanStart);
   const bool labels = axis.Visible && axis.Labels;
   if (labels) {
-    double estimate = 1;
-    for (double v : {min, max, (min + max) / 2})
-      estimate = std::max(estimate, Along(axis, horizontal, LabelBlock(axis, formatter, v, c.Factor, c).Size));
     const int rows = axis.LabelsAlternate ? 2 : 1;
     const double minGap = kMinLabelGap * c.Scale;
-    int maxMajor = std::max(1, static_cast<int>(spanLength * rows / (estimate * sep + minGap)));
+    auto widest = [&](const std::vector<double>& values) {
+      double w = 1;
+      for (double v : values)
+        w = std::max(w, Along(axis, horizontal, LabelBlock(axis, *formatter, v, c.Factor, c).Size));
+      return w;
+    };
+    auto majorFor = [&](double width) {
+      return std::max(1, static_cast<int>(spanLength * rows / (width * sep + minGap)));
+    };
+    int maxMajor = majorFor(widest({min, max, (min + max) / 2}));
+    // The ticks sit at round values, mostly shorter than the ends: measure a
+    // division at that density and let the fitting below thin it out.
+    const TScaleDiv trial = TScaleEngine::Divide(axis, min, max, maxMajor);
+    if (mayUseExponent && ExponentReadsBetter(trial.Major, ownFormat, exponentForm, c.Factor))
+      formatter = &exponentForm;
+    maxMajor = std::max(maxMajor, majorFor(widest(trial.Major)));
     for (int round = 0; round < kMaxFitRounds; ++round) {
       a.Div = TScaleEngine::Divide(axis, min, max, maxMajor);
+      if (formatter == &ownFormat && mayUseExponent &&
+          ExponentReadsBetter(a.Div.Major, ownFormat, exponentForm, c.Factor))
+        formatter = &exponentForm;
       a.Labels.clear();
-      for (double v : a.Div.Major) a.Labels.push_back({v, LabelBlock(axis, formatter, v, c.Factor, c), {}});
+      for (double v : a.Div.Major) a.Labels.push_back({v, LabelBlock(axis, *formatter, v, c.Factor, c), {}});
       bool fits = true;
       for (size_t i = 0, j = rows; j < a.Labels.size() && fits; ++i, ++j) {
         const double gap = std::fabs(a.Map.Transform(a.Labels[j].Value) - a.Map.Transform(a.Labels[i].Value));

@@ -102,10 +102,11 @@ TChartLayout LayoutChart(const TChartLayoutInput& in) {
   out.DataY = in.Y;
   QRectF area = in.Bounds.adjusted(kOuter * s, kOuter * s, -kOuter * s, -kOuter * s);
 
-  out.Title = MeasureTitle(chart.Title, in.Device, s);
-  out.SubTitle = MeasureTitle(chart.SubTitle, in.Device, s);
-  out.Foot = MeasureTitle(chart.Foot, in.Device, s);
-  out.SubFoot = MeasureTitle(chart.SubFoot, in.Device, s);
+  const double titleWidth = area.width();
+  out.Title = MeasureTitle(chart.Title, in.Device, s, titleWidth);
+  out.SubTitle = MeasureTitle(chart.SubTitle, in.Device, s, titleWidth);
+  out.Foot = MeasureTitle(chart.Foot, in.Device, s, titleWidth);
+  out.SubFoot = MeasureTitle(chart.SubFoot, in.Device, s, titleWidth);
   PlaceTitle(out.Title, in.Bounds, area, true, s);
   PlaceTitle(out.SubTitle, in.Bounds, area, true, s);
   PlaceTitle(out.SubFoot, in.Bounds, area, false, s);

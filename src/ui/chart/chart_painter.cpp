@@ -1,12 +1,14 @@
 #include "ui/chart/chart_painter.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include "core/chart/chart.h"
 #include "core/chart/multi_selector.h"
 #include "core/model/plot.h"
 #include "ui/chart/axis_painter.h"
+#include "ui/chart/line_raster.h"
 #include "ui/chart/paint_style.h"
 #include "ui/chart/pointer_painter.h"
 #include "ui/chart/selection_handles.h"
@@ -55,16 +57,15 @@ void TChartPainter::PrepareGeometry(const TChart& chart, double pixelsPerUnit, b
     r.PixelsPerUnit = pixelsPerUnit;
     r.Lines = f.LinePen.Visible && f.LinePen.Style != TPenStyle::psClear;
     r.Markers = f.Pointer.Visible && f.Pointer.Style != TPointerStyle::psNothing;
-    r.MarkerReach = r.Markers ? PointerReach(f.Pointer, m_layout.Scale) : 0;
     r.Decimate = decimate;
     const TSeriesStats* stats = m_cache.Stats(*s);
-    m_geometry[s] = {&m_cache.Geometry(*s, r), stats && stats->Monotonic};
+    m_geometry[s] = {r, stats && stats->Monotonic};
   }
 }
 
 const TSeriesGeometry* TChartPainter::GeometryOf(const TLineSeries* series) const {
   auto it = m_geometry.find(series);
-  return it == m_geometry.end() ? nullptr : it->second.Geometry;
+  return it == m_geometry.end() ? nullptr : &m_cache.Geometry(*series, it->second.Request);
 }
 
 bool TChartPainter::SortedX(const TLineSeries* series) const {
@@ -82,6 +83,49 @@ const TChartLayout& TChartPainter::Layout(const QPaintDevice* device, const QRec
 // ===========================================================================
 // Painting
 // ===========================================================================
+
+namespace {
+
+// Below this QPainter is quick enough and exact.
+constexpr size_t kFastLineMinPoints = 20000;
+
+}  // namespace
+
+bool TChartPainter::FastLine(const QPainter& painter, const TLineSeries& series, const TDrawn& drawn,
+                             const TPaintOptions& options) const {
+  // Sorted lines are reduced per pixel column instead; without reduction
+  // every point goes to QPainter, for comparisons.
+  if (!options.FastLines || !options.Decimate || drawn.SortedX) return false;
+  const TGraph* graph = series.Graph();
+  if (!graph || graph->ValueCount() < kFastLineMinPoints) return false;
+  const TChartPen& pen = series.Format().LinePen;
+  if (pen.Style != TPenStyle::psSolid) return false;
+  const QPaintEngine* engine = painter.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster) return false;  // vector output keeps its paths
+  const QTransform t = painter.deviceTransform();
+  if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) return false;
+  return PenWidth(pen, m_layout.Scale) * std::max(t.m11(), t.m22()) <= 1;
+}
+
+void TChartPainter::PaintFastLine(QPainter& painter, const TLineSeries& series, const TGeometryRequest& g,
+                                  const TPaintOptions& options) {
+  const QTransform t = painter.deviceTransform();
+  TRasterRequest r;
+  r.XMap = g.XMap;
+  r.YMap = g.YMap;
+  r.Clip = t.mapRect(g.Plot).toAlignedRect();
+  r.ScaleX = t.m11();
+  r.ScaleY = t.m22();
+  r.DX = t.dx();
+  r.DY = t.dy();
+  r.Antialias = options.Antialias;
+  const TCoverage& coverage = m_cache.Coverage(series, r);
+  if (coverage.Rect.isEmpty()) return;
+  painter.save();
+  painter.setClipRect(g.Plot, Qt::IntersectClip);
+  painter.drawImage(t.inverted().mapRect(QRectF(coverage.Rect)), CoverageImage(coverage, SeriesColor(series)));
+  painter.restore();
+}
 
 const TChartLayout& TChartPainter::Paint(QPainter& painter, const QRect& rect, const TPlot& plot,
                                          TPaintOptions options) {
@@ -111,11 +155,28 @@ const TChartLayout& TChartPainter::Paint(QPainter& painter, const QRect& rect, c
   painter.setClipRect(l.Plot, Qt::IntersectClip);
   PaintAxisGrid(painter, l.Bottom, l.Plot, s);
   PaintAxisGrid(painter, l.Left, l.Plot, s);
+  painter.restore();
+  std::vector<std::pair<const TLineSeries*, const TSeriesGeometry*>> markers;
   for (size_t i = 0; i < chart.SeriesCount(); ++i) {
     const TLineSeries* series = chart.SeriesAt(i);
-    if (const TSeriesGeometry* g = GeometryOf(series)) PaintSeries(painter, *series, *g, s, options.Antialias);
+    auto it = m_geometry.find(series);
+    if (it == m_geometry.end()) continue;
+    TDrawn& d = it->second;
+    TGeometryRequest r = d.Request;
+    if (r.Lines && FastLine(painter, *series, d, options)) {
+      PaintFastLine(painter, *series, d.Request, options);
+      r.Lines = false;
+    }
+    if (!r.Lines && !r.Markers) continue;
+    const TSeriesGeometry& g = m_cache.Geometry(*series, r);
+    if (r.Lines) {
+      painter.save();
+      painter.setClipRect(l.Plot, Qt::IntersectClip);
+      PaintSeriesLines(painter, *series, g, s, options.Antialias);
+      painter.restore();
+    }
+    if (r.Markers) markers.emplace_back(series, &g);
   }
-  painter.restore();
 
   const QPen frame = ToQPen(chart.Frame, s);
   if (frame.style() != Qt::NoPen) {
@@ -125,6 +186,8 @@ const TChartLayout& TChartPainter::Paint(QPainter& painter, const QRect& rect, c
   }
   PaintAxis(painter, l.Bottom, s);
   PaintAxis(painter, l.Left, s);
+  // Markers whose centre is in the plot area are drawn whole, over its edge.
+  for (const auto& [series, g] : markers) PaintSeriesMarkers(painter, *series, *g, s, options.Antialias);
   PaintLegend(painter, chart, l.Legend, s);
   for (const TTitleLayout* t : {&l.Title, &l.SubTitle, &l.Foot, &l.SubFoot}) PaintTitle(painter, *t, s);
   for (const TAnnotationLayout& a : l.Annotations) PaintAnnotation(painter, a, s);

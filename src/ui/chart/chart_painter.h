@@ -31,6 +31,7 @@ struct TPaintOptions {
   QLocale Locale;                                // separators of axis labels
   bool Decimate = true;                          // off only to compare with drawing every point
   bool Antialias = true;                         // of the lines and markers
+  bool FastLines = true;                         // off only to compare with QPainter drawing every segment
 };
 
 class TChartPainter {
@@ -43,7 +44,9 @@ public:
                              const TPaintOptions& options = {});
 
   const TChartLayout& LastLayout() const { return m_layout; }
-  // The drawn geometry of a line from the last Paint; null when not drawn.
+  // The geometry of a line as the last Paint or Layout placed it (built on
+  // the first ask: a line drawn into a coverage buffer has none until then);
+  // null when not drawn.
   const TSeriesGeometry* GeometryOf(const TLineSeries* series) const;
   // Whether the line's X values never decrease (from the last Paint).
   bool SortedX(const TLineSeries* series) const;
@@ -52,11 +55,18 @@ public:
 private:
   void PrepareLayout(const QPaintDevice* device, const QRect& rect, const TChart& chart, const TPaintOptions& options);
   void PrepareGeometry(const TChart& chart, double pixelsPerUnit, bool decimate);
+  struct TDrawn;
+  // A long unsorted line with a 1-pixel solid pen on a raster device goes
+  // through the coverage buffer; the rest is stroked by QPainter.
+  bool FastLine(const QPainter& painter, const TLineSeries& series, const TDrawn& drawn,
+                const TPaintOptions& options) const;
+  void PaintFastLine(QPainter& painter, const TLineSeries& series, const TGeometryRequest& request,
+                     const TPaintOptions& options);
 
-  TSeriesCache m_cache;
+  mutable TSeriesCache m_cache;  // GeometryOf fills it on demand
   TChartLayout m_layout;
   struct TDrawn {
-    const TSeriesGeometry* Geometry = nullptr;
+    TGeometryRequest Request;  // with the lines, as the hit tester needs them
     bool SortedX = false;
   };
   std::unordered_map<const TLineSeries*, TDrawn> m_geometry;

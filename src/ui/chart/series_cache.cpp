@@ -37,8 +37,11 @@ const TSeriesGeometry& TSeriesCache::Geometry(const TLineSeries& series, const T
   TGeometryKey key{r.XMap.Min(), r.XMap.Max(), r.XMap.P1(),        r.XMap.P2(),     r.YMap.Min(),
                    r.YMap.Max(), r.YMap.P1(), r.YMap.P2(),        r.XMap.Logarithmic(), r.YMap.Logarithmic(),
                    r.Plot.left(), r.Plot.top(), r.Plot.width(),   r.Plot.height(), r.PixelsPerUnit,
-                   r.MarkerReach, r.Lines,    r.Markers,          r.Decimate};
-  if (!e.HaveGeometry || !(e.GeometryKey == key)) {
+                   r.Lines,       r.Markers,  r.Decimate};
+  TGeometryKey withLines = key;
+  withLines.Lines = true;
+  const bool served = e.HaveGeometry && (e.GeometryKey == key || (!key.Lines && e.GeometryKey == withLines));
+  if (!served) {
     TGeometryRequest request = r;
     request.X = e.Values.X;
     request.Y = e.Values.Y;
@@ -51,6 +54,25 @@ const TSeriesGeometry& TSeriesCache::Geometry(const TLineSeries& series, const T
     e.HaveGeometry = true;
   }
   return e.Geometry;
+}
+
+const TCoverage& TSeriesCache::Coverage(const TLineSeries& series, const TRasterRequest& r) {
+  TEntry& e = EntryFor(series);
+  const TRasterKey key{r.XMap.Min(),    r.XMap.Max(),    r.XMap.P1(),     r.XMap.P2(),         r.YMap.Min(),
+                       r.YMap.Max(),    r.YMap.P1(),     r.YMap.P2(),     r.XMap.Logarithmic(), r.YMap.Logarithmic(),
+                       r.Clip.left(),   r.Clip.top(),    r.Clip.width(),  r.Clip.height(),     r.ScaleX,
+                       r.ScaleY,        r.DX,            r.DY,            r.Antialias};
+  if (!e.HaveCoverage || !(e.CoverageKey == key)) {
+    TRasterRequest request = r;
+    request.X = e.Values.X;
+    request.Y = e.Values.Y;
+    request.Count = e.Values.Count;
+    RasterizeLine(request, e.Coverage);
+    ++m_rasterBuilds;
+    e.CoverageKey = key;
+    e.HaveCoverage = true;
+  }
+  return e.Coverage;
 }
 
 void TSeriesCache::Prune(const TChart& chart) {

@@ -1,12 +1,13 @@
 // Per-line memory of the painter: the value statistics, kept while the values
-// stay the same, and the device geometry, kept while the values, the view size
-// and the axis limits stay the same. A repaint of an unchanged chart costs
-// only the drawing.
+// stay the same, and the device geometry and the coverage buffer of a line
+// drawn into one, kept while the values, the view size and the axis limits
+// stay the same. A repaint of an unchanged chart costs only the drawing.
 #pragma once
 
 #include <cstdint>
 #include <unordered_map>
 
+#include "ui/chart/line_raster.h"
 #include "ui/chart/series_geometry.h"
 #include "ui/chart/series_stats.h"
 
@@ -21,12 +22,16 @@ class TSeriesCache {
 public:
   // Null when the line has no graph behind it.
   const TSeriesStats* Stats(const TLineSeries& series);
+  // A geometry with lines also serves a request for the markers alone.
   const TSeriesGeometry& Geometry(const TLineSeries& series, const TGeometryRequest& request);
+  // The request's values are the line's own.
+  const TCoverage& Coverage(const TLineSeries& series, const TRasterRequest& request);
   // Forgets lines that left the chart.
   void Prune(const TChart& chart);
   void Clear() { m_entries.clear(); }
   // How many times a geometry was built (not taken from the cache).
   size_t GeometryBuilds() const { return m_builds; }
+  size_t CoverageBuilds() const { return m_rasterBuilds; }
 
 private:
   struct TValuesKey {
@@ -39,9 +44,17 @@ private:
   struct TGeometryKey {
     double XMin = 0, XMax = 0, XP1 = 0, XP2 = 0, YMin = 0, YMax = 0, YP1 = 0, YP2 = 0;
     bool XLog = false, YLog = false;
-    double Left = 0, Top = 0, Width = 0, Height = 0, Ppu = 0, MarkerReach = 0;
+    double Left = 0, Top = 0, Width = 0, Height = 0, Ppu = 0;
     bool Lines = false, Markers = false, Decimate = false;
     bool operator==(const TGeometryKey&) const = default;
+  };
+  struct TRasterKey {
+    double XMin = 0, XMax = 0, XP1 = 0, XP2 = 0, YMin = 0, YMax = 0, YP1 = 0, YP2 = 0;
+    bool XLog = false, YLog = false;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    double ScaleX = 0, ScaleY = 0, DX = 0, DY = 0;
+    bool Antialias = false;
+    bool operator==(const TRasterKey&) const = default;
   };
   struct TEntry {
     TValuesKey Values;
@@ -50,11 +63,14 @@ private:
     bool HaveGeometry = false;
     TGeometryKey GeometryKey;
     TSeriesGeometry Geometry;
+    bool HaveCoverage = false;
+    TRasterKey CoverageKey;
+    TCoverage Coverage;
   };
   TEntry& EntryFor(const TLineSeries& series);
 
   std::unordered_map<const TLineSeries*, TEntry> m_entries;
-  size_t m_builds = 0;
+  size_t m_builds = 0, m_rasterBuilds = 0;
 };
 
 }  // namespace curvella::ui

@@ -239,7 +239,7 @@ void BuildMonotonicLines(const TGeometryRequest& r, TPolylineBuilder& b, size_t 
 }
 
 void BuildMarkers(const TGeometryRequest& r, TSeriesGeometry& g, size_t start, size_t end) {
-  const QRectF area = r.Plot.adjusted(-r.MarkerReach, -r.MarkerReach, r.MarkerReach, r.MarkerReach);
+  const QRectF area = r.Plot;
   const long left = static_cast<long>(std::floor(area.left())), top = static_cast<long>(std::floor(area.top()));
   const long width = static_cast<long>(std::ceil(area.right())) - left + 1;
   const long height = static_cast<long>(std::ceil(area.bottom())) - top + 1;

@@ -22,7 +22,7 @@ struct TSeriesGeometry {
   std::vector<QPointF> Points;
   std::vector<int> Indices;     // the data index of each point
   std::vector<int> PartStarts;  // each part is one polyline up to the next start
-  std::vector<QPoint> Markers;  // pointer centres, at most one per pixel
+  std::vector<QPoint> Markers;  // pointer centres inside the plot area, at most one per pixel
   std::vector<int> MarkerIndices;
   size_t PartCount() const { return PartStarts.size(); }
   size_t PartEnd(size_t part) const { return part + 1 < PartStarts.size() ? PartStarts[part + 1] : Points.size(); }
@@ -39,7 +39,6 @@ struct TGeometryRequest {
   double PixelsPerUnit = 1;    // device pixels per logical pixel (columns are device pixels)
   bool Lines = true;
   bool Markers = false;
-  double MarkerReach = 0;      // markers this far outside the plot area still show
   bool Decimate = true;        // off only to compare against drawing every point
 };
 

@@ -14,7 +14,8 @@ QColor SeriesColor(const TLineSeries& series) {
   return ToQColor(f.Color, ToQColor(f.LinePen.Color));
 }
 
-void PaintSeries(QPainter& painter, const TLineSeries& series, const TSeriesGeometry& g, double scale, bool antialias) {
+void PaintSeriesLines(QPainter& painter, const TLineSeries& series, const TSeriesGeometry& g, double scale,
+                      bool antialias) {
   const TSeriesFormat& f = series.Format();
   const QColor color = SeriesColor(series);
   const QPen pen = ToQPen(f.LinePen, scale, color);
@@ -29,7 +30,12 @@ void PaintSeries(QPainter& painter, const TLineSeries& series, const TSeriesGeom
     }
     painter.restore();
   }
-  if (f.Pointer.Visible) PaintPointers(painter, g.Markers, f.Pointer, color, scale, antialias);
+}
+
+void PaintSeriesMarkers(QPainter& painter, const TLineSeries& series, const TSeriesGeometry& g, double scale,
+                        bool antialias) {
+  const TSeriesPointer& pointer = series.Format().Pointer;
+  if (pointer.Visible) PaintPointers(painter, g.Markers, pointer, SeriesColor(series), scale, antialias);
 }
 
 }  // namespace curvella::ui

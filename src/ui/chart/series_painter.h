@@ -1,5 +1,6 @@
 // Draws a line's prepared geometry: its polylines with the line pen in the
-// line's colour, then its point markers.
+// line's colour (clipped to the plot area by the caller), and its point
+// markers (drawn whole, after the frame).
 #pragma once
 
 #include <QColor>
@@ -17,7 +18,9 @@ struct TSeriesGeometry;
 // The colour a line is drawn in: its series colour, else its pen's.
 QColor SeriesColor(const TLineSeries& series);
 
-void PaintSeries(QPainter& painter, const TLineSeries& series, const TSeriesGeometry& geometry, double scale,
-                 bool antialias = true);
+void PaintSeriesLines(QPainter& painter, const TLineSeries& series, const TSeriesGeometry& geometry, double scale,
+                      bool antialias = true);
+void PaintSeriesMarkers(QPainter& painter, const TLineSeries& series, const TSeriesGeometry& geometry, double scale,
+                        bool antialias = true);
 
 }  // namespace curvella::ui

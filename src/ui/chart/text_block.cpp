@@ -16,6 +16,39 @@ QStringList SplitLines(const std::string& text) {
   return s.split(QLatin1Char('\n'));
 }
 
+QStringList FitLines(const QStringList& lines, const QFont& font, const QPaintDevice* device, double width,
+                     int maxRows) {
+  const QFontMetricsF fm(font, device);
+  auto fits = [&](const QString& text) { return fm.horizontalAdvance(text) <= width; };
+  QStringList out;
+  for (const QString& line : lines) {
+    if (fits(line)) {
+      out << line;
+      continue;
+    }
+    QStringList rows;
+    QString row;
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    qsizetype w = 0;
+    for (; w < words.size(); ++w) {
+      const QString joined = row.isEmpty() ? words[w] : row + QLatin1Char(' ') + words[w];
+      if (row.isEmpty() || fits(joined)) {
+        row = joined;  // a single word wider than the room is elided below
+        continue;
+      }
+      if (rows.size() + 1 >= maxRows) break;  // the last row takes the rest, elided
+      rows << row;
+      row = words[w];
+    }
+    for (qsizetype k = w; k < words.size(); ++k) row += QLatin1Char(' ') + words[k];
+    rows << row;
+    for (QString& r : rows)
+      if (!fits(r)) r = fm.elidedText(r, Qt::ElideRight, width);
+    out << rows;
+  }
+  return out;
+}
+
 TTextBlock MakeTextBlock(const QStringList& lines, const QFont& font, const QColor& color, const QPaintDevice* device) {
   TTextBlock b;
   b.Lines = lines;

@@ -26,6 +26,11 @@ struct TTextBlock {
 
 // Lines split at CR LF, LF or CR.
 QStringList SplitLines(const std::string& text);
+// Lines no wider than width: broken at spaces, at most maxRows rows from each
+// line, the end elided ("...") when the words or rows run out of room. The
+// start of a text always stays readable.
+QStringList FitLines(const QStringList& lines, const QFont& font, const QPaintDevice* device, double width,
+                     int maxRows = 3);
 TTextBlock MakeTextBlock(const QStringList& lines, const QFont& font, const QColor& color, const QPaintDevice* device);
 // The box a block occupies when turned by angle degrees (counter-clockwise).
 QSizeF RotatedSize(const QSizeF& size, double angle);

@@ -29,7 +29,7 @@ Qt::Alignment LineAlignment(TTextAlignment a) {
 
 }  // namespace
 
-TTitleLayout MeasureTitle(const TChartTitle& title, const QPaintDevice* device, double s) {
+TTitleLayout MeasureTitle(const TChartTitle& title, const QPaintDevice* device, double s, double maxWidth) {
   TTitleLayout t;
   t.Title = &title;
   QStringList lines;
@@ -38,7 +38,9 @@ TTitleLayout MeasureTitle(const TChartTitle& title, const QPaintDevice* device, 
   for (const QString& line : lines) anyText = anyText || !line.trimmed().isEmpty();
   if (!title.Visible || !anyText) return t;
   t.Shown = true;
-  t.Text = MakeTextBlock(lines, ToQFont(title.Font), ToQColor(title.Font.Color), device);
+  const QFont font = ToQFont(title.Font);
+  const double room = std::max(1.0, maxWidth - 2 * kTitlePadX * s);
+  t.Text = MakeTextBlock(FitLines(lines, font, device, room), font, ToQColor(title.Font.Color), device);
   t.Rect = QRectF(0, 0, std::ceil(t.Text.Size.width() + 2 * kTitlePadX * s),
                   std::ceil(t.Text.Size.height() + 2 * kTitlePadY * s));
   return t;

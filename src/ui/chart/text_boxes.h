@@ -24,8 +24,9 @@ struct TTitleLayout {
   QRectF Rect;         // the box around the text
 };
 
-// Measured with the box at (0, 0).
-TTitleLayout MeasureTitle(const TChartTitle& title, const QPaintDevice* device, double scale);
+// Measured with the box at (0, 0), no wider than maxWidth: longer lines are
+// wrapped at spaces or cut at the end, so their start stays readable.
+TTitleLayout MeasureTitle(const TChartTitle& title, const QPaintDevice* device, double scale, double maxWidth);
 void PaintTitle(QPainter& painter, const TTitleLayout& title, double scale);
 
 struct TAnnotationLayout {

@@ -12,6 +12,7 @@ namespace curvella::ui {
 namespace {
 
 constexpr int kMaxFrac = 30;
+constexpr int kSignificant = 15;
 
 // Splits at ";" outside quotes.
 std::vector<std::string_view> SplitSections(std::string_view f) {
@@ -41,6 +42,55 @@ std::string Grouped(const std::string& digits, const std::string& sep) {
     out += digits[i];
   }
   return out;
+}
+
+// A magnitude as decimal digits: 0.Digits times 10^PointPos, without
+// trailing zeros (no digits at all for zero).
+struct TDecimal {
+  std::string Digits;
+  int PointPos = 0;
+};
+
+// Doubles carry about 16 digits, the last one binary noise: 1000.34 is
+// 1000.340000000000032. Fifteen are all a value is trusted with.
+TDecimal SignificantDigits(double magnitude) {
+  TDecimal d;
+  if (!(magnitude > 0)) return d;
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, kSignificant - 1);
+  const std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
+  const size_t e = text.find('e');
+  for (size_t i = 0; i < e; ++i)
+    if (text[i] != '.') d.Digits += text[i];
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+  d.PointPos = exponent + 1;
+  while (!d.Digits.empty() && d.Digits.back() == '0') d.Digits.pop_back();
+  return d;
+}
+
+// Rounds half up to the first keep digits (keep may be zero or negative: the
+// value then rounds to zero or to one unit of the place before the first).
+void RoundDigits(TDecimal& d, int keep) {
+  if (keep >= static_cast<int>(d.Digits.size())) return;
+  if (keep < 0) {
+    d.Digits.clear();
+    return;
+  }
+  const bool up = d.Digits[static_cast<size_t>(keep)] >= '5';
+  d.Digits.resize(static_cast<size_t>(keep));
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && d.Digits[static_cast<size_t>(i)] == '9') d.Digits[static_cast<size_t>(i--)] = '0';
+    if (i >= 0) {
+      ++d.Digits[static_cast<size_t>(i)];
+    } else {
+      d.Digits.insert(d.Digits.begin(), '1');
+      ++d.PointPos;
+    }
+  }
+  while (!d.Digits.empty() && d.Digits.back() == '0') d.Digits.pop_back();
+  if (d.Digits.empty()) d.PointPos = 0;
 }
 
 }  // namespace
@@ -108,15 +158,23 @@ TValueFormatter::TSection TValueFormatter::ParseSection(std::string_view f) {
 }
 
 std::string TValueFormatter::FormatFixed(double magnitude, const TSection& s, bool& allZero) const {
-  char buf[400];
-  auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, s.MaxFrac);
-  std::string text = r.ec == std::errc() ? std::string(buf, r.ptr) : FormatNumber(magnitude);
-  const size_t dot = text.find('.');
-  std::string intPart = text.substr(0, dot);
-  std::string frac = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+  TDecimal d = SignificantDigits(magnitude);
+  // Keep the integer digits and MaxFrac decimals.
+  RoundDigits(d, d.PointPos + s.MaxFrac);
+  std::string intPart, frac;
+  if (d.PointPos <= 0) {
+    intPart = "0";
+    frac = std::string(static_cast<size_t>(std::min(-d.PointPos, s.MaxFrac)), '0') + d.Digits;
+  } else {
+    intPart = d.Digits.substr(0, static_cast<size_t>(d.PointPos));
+    intPart.resize(static_cast<size_t>(d.PointPos), '0');
+    if (static_cast<size_t>(d.PointPos) < d.Digits.size()) frac = d.Digits.substr(static_cast<size_t>(d.PointPos));
+  }
+  frac.resize(static_cast<size_t>(s.MaxFrac), '0');
   while (static_cast<int>(frac.size()) > s.MinFrac && !frac.empty() && frac.back() == '0') frac.pop_back();
   allZero = std::all_of(intPart.begin(), intPart.end(), [](char c) { return c == '0'; }) &&
             std::all_of(frac.begin(), frac.end(), [](char c) { return c == '0'; });
+  if (allZero) intPart = "0";
   if (intPart == "0" && s.MinInt == 0) intPart.clear();
   while (static_cast<int>(intPart.size()) < s.MinInt) intPart.insert(intPart.begin(), '0');
   std::string out = s.Grouping ? Grouped(intPart, m_group) : intPart;
@@ -128,21 +186,15 @@ std::string TValueFormatter::FormatFixed(double magnitude, const TSection& s, bo
 
 std::string TValueFormatter::FormatScientific(double magnitude, const TSection& s, bool& allZero) const {
   const int intDigits = std::max(1, s.MinInt);
-  char buf[128];
-  auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                         intDigits - 1 + s.MaxFrac);
-  const std::string text(buf, r.ptr);
-  const size_t e = text.find('e');
-  std::string digits;
-  for (size_t i = 0; i < e; ++i)
-    if (text[i] != '.') digits += text[i];
-  int exponent = std::atoi(text.c_str() + e + 1);
-  if (magnitude != 0) exponent -= intDigits - 1;
-  else exponent = 0;
+  TDecimal d = SignificantDigits(magnitude);
+  RoundDigits(d, intDigits + s.MaxFrac);
+  allZero = d.Digits.empty();
+  const int exponent = allZero ? 0 : d.PointPos - intDigits;
+  std::string digits = d.Digits;
+  digits.resize(static_cast<size_t>(intDigits + s.MaxFrac), '0');
   std::string intPart = digits.substr(0, intDigits);
   std::string frac = digits.substr(intDigits);
   while (static_cast<int>(frac.size()) > s.MinFrac && !frac.empty() && frac.back() == '0') frac.pop_back();
-  allZero = magnitude == 0;
   std::string out = intPart + s.IntSuffix;
   if (!frac.empty()) out += m_decimal + frac;
   out += s.FracSuffix;

@@ -1,7 +1,8 @@
 // Axis values as text through a format string: "0" and "#" digit places, "."
 // for the decimal separator, "," for digit grouping, "E+00" / "E-00" exponent
 // forms, quoted or plain literal text, and up to three ";" sections (positive,
-// negative, zero). Separators are the user's, handed in by the caller.
+// negative, zero). Separators are the user's, handed in by the caller. No
+// value shows more than 15 significant digits (the rest is binary noise).
 #pragma once
 
 #include <string>
@@ -9,6 +10,10 @@
 #include <vector>
 
 namespace curvella::ui {
+
+// What axis labels fall back to when the default format would print equal
+// texts for different ticks or over-wide ones: "1.5E-18", "-2E21", "0".
+inline constexpr const char* kShortExponentFormat = "0.##############E-0;-0.##############E-0;0";
 
 class TValueFormatter {
 public:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "chart_world.h"
 
@@ -125,4 +126,67 @@ TEST(AxisOptions, LayoutKeepsItsProportionsAtAnyResolution) {
   EXPECT_DOUBLE_EQ(screen[4], 1);
   EXPECT_NEAR(printer[4], 6.25, 0.01);
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(printer[k], screen[k], 0.01) << k;
+}
+
+TEST(AxisOptions, LabelsReadCleanlyAtAnyMagnitude) {
+  // Tick values are sums like 532.1 + 7 * 0.1: their labels must read as the
+  // decimals they stand for, every tick labelled where there is room.
+  struct TCase {
+    const char* name;
+    double lo, hi;
+    bool log;
+    const char* format;  // null: the default
+    size_t minLabels;
+    const char* part;    // in every label
+  };
+  const TCase cases[] = {
+      {"zoomed decimals", 532.1, 532.9, false, nullptr, 5, "532."},
+      {"thousands", 1000.3, 1000.4, false, nullptr, 4, "1,000."},
+      {"tiny", 1e-18, 5e-18, false, nullptr, 4, "E-18"},
+      {"huge", 5e21, 6e21, false, nullptr, 4, "E21"},
+      {"six decades", 1.5, 2.5e6, true, nullptr, 6, ""},
+  };
+  for (const TCase& c : cases) {
+    TChartWorld w;
+    w.Add("line", {c.lo, (c.lo + c.hi) / 2, c.hi}, {0, 1, 0.5});
+    w.chart.BottomAxis.Logarithmic = c.log;
+    w.Render({600, 400});
+    const TAxisLayout& x = w.Layout().Bottom;
+    EXPECT_EQ(x.Labels.size(), x.Div.Major.size()) << c.name;
+    EXPECT_GE(x.Labels.size(), c.minLabels) << c.name;
+    std::set<QString> texts;
+    for (const TAxisLabel& l : x.Labels) {
+      const QString text = l.Text.Lines.join(' ');
+      texts.insert(text);
+      EXPECT_LE(text.size(), 15) << c.name << ": " << text.toStdString();
+      EXPECT_TRUE(text.contains(QLatin1String(c.part))) << c.name << ": " << text.toStdString();
+    }
+    EXPECT_EQ(texts.size(), x.Labels.size()) << c.name << ": ticks read differently";
+  }
+
+  TChartWorld log;
+  log.Add("line", {1.5, 2.5e6}, {0, 1});
+  log.chart.BottomAxis.Logarithmic = true;
+  log.Render({600, 400});
+  QStringList decades;
+  for (const TAxisLabel& l : log.Layout().Bottom.Labels) decades << l.Text.Lines.join(' ');
+  EXPECT_EQ(decades.join(' ').toStdString(), "10 100 1,000 10,000 100,000 1,000,000") << "every decade";
+}
+
+TEST(AxisOptions, OwnFormatsStayAsSet) {
+  TChartWorld w;
+  w.Add("line", {1e-18, 5e-18}, {0, 1});
+  w.chart.BottomAxis.AxisValuesFormat = "0.00";
+  w.Render({600, 400});
+  ASSERT_FALSE(w.Layout().Bottom.Labels.empty());
+  for (const TAxisLabel& l : w.Layout().Bottom.Labels) EXPECT_EQ(l.Text.Lines.join(' ').toStdString(), "0.00");
+
+  // Hints follow the axis: a value the default format would show as 0.
+  const TAxisContext context;
+  w.chart.BottomAxis.AxisValuesFormat = kDefaultAxisValuesFormat;
+  EXPECT_EQ(AxisLabelText(w.chart.BottomAxis, 1.5e-18, context).toStdString(), "1.5E-18");
+  EXPECT_EQ(AxisLabelText(w.chart.BottomAxis, 1000.34, context).toStdString(), "1,000.34");
+  EXPECT_EQ(AxisLabelText(w.chart.BottomAxis, 0, context).toStdString(), "0");
+  w.chart.BottomAxis.AxisValuesFormat = "0.00";
+  EXPECT_EQ(AxisLabelText(w.chart.BottomAxis, 1.5e-18, context).toStdString(), "0.00");
 }

@@ -109,7 +109,8 @@ TEST(ChartGallery, LogarithmicFrequencyAxis) {
   w.chart.BottomAxis.Logarithmic = true;
   w.chart.BottomAxis.MinorGrid = MakePen(RgbColor(240, 240, 240));
   std::vector<double> f(400);
-  for (size_t i = 0; i < f.size(); ++i) f[i] = std::pow(10.0, 1 + 4.0 * static_cast<double>(i) / (f.size() - 1));
+  // Six decades: each one labelled.
+  for (size_t i = 0; i < f.size(); ++i) f[i] = std::pow(10.0, 6.0 * static_cast<double>(i) / (f.size() - 1));
   auto lowPass = [](double fc, int order) {
     return [fc, order](double x) { return -10 * order * std::log10(1 + (x / fc) * (x / fc)); };
   };
@@ -174,6 +175,28 @@ TEST(ChartGallery, AnnotatedSpectrum) {
   w.chart.LeftAxis.Title.Caption = "Intensity (a.u.)";
   w.chart.BottomAxis.Title.Caption = "Wavelength (nm)";
   Finish(w, "annotation");
+}
+
+TEST(ChartGallery, ZoomedAxisWithDecimals) {
+  // A narrow window on large values: the labels carry decimals that no
+  // double holds exactly (1,000.34, 532.7).
+  TChartWorld w;
+  Modern(w.chart);
+  std::mt19937 rng(21);
+  std::normal_distribution<double> noise(0, 0.004);
+  const auto x = Range(400, 532.1, 532.9);
+  Curve(w, "Pressure", x, [&](double l) { return 1000.35 + 0.03 * std::sin((l - 532.1) * 9) + noise(rng); },
+        RgbColor(31, 119, 180), 1);
+  w.chart.Legend.Visible = false;
+  // Wider than the picture: it wraps.
+  w.chart.Title.Lines = {"Cell pressure while the laser is tuned from 532.1 to 532.9 nm, zoomed in, "
+                         "with the default number format on both axes"};
+  w.chart.LeftAxis.Title.Caption = "Pressure (hPa)";
+  w.chart.BottomAxis.Title.Caption = "Wavelength (nm)";
+  Finish(w, "zoomed_axis");
+  const TAxisLayout& bottom = w.Layout().Bottom;
+  EXPECT_GE(bottom.Labels.size(), 5u);
+  EXPECT_EQ(bottom.Labels.size(), bottom.Div.Major.size());
 }
 
 TEST(ChartGallery, GradientTitleAndBackground) {

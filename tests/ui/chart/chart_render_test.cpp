@@ -259,6 +259,56 @@ TEST(ChartRender, TitleBlocksStackAtTopAndBottom) {
             QColor(0, 255, 0));
 }
 
+TEST(ChartRender, LongTitlesWrapOrLoseTheirEndNotTheirStart) {
+  TChartWorld w;
+  w.Add("line", {0, 1}, {0, 1});
+  w.chart.Title.Lines = {"Temperature of the north-east corner of the cooling tower during the night shift"};
+  w.Render({300, 400});
+  const TTitleLayout& t = w.Layout().Title;
+  EXPECT_GE(t.Rect.left(), 0);
+  EXPECT_LE(t.Rect.right(), 300);
+  ASSERT_GT(t.Text.Lines.size(), 1u) << "wrapped at spaces";
+  EXPECT_LE(t.Text.Lines.size(), 3u);
+  EXPECT_TRUE(t.Text.Lines[0].startsWith("Temperature of")) << t.Text.Lines[0].toStdString();
+  EXPECT_LT(t.Rect.bottom(), w.Layout().Plot.top());
+
+  w.chart.Title.Lines = {"Run_2026-12-13_north-east-corner_cooling-tower_night-shift_sensor-0042"};
+  w.Render({300, 400});
+  ASSERT_EQ(w.Layout().Title.Text.Lines.size(), 1u);
+  const QString cut = w.Layout().Title.Text.Lines[0];
+  EXPECT_TRUE(cut.startsWith("Run_2026")) << cut.toStdString();
+  EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << "one word too long is cut at its end";
+  EXPECT_LE(w.Layout().Title.Rect.width(), 300);
+}
+
+TEST(ChartRender, MarkersOnTheEndPointsAreWhole) {
+  // Automatic limits put the first and last points on the plot area's edge:
+  // their markers reach over the frame and must not be cut there.
+  TChartWorld w;
+  TGraph* g = w.Add("ends", {0, 5, 10}, {0, 10, 5});
+  TSeriesFormat& f = g->Series().Format();
+  f.Color = RgbColor(220, 0, 0);
+  f.Pointer.Visible = true;
+  f.Pointer.HorizSize = f.Pointer.VertSize = 5;
+  w.chart.Legend.Visible = false;
+  const QColor red(220, 0, 0);
+  QImage image = w.Render();
+  QRectF plot = w.Layout().Plot;
+  const double lastY = w.Layout().Left.Map.Transform(5);
+  EXPECT_TRUE(Near(Pixel(image, plot.left() - 3, plot.bottom() + 2), red)) << "first point, outside the corner";
+  EXPECT_TRUE(Near(Pixel(image, plot.right() + 3, lastY), red)) << "last point, right of the frame";
+  EXPECT_TRUE(Near(Pixel(image, w.Layout().Bottom.Map.Transform(5) + 0.5, plot.top() - 3), red)) << "the top one";
+
+  // A point just outside the plot area shows no part of its marker.
+  w.chart.BottomAxis.SetMinMax(0.3, 10);
+  image = w.Render();
+  plot = w.Layout().Plot;
+  int red_pixels = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < static_cast<int>(plot.left()); ++x) red_pixels += Near(image.pixelColor(x, y), red, 60);
+  EXPECT_EQ(red_pixels, 0);
+}
+
 TEST(ChartRender, PenStyles) {
   struct TCase {
     TPenStyle style;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+using curvella::ui::kShortExponentFormat;
 using curvella::ui::TValueFormatter;
 
 namespace {
@@ -44,6 +45,43 @@ TEST(ValueFormatter, FormatStrings) {
       {"0.0;(0.0);'zero'", -2, "(2.0)"},
       {"0.0;(0.0);'zero'", 0, "zero"},
       {"0.0;(0.0)", 2, "2.0"},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(TValueFormatter(c.format).Format(c.value), c.expected) << c.format << " " << c.value;
+  }
+}
+
+TEST(ValueFormatter, NoMoreThanFifteenSignificantDigits) {
+  // Values a double cannot hold exactly: the binary expansion's tail must
+  // never show (1000.34 is 1000.340000000000032 in binary).
+  const char* kDefault = "#,##0.###############";
+  const TCase cases[] = {
+      {kDefault, 100.1, "100.1"},
+      {kDefault, 1000.34, "1,000.34"},
+      {kDefault, -1000.3, "-1,000.3"},
+      {kDefault, 532.9, "532.9"},
+      {kDefault, 532.1 + 7 * 0.1, "532.8"},  // a tick computed as first + k * step
+      {kDefault, 0.1 + 0.2, "0.3"},
+      {kDefault, 1234567.891234567, "1,234,567.89123457"},
+      {kDefault, 1e-18, "0"},
+      {kDefault, 5e21, "5,000,000,000,000,000,000,000"},
+      {kDefault, 0.1 * 3 * 1e-9, "0.0000000003"},
+      // rounded to 15 digits first, then to the format's decimals
+      {"0.00", 2.675, "2.68"},
+      {"0.00", 1000.345, "1000.35"},
+      {"0.0", 0.05, "0.1"},
+      {"0", 0.5, "1"},
+      {"0.00", 0.004, "0.00"},
+      {"0.00E+00", 1e-18, "1.00E-18"},
+      {"0.00E+00", 5e21, "5.00E+21"},
+      {"0.00E+00", 0.3 * 3, "9.00E-01"},
+      {"0.###############E+0", 0.1 + 0.2, "3E-1"},
+      // the short exponent form the axes fall back to
+      {kShortExponentFormat, 1e-18 + 0.5e-18, "1.5E-18"},
+      {kShortExponentFormat, 5.2e21, "5.2E21"},
+      {kShortExponentFormat, -2.5e-18, "-2.5E-18"},
+      {kShortExponentFormat, 0, "0"},
+      {kShortExponentFormat, 1000.34, "1.00034E3"},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(TValueFormatter(c.format).Format(c.value), c.expected) << c.format << " " << c.value;

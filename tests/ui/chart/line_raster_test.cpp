@@ -1,0 +1,260 @@
+// The coverage-buffer line against QPainter's 1-pixel stroke of the same
+// points, on its own and through the chart painter.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <cmath>
+#include <random>
+
+#include "chart_world.h"
+#include "ui/chart/line_raster.h"
+
+using namespace curvella;
+using namespace curvella::ui;
+using namespace curvella::test;
+
+namespace {
+
+constexpr QSize kImage(460, 340);
+const QRect kClip(30, 20, 400, 300);
+
+// A random walk of segments 2 to 30 pixels long (so no two points share a
+// pixel), with jumps far outside the clip and a few NaN breaks.
+void RandomWalk(size_t n, unsigned seed, std::vector<double>& x, std::vector<double>& y) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> angle(0, 2 * M_PI), length(2, 30), unit(0, 1);
+  x.assign(1, 200);
+  y.assign(1, 150);
+  for (size_t i = 1; i < n; ++i) {
+    const double r = unit(rng);
+    if (r < 0.003) {
+      x.push_back(NAN), y.push_back(NAN);
+      continue;
+    }
+    double px = x.back(), py = y.back();
+    if (!std::isfinite(px)) px = 200, py = 150;
+    if (r < 0.01) {  // far out and back in
+      x.push_back(px + (unit(rng) < 0.5 ? -3000 : 3000));
+      y.push_back(py + (unit(rng) < 0.5 ? -800 : 900));
+      continue;
+    }
+    const double a = angle(rng), l = length(rng);
+    double nx = px + l * std::cos(a), ny = py + l * std::sin(a);
+    if (nx < -20 || nx > 420) nx = px - l * std::cos(a);  // stay around the clip
+    if (ny < -20 || ny > 320) ny = py - l * std::sin(a);
+    x.push_back(nx);
+    y.push_back(ny);
+  }
+}
+
+TRasterRequest RequestFor(const std::vector<double>& x, const std::vector<double>& y, bool antialias) {
+  TRasterRequest r;
+  r.X = x.data();
+  r.Y = y.data();
+  r.Count = x.size();
+  r.XMap.Set(0, 400, kClip.left(), kClip.left() + 400, false);
+  r.YMap.Set(0, 300, kClip.top() + 300, kClip.top(), false);  // upwards, as a chart's Y
+  r.Clip = kClip;
+  r.Antialias = antialias;
+  return r;
+}
+
+QImage White() {
+  QImage image(kImage, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  return image;
+}
+
+QImage ThroughQPainter(const TRasterRequest& r) {
+  QImage image = White();
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, r.Antialias);
+  p.setClipRect(r.Clip);
+  QPen pen(Qt::black, 1);
+  pen.setJoinStyle(Qt::BevelJoin);
+  pen.setCapStyle(Qt::FlatCap);
+  p.setPen(pen);
+  std::vector<QPointF> part;
+  auto flush = [&] {
+    if (part.size() > 1) p.drawPolyline(part.data(), static_cast<int>(part.size()));
+    part.clear();
+  };
+  for (size_t i = 0; i < r.Count; ++i) {
+    if (!std::isfinite(r.X[i]) || !std::isfinite(r.Y[i])) {
+      flush();
+      continue;
+    }
+    part.emplace_back(r.XMap.Transform(r.X[i]), r.YMap.Transform(r.Y[i]));
+  }
+  flush();
+  return image;
+}
+
+QImage ThroughCoverage(const TRasterRequest& r, TCoverage* keep = nullptr) {
+  TCoverage coverage;
+  RasterizeLine(r, coverage);
+  QImage image = White();
+  QPainter p(&image);
+  p.drawImage(coverage.Rect.topLeft(), CoverageImage(coverage, Qt::black));
+  if (keep) *keep = std::move(coverage);
+  return image;
+}
+
+int Ink(const QImage& image, int x, int y) {
+  if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return 0;
+  return 255 - qGray(image.pixel(x, y));
+}
+
+struct TComparison {
+  double InkRatio = 0;   // total ink of b over a
+  int Strong = 0;        // pixels dark in one picture, light in the other
+  int Unexplained = 0;   // of those, with no ink in the other picture around them
+  int Inked = 0;         // pixels with ink in a
+};
+
+// Pictures of the same line differ at anti-aliasing edges: where one has a
+// dark pixel the other has ink in the pixel or next to it.
+TComparison Compare(const QImage& a, const QImage& b) {
+  TComparison c;
+  double inkA = 0, inkB = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const int ia = Ink(a, x, y), ib = Ink(b, x, y);
+      inkA += ia;
+      inkB += ib;
+      if (ia > 0) ++c.Inked;
+      if (std::abs(ia - ib) <= 128) continue;
+      ++c.Strong;
+      const QImage& other = ia > ib ? b : a;
+      int around = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) around = std::max(around, Ink(other, x + dx, y + dy));
+      if (around < 64) ++c.Unexplained;
+    }
+  c.InkRatio = inkA > 0 ? inkB / inkA : 0;
+  return c;
+}
+
+}  // namespace
+
+TEST(LineRaster, DrawsWhatQPainterDraws) {
+  std::vector<double> x, y;
+  RandomWalk(3000, 5, x, y);
+  for (bool antialias : {true, false}) {
+    const TRasterRequest r = RequestFor(x, y, antialias);
+    const QImage qt = ThroughQPainter(r), fast = ThroughCoverage(r);
+    const TComparison c = Compare(qt, fast);
+    SCOPED_TRACE(antialias ? "antialiased" : "aliased");
+
+    EXPECT_GT(c.Inked, 10000) << "a busy picture";
+    EXPECT_NEAR(c.InkRatio, 1.0, 0.05) << "as dark overall";
+    // Antialiased, 27 of 22 600 inked pixels differ by more than half (seen);
+    // aliased, QPainter rounds ties across the line the other way, so one
+    // pixel in six sits one step over (2 100 of 13 100 seen).
+    EXPECT_LT(c.Strong, c.Inked / (antialias ? 200 : 5)) << "few pixels differ much";
+    EXPECT_LE(c.Unexplained, c.Inked / 2000) << "and those sit at the line's edge";
+    int outside = 0;
+    for (int yy = 0; yy < kImage.height(); ++yy)
+      for (int xx = 0; xx < kImage.width(); ++xx) outside += !kClip.contains(xx, yy) && Ink(fast, xx, yy) > 0;
+    EXPECT_EQ(outside, 0) << "nothing outside the clip";
+  }
+}
+
+TEST(LineRaster, SharesOnSeveralThreadsGiveTheSamePicture) {
+  // Each share ends on the next one's first point: the joining segment must
+  // be drawn once, not twice or never.
+  std::vector<double> x, y;
+  RandomWalk(5000, 8, x, y);
+  TRasterRequest r = RequestFor(x, y, true);
+  TCoverage one, three;
+  r.Threads = 1;
+  RasterizeLine(r, one);
+  r.Threads = 3;
+  RasterizeLine(r, three);
+  ASSERT_EQ(one.Alpha.size(), three.Alpha.size());
+  int worst = 0;
+  for (size_t k = 0; k < one.Alpha.size(); ++k) worst = std::max(worst, std::abs(one.Alpha[k] - three.Alpha[k]));
+  EXPECT_LE(worst, 3) << "only the rounding of the buffers' merge";
+}
+
+TEST(LineRaster, LogAxesAndColourWithTransparency) {
+  // Through a log map the points land where the chart's own map puts them.
+  const std::vector<double> x{1, 10, 100, 1000}, y{1000, 1, 1000, 1};
+  TRasterRequest r;
+  r.X = x.data();
+  r.Y = y.data();
+  r.Count = x.size();
+  r.XMap.Set(1, 1000, 0, 300, true);
+  r.YMap.Set(1, 1000, 300, 0, true);
+  r.Clip = QRect(0, 0, 300, 300);
+  TCoverage coverage;
+  RasterizeLine(r, coverage);
+  auto row = [&](int y, int from, int to) {
+    int sum = 0, peak = from;
+    for (int x = from; x < to; ++x) {
+      const int a = coverage.Alpha[static_cast<size_t>(y) * 300 + x];
+      sum += a;
+      if (a > coverage.Alpha[static_cast<size_t>(y) * 300 + peak]) peak = x;
+    }
+    return std::pair{sum, peak};
+  };
+  // Row 150 crosses the first segment at x 50 and the second at x 150: each
+  // gives the row one pixel's worth of coverage there, nothing elsewhere.
+  EXPECT_NEAR(row(150, 40, 60).first, 255, 3);
+  EXPECT_NEAR(row(150, 140, 160).first, 255, 3);
+  EXPECT_NEAR(row(150, 145, 155).second, 149.5, 1);
+  EXPECT_EQ(row(150, 60, 140).first, 0);
+  const int peak = row(150, 140, 160).second;
+  const int alpha = coverage.Alpha[150 * 300 + peak];
+  const QImage image = CoverageImage(coverage, QColor(255, 0, 0, 128));
+  const QColor full = image.pixelColor(peak, 150);
+  EXPECT_EQ(full.red(), 255) << "the colour stays, its alpha is scaled";
+  EXPECT_NEAR(full.alpha(), 128 * alpha / 255.0, 2);
+}
+
+TEST(LineRaster, ChartPainterDrawsLongUnsortedLinesThroughIt) {
+  TChartWorld w;
+  const size_t n = 120000;
+  std::mt19937 rng(3);
+  std::normal_distribution<double> noise(0, 0.004);
+  std::vector<double> x(n), y(n);
+  for (size_t i = 0; i < n; ++i) {
+    const double t = 2 * M_PI * static_cast<double>(i) / static_cast<double>(n);
+    x[i] = std::sin(3 * t) + noise(rng);
+    y[i] = std::cos(2 * t) + noise(rng);
+  }
+  TGraph* g = w.Add("loop", x, y);
+  g->Series().Format().Color = RgbColor(0, 0, 0);
+  const TSeriesCache& cache = w.painter.Cache();
+  TPaintOptions fast, qt;
+  qt.FastLines = false;
+  const QImage a = w.Render({600, 400}, fast);
+  EXPECT_EQ(cache.CoverageBuilds(), 1u);
+  EXPECT_EQ(cache.GeometryBuilds(), 0u) << "no polylines for a line drawn into the buffer";
+  w.Render({600, 400}, fast);
+  EXPECT_EQ(cache.CoverageBuilds(), 1u) << "a repaint reuses the buffer";
+
+  const QImage b = w.Render({600, 400}, qt);
+  const TComparison c = Compare(b, a);
+  EXPECT_NEAR(c.InkRatio, 1.0, 0.15);
+  EXPECT_LT(c.Strong, c.Inked / 20);
+  EXPECT_LE(c.Unexplained, c.Inked / 2000);
+
+  // The hit tester still finds the line: its geometry is built when asked.
+  w.Render({600, 400}, fast);
+  const TSeriesGeometry* geometry = w.painter.GeometryOf(&g->Series());
+  ASSERT_NE(geometry, nullptr);
+  EXPECT_GT(geometry->Points.size(), 1000u);
+
+  // Wider or dashed pens keep QPainter's stroke.
+  for (auto pen : {std::pair{2, TPenStyle::psSolid}, std::pair{1, TPenStyle::psDash}}) {
+    g->Series().Format().LinePen.Width = pen.first;
+    g->Series().Format().LinePen.Style = pen.second;
+    const size_t before = cache.CoverageBuilds();
+    w.chart.BottomAxis.SetMinMax(-0.5, 0.5);  // new limits: a buffer would be made again
+    w.Render({600, 400}, fast);
+    EXPECT_EQ(cache.CoverageBuilds(), before) << pen.first;
+    w.chart.BottomAxis.SetAutomatic(true);
+  }
+}
