@@ -84,6 +84,8 @@ const std::vector<TEntry>& Table() {
       {"Err_TooFewPoints", "%s\r\n\r\nToo few points for plotting."},
       // Our own: an analyser trace or settings file shorter than the offsets read.
       {"Err_RSShortFile", "File %s is too short for an analyzer trace."},
+      // Our own: the image export asks before replacing the file it finally writes.
+      {"Err_FileExistsReplace", "File \"%s\" already exists.\r\nDo you want to replace it?"},
       // Our own: the progress window of long reads and writes.
       {"Progress_ReadFile", "Reading %s"},
       {"Progress_LoadProject", "Loading %s"},
