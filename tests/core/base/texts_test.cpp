@@ -37,8 +37,8 @@ protected:
 
 TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
   const auto& names = TextConstantNames();
-  // 184 inherited constants, Err_RSShortFile and the four progress texts.
-  EXPECT_EQ(names.size(), 189u);
+  // 184 inherited constants, Err_RSShortFile, Err_FileExistsReplace and the four progress texts.
+  EXPECT_EQ(names.size(), 190u);
   std::set<std::string_view> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
   for (auto name : names) {
