@@ -255,7 +255,20 @@ std::vector<QRgb> MakePalette(const QImage& image, TGifPalette kind) {
 }
 
 TIndexedImage ReduceColors(const QImage& image, std::vector<QRgb> palette, TGifDithering dithering) {
-  const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+  QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+  // Onto greys by brightness: by colour distance blue would come out mid-grey.
+  if (!palette.empty() && std::all_of(palette.begin(), palette.end(), [](QRgb c) {
+        return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
+      })) {
+    rgb.detach();
+    for (int y = 0; y < rgb.height(); ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(rgb.scanLine(y));
+      for (int x = 0; x < rgb.width(); ++x) {
+        const int v = qGray(row[x]);  // plain luma: Qt's own grey is gamma-correct and lightens red lines
+        row[x] = qRgb(v, v, v);
+      }
+    }
+  }
   TIndexedImage out;
   out.Width = rgb.width();
   out.Height = rgb.height();

@@ -335,3 +335,16 @@ TEST(ChartExport, ExportersInFilterOrder) {
   EXPECT_EQ(exporter.ForExtension("PNG"), &exporter.At(5));
   EXPECT_EQ(exporter.ForExtension("jpeg"), nullptr);
 }
+
+TEST(ChartExport, GreyPalettesGoByBrightness) {
+  QImage image(3, 1, QImage::Format_RGB32);
+  image.setPixel(0, 0, qRgb(0, 0, 255));   // dark blue
+  image.setPixel(1, 0, qRgb(255, 0, 0));   // a red line must not vanish on white
+  image.setPixel(2, 0, qRgb(255, 255, 0));  // yellow is light
+  for (TGifPalette palette : {TGifPalette::Monochrome, TGifPalette::WindowsGray}) {
+    const ui::TIndexedImage r = ui::ReduceColors(image, ui::MakePalette(image, palette), TGifDithering::Nearest);
+    EXPECT_EQ(r.Palette[r.Pixels[0]], qRgb(0, 0, 0)) << static_cast<int>(palette);
+    EXPECT_LT(qRed(r.Palette[r.Pixels[1]]), 160) << static_cast<int>(palette);
+    EXPECT_GT(qRed(r.Palette[r.Pixels[2]]), 160) << static_cast<int>(palette);
+  }
+}
