@@ -1,44 +1,36 @@
 // curvella-cli's export: the current diagram drawn by the desktop program's
-// painter and exporters. Qt's GUI part starts on the offscreen platform the
-// first time a picture is made, so the other commands never wait for it.
-#include <QGuiApplication>
+// painter and exporters. They live in a module beside the program, loaded by
+// the first export, so the other commands never load Qt.
+#include <dlfcn.h>
+#include <unistd.h>
 
-#include <clocale>
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "cli/batch_cmds.h"
 #include "cli/cli_context.h"
+#include "cli/export_module/cli_export.h"
 #include "core/base/error.h"
-#include "core/chart/multi_selector.h"
 #include "core/console/console.h"
 #include "core/model/plot.h"
-#include "ui/export/chart_exporter.h"
-#include "ui/export/chart_looks.h"
 
 namespace curvella {
 
 namespace {
 
-constexpr int kDefaultWidth = 800, kDefaultHeight = 600;
+constexpr int kDefaultWidth = 800, kDefaultHeight = 600, kMaxSide = 9999;
 
-// Qt's warnings (a missing runtime folder, font notes) are not the command's output.
-void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-void EnsureGuiApplication() {
-  if (QCoreApplication::instance()) return;
-  qInstallMessageHandler(QuietMessages);
-  // Qt sets the C library's locale from the environment; the other commands
-  // keep the one they had.
-  const std::string numeric = std::setlocale(LC_ALL, nullptr);
-  static int argc = 3;
-  static char name[] = "curvella-cli", platform[] = "-platform", offscreen[] = "offscreen";
-  static char* argv[] = {name, platform, offscreen, nullptr};
-  new QGuiApplication(argc, argv);  // lives until the process ends
-  std::setlocale(LC_ALL, numeric.c_str());
+TCliExportFunc LoadExportModule(const std::string& programFile) {
+  static TCliExportFunc entry = nullptr;
+  if (entry) return entry;
+  const size_t slash = programFile.find_last_of('/');
+  const std::string path = (slash == std::string::npos ? std::string(".") : programFile.substr(0, slash)) + "/" +
+                           kCliExportModule;
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) throw ECurvellaError::Plain(std::string("Pictures are not available: ") + dlerror());
+  entry = reinterpret_cast<TCliExportFunc>(dlsym(module, kCliExportEntry));
+  if (!entry) throw ECurvellaError::Plain(std::string("Pictures are not available: ") + dlerror());
+  return entry;
 }
 
 class TExportCmd : public TBatchCmd {
@@ -57,35 +49,24 @@ public:
     TPlot* plot = m_cli.CurrentPlot();
     if (!plot) return console.Refuse("There is no diagram.");
 
-    EnsureGuiApplication();
-    ui::TChartExporter exporter;
-    const std::vector<std::string> extensions = exporter.Extensions();
-    const int format = kv.Choice("format", {"bmp", "wmf", "emf", "jpg", "gif", "png", "svg", "pdf"}).value_or(5);
-    const TExportTarget target = ResolveExportTarget(args[1], format + 1, extensions);
-
-    TImageExportSettings options;
+    TCliExportRequest request;
+    request.Plot = plot;
+    request.FileName = args[1];
+    request.FilterIndex = kv.Choice("format", {"bmp", "wmf", "emf", "jpg", "gif", "png", "svg", "pdf"}).value_or(5) + 1;
     auto side = [&](const char* key, int def) {
       const long long v = kv.Int(key).value_or(def);
-      if (v < 1 || v > kMaxImageSide)
-        throw ECurvellaError::Plain(std::string(key) + " must lie between 1 and " + std::to_string(kMaxImageSide) +
-                                    ".");
+      if (v < 1 || v > kMaxSide)
+        throw ECurvellaError::Plain(std::string(key) + " must lie between 1 and " + std::to_string(kMaxSide) + ".");
       return static_cast<int>(v);
     };
-    const QSize size(side("width", kDefaultWidth), side("height", kDefaultHeight));
-    const long long quality = kv.Int("quality").value_or(options.JpgQuality);
+    request.Width = side("width", kDefaultWidth);
+    request.Height = side("height", kDefaultHeight);
+    const long long quality = kv.Int("quality").value_or(request.Quality);
     if (quality < 1 || quality > 100) throw ECurvellaError::Plain("quality must lie between 1 and 100.");
-    options.JpgQuality = static_cast<int>(quality);
+    request.Quality = static_cast<int>(quality);
 
-    TChart& chart = plot->Chart();
-    ui::TChartLooksGuard looks(chart, FindMultiSelector(chart));
-    looks.SetWhiteBackground(options.WhiteBackground);
-    looks.SetHideSelector(options.HideSelector);
-    ui::TChartPicture picture;
-    picture.Plot = plot;
-    picture.Size = size;
-    picture.Selector = FindMultiSelector(chart);
-    exporter.At(target.Exporter).SaveToFile(target.FileName, picture, options);
-    if (target.Appended) console.Write("Saved as " + target.FileName);
+    const std::string savedAs = LoadExportModule(m_cli.ProgramFileName())(request);
+    if (!savedAs.empty()) console.Write("Saved as " + savedAs);
     return TCmdResult::Done;
   }
 };
