@@ -1,6 +1,6 @@
 // Batch commands that compute: searches, in-place operations, derived graphs,
 // formula and random graphs, chart format files; the import commands (their own
-// file) keep their place in the list; image export has not landed yet.
+// file) keep their place in the list; export lives in its own file (it needs Qt).
 #include <memory>
 
 #include "cli/batch_cmds.h"
@@ -20,6 +20,7 @@
 namespace curvella {
 
 void RegisterImportBatchCommands(TConsole& console, TCliContext& cli);
+void RegisterExportBatchCommand(TConsole& console, TCliContext& cli);
 
 namespace {
 
@@ -316,8 +317,12 @@ void RegisterCalcBatchCommands(TConsole& console, TCliContext& cli) {
   console.Register(std::make_unique<TRandomCmd>(cli));
   RegisterImportBatchCommands(console, cli);
   console.Register(std::make_unique<TFormatCmd>(cli));
+#ifdef CURVELLA_CLI_EXPORT
+  RegisterExportBatchCommand(console, cli);
+#else
   console.Register(std::make_unique<TNotYetCmd>(cli, "export", "Export the chart as an image",
                                                 "EXPORT FILE [WIDTH HEIGHT]", "image export is"));
+#endif
 }
 
 }  // namespace curvella

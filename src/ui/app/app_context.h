@@ -6,6 +6,7 @@
 
 #include "core/base/random.h"
 #include "core/chart/chart_forms_settings.h"
+#include "core/chart/image_export.h"
 #include "core/console/diagnostic_writer.h"
 #include "core/readers/file_readers.h"
 #include "core/readers/reader_settings.h"
@@ -39,6 +40,8 @@ public:
   TSaveStateProcedures SaveStates;
   TRandom Random;
   TChartFormsSettings ChartForms;
+  // CHART_IMAGE_EXPORT: read at the first picture saved, written at exit only then.
+  TRememberedImageExport ImageExport;
   // Progress lines of computations; shown while the console window is.
   TDiagnosticWriter Diagnostics;
 };

@@ -15,6 +15,7 @@
 #include "core/undo/chart_commands.h"
 #include "core/undo/history.h"
 #include "ui/app/app_context.h"
+#include "ui/app/chart_output.h"
 #include "ui/app/chart_page.h"
 #include "ui/app/main_window.h"
 #include "ui/app/qt_prompts.h"
@@ -65,8 +66,11 @@ void TwndCurvellaMain::actnEditCopyExecute() {
   if (m_dataTable->HasFocus()) return m_dataTable->CopySelection();
   IChartPage* page = CurrentPage();
   if (!page) return;
-  if (SelectedIsLine()) return ShowNotAvailable(tr("Copy as Text"));
-  QApplication::clipboard()->setImage(page->Widget()->grab().toImage());
+  if (SelectedIsLine()) {
+    CopyGraphDataText(this, m_app, *page, "edit-copy.html");
+    return;
+  }
+  CopyChartImage(m_app, *page);
   ShowStatusInfo(TxtQ("Info_ImageCopied"));
 }
 

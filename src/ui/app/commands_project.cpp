@@ -11,6 +11,7 @@
 #include "core/model/project_commands.h"
 #include "core/settings/prop_saver.h"
 #include "ui/app/app_context.h"
+#include "ui/app/chart_output.h"
 #include "ui/app/chart_page.h"
 #include "ui/app/console_host.h"
 #include "ui/app/main_window.h"
@@ -78,7 +79,9 @@ void TwndCurvellaMain::actnDiagSaveAsExecute() {
   if (TPlot* plot = CurrentPlot()) m_projectCommands->SaveAs(plot);
 }
 
-void TwndCurvellaMain::actnDiagSaveImgExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnDiagSaveImgExecute() {
+  if (IChartPage* page = CurrentPage()) SaveDiagramImage(this, m_app, *page, *m_prompts);
+}
 void TwndCurvellaMain::actnDiagPrintExecute() { PrintDiagram(false); }
 void TwndCurvellaMain::actnDiagPrintWithPreviewExecute() { PrintDiagram(true); }
 void TwndCurvellaMain::actnDiagPrinterSetupExecute() { SetUpPrinter(); }

@@ -156,7 +156,7 @@ void TwndCurvellaMain::WriteSettings() {
 
   m_app.SaveStates.RunAll(saver);
   saver.WriteString(kSectionKavDock, "Layout", saveState().toBase64().toStdString());
-  // The image export settings join here once image export exists.
+  m_app.ImageExport.WriteIfRead(saver);
   saver.Save();
 }
 

@@ -1,0 +1,80 @@
+// curvella-cli's export: the current diagram drawn by the desktop program's
+// painter and exporters. They live in a module beside the program, loaded by
+// the first export, so the other commands never load Qt.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "cli/batch_cmds.h"
+#include "cli/cli_context.h"
+#include "cli/export_module/cli_export.h"
+#include "core/base/error.h"
+#include "core/console/console.h"
+#include "core/model/plot.h"
+
+namespace curvella {
+
+namespace {
+
+constexpr int kDefaultWidth = 800, kDefaultHeight = 600, kMaxSide = 9999;
+
+TCliExportFunc LoadExportModule(const std::string& programFile) {
+  static TCliExportFunc entry = nullptr;
+  if (entry) return entry;
+  const size_t slash = programFile.find_last_of('/');
+  const std::string path = (slash == std::string::npos ? std::string(".") : programFile.substr(0, slash)) + "/" +
+                           kCliExportModule;
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) throw ECurvellaError::Plain(std::string("Pictures are not available: ") + dlerror());
+  entry = reinterpret_cast<TCliExportFunc>(dlsym(module, kCliExportEntry));
+  if (!entry) throw ECurvellaError::Plain(std::string("Pictures are not available: ") + dlerror());
+  return entry;
+}
+
+class TExportCmd : public TBatchCmd {
+public:
+  explicit TExportCmd(TCliContext& cli)
+      : TBatchCmd(cli, "export", "Export the current diagram as an image",
+                  "EXPORT FILE [width=W] [height=H] [format=png|svg|pdf|emf|wmf|bmp|jpg|gif] [quality=N]\r\n"
+                  "The file's extension chooses the format; a name with none of the eight\r\n"
+                  "extensions gets the format's (png when none is given) appended.\r\n"
+                  "Width and height are pixels (1 to 9999, default 800 by 600); quality is\r\n"
+                  "the JPEG quality (1 to 100, default 60). The picture has a white background.") {}
+
+  TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
+    if (args.size() < 2) return console.Refuse("A file name is expected.");
+    const TKeyValues kv(args, 2, {"width", "height", "format", "quality"}, "export");
+    TPlot* plot = m_cli.CurrentPlot();
+    if (!plot) return console.Refuse("There is no diagram.");
+
+    TCliExportRequest request;
+    request.Plot = plot;
+    request.FileName = args[1];
+    request.FilterIndex = kv.Choice("format", {"bmp", "wmf", "emf", "jpg", "gif", "png", "svg", "pdf"}).value_or(5) + 1;
+    auto side = [&](const char* key, int def) {
+      const long long v = kv.Int(key).value_or(def);
+      if (v < 1 || v > kMaxSide)
+        throw ECurvellaError::Plain(std::string(key) + " must lie between 1 and " + std::to_string(kMaxSide) + ".");
+      return static_cast<int>(v);
+    };
+    request.Width = side("width", kDefaultWidth);
+    request.Height = side("height", kDefaultHeight);
+    const long long quality = kv.Int("quality").value_or(request.Quality);
+    if (quality < 1 || quality > 100) throw ECurvellaError::Plain("quality must lie between 1 and 100.");
+    request.Quality = static_cast<int>(quality);
+
+    const std::string savedAs = LoadExportModule(m_cli.ProgramFileName())(request);
+    if (!savedAs.empty()) console.Write("Saved as " + savedAs);
+    return TCmdResult::Done;
+  }
+};
+
+}  // namespace
+
+void RegisterExportBatchCommand(TConsole& console, TCliContext& cli) {
+  console.Register(std::make_unique<TExportCmd>(cli));
+}
+
+}  // namespace curvella

@@ -1,0 +1,57 @@
+#include "ui/dialogs/copy_graph_data.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/base/language.h"
+#include "core/base/texts.h"
+
+namespace curvella::ui {
+
+namespace {
+
+QString Tr(std::string_view english) { return QString::fromStdString(TLanguage::Instance().TranslateForm(english)); }
+
+}  // namespace
+
+TwndCopyGraphData::TwndCopyGraphData(const TCopyTextOptions& options, std::function<void()> onHelp, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("wndCopyGraphData"));
+  setWindowTitle(Tr("Copy Graph Data"));
+  auto* layout = new QVBoxLayout(this);
+  auto* group = new QGroupBox(Tr("Need to copy"), this);
+  auto* checks = new QVBoxLayout(group);
+  auto check = [&](const char* text, bool on) {
+    auto* box = new QCheckBox(Tr(text), group);
+    box->setChecked(on);
+    checks->addWidget(box);
+    return box;
+  };
+  m_x = check("X values", options.X);
+  m_y = check("Y values", options.Y);
+  m_visible = check("Visible part only", options.VisibleOnly);
+  m_properties = check("Copy properties", options.Properties);
+  layout->addWidget(group);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(Txt("KavDialog_OK")));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(Txt("KavDialog_Cancel")));
+  if (onHelp) {
+    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+    help->setText(QString::fromStdString(Txt("KavDialog_Help")));
+    connect(buttons, &QDialogButtonBox::helpRequested, this, std::move(onHelp));
+  }
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TCopyTextOptions TwndCopyGraphData::Options() const {
+  return {m_x->isChecked(), m_y->isChecked(), m_visible->isChecked(), m_properties->isChecked()};
+}
+
+}  // namespace curvella::ui
