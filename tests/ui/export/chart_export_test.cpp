@@ -269,7 +269,7 @@ TEST(ChartExport, AFailedPictureLeavesTheOldFile) {
   ASSERT_EQ(before.substr(1, 3), "PNG");
 
   EXPECT_THROW(ui::TChartExporterPNG().SaveToFile(file.string(), w.Picture({0, 0}), options), ECurvellaError);
-  EXPECT_THROW(ui::TChartExporterEMF().SaveToFile(file.string(), w.Picture(), options), std::exception);
+  EXPECT_THROW(ui::TChartExporterEMF().SaveToFile(file.string(), w.Picture({30000, 10}), options), ECurvellaError);
   EXPECT_EQ(ReadFile(file), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);  // no temporary left
 }
