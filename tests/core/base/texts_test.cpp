@@ -37,8 +37,9 @@ protected:
 
 TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
   const auto& names = TextConstantNames();
-  // 184 inherited constants, Err_RSShortFile and the four progress texts.
-  EXPECT_EQ(names.size(), 189u);
+  // 184 inherited constants, Err_RSShortFile, the four progress texts, the point-count,
+  // named-fault and X-order messages.
+  EXPECT_EQ(names.size(), 192u);
   std::set<std::string_view> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
   for (auto name : names) {
