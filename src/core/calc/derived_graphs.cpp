@@ -7,6 +7,7 @@
 #include "core/base/error.h"
 #include "core/base/fp_guard.h"
 #include "core/base/language.h"
+#include "core/base/number_text.h"
 #include "core/base/random.h"
 #include "core/base/texts.h"
 #include "core/calc/array_routines.h"
@@ -297,20 +298,25 @@ TGraphRec RandomSample(const TRandomSampleParams& p, TRandom& random) {
   // The range is checked like a formula's before anything is sized.
   const TRangePoints points = RangePoints(p.Range);
   const long long n = points.Count;
+  for (double bound : {p.YMin, p.YMax})
+    if (!std::isfinite(bound)) throw ECurvellaError("ParamErr_WrongFloat", {FormatNumber(bound)});
   long double yMin = p.YMin, yMax = p.YMax;
   if (yMin > yMax) std::swap(yMin, yMax);
   TGraphRec r;
   const long double a = (yMax - yMin) / n * 25;
+  // With few points a step can be wider than the band, and one reflection
+  // would leave the walk outside it: reflect until inside.
+  auto reflect = [yMin, yMax](long double y) {
+    while (y > yMax || y < yMin) y = y > yMax ? 2 * yMax - y : 2 * yMin - y;
+    return y;
+  };
   r.X.resize(static_cast<size_t>(n));
   r.Y.resize(static_cast<size_t>(n));
-  long double y = yMin + random.Unit() * a;
+  long double y = reflect(yMin + random.Unit() * a);
   for (long long i = 0; i < n; ++i) {
     r.X[i] = points.X(i);
     r.Y[i] = static_cast<double>(y);
-    const long double next = random.Unit() * a + y - a / 2;
-    if (next > yMax) y = 2 * yMax - next;
-    else if (next < yMin) y = 2 * yMin - next;
-    else y = next;
+    y = reflect(random.Unit() * a + y - a / 2);
   }
   return r;
 }

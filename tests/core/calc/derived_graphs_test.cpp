@@ -289,6 +289,16 @@ TEST(RandomSample, RangeIsCheckedAndTheWalkStartsAtYMin) {
       }
     }
   }
+  // Three points make steps of up to four times the band: the walk still stays inside it.
+  for (std::uint64_t seed = 0; seed < 50; ++seed) {
+    TRandom rs(seed);
+    TRandomSampleParams q;
+    q.Range = {0, 2, 1, 3, false};
+    for (double y : RandomSample(q, rs).Y) {
+      EXPECT_GE(y, 0) << seed;
+      EXPECT_LE(y, 100) << seed;
+    }
+  }
 }
 
 TEST(Variance, CopiesIntoANewDiagramAndReports) {
