@@ -230,35 +230,43 @@ TXOrder OrderOfX(const TValueArray& x) {
   return up ? TXOrder::Ascending : down ? TXOrder::Descending : TXOrder::None;
 }
 
-// A graph's values with X ascending: descending graphs (a sweep recorded
-// downwards) are taken in reverse; any other order cannot be resampled.
-TGraphRec AscendingValues(const TGraph& g) {
-  TGraphRec r{g.ValuesX(), g.ValuesY()};
-  const TXOrder order = OrderOfX(r.X);
+// The values of a graph with X ascending. A descending graph (a sweep
+// recorded downwards) is taken in reverse, as a copy kept in `reversed`; any
+// other order cannot be resampled.
+struct TAscending {
+  const TValueArray* X = nullptr;
+  const TValueArray* Y = nullptr;
+  TGraphRec reversed;
+};
+
+void TakeAscending(const TGraph& g, TAscending& out) {
+  out.X = &g.ValuesX();
+  out.Y = &g.ValuesY();
+  const TXOrder order = OrderOfX(g.ValuesX());
   if (order == TXOrder::None) throw ECurvellaError("Err_XNotSorted", {g.Title()});
-  if (order == TXOrder::Descending && r.X.front() != r.X.back()) {
-    std::reverse(r.X.begin(), r.X.end());
-    std::reverse(r.Y.begin(), r.Y.end());
+  if (order == TXOrder::Descending) {
+    out.reversed = {TValueArray(g.ValuesX().rbegin(), g.ValuesX().rend()),
+                    TValueArray(g.ValuesY().rbegin(), g.ValuesY().rend())};
+    out.X = &out.reversed.X;
+    out.Y = &out.reversed.Y;
   }
-  return r;
 }
 
 template <class F>
 TGraph* Fold(TPlot& plot, const TGraphArray& graphs, bool merge, const char* source, std::string_view caption,
              F&& combine) {
   if (graphs.size() < 2) return nullptr;
-  std::vector<TGraphRec> values;
-  values.reserve(graphs.size());
+  std::vector<TAscending> sources(graphs.size());
   std::string titles;
-  for (const TGraph* g : graphs) {
-    values.push_back(AscendingValues(*g));
-    titles += (titles.empty() ? "" : "\", \"") + g->Title();
+  for (size_t k = 0; k < graphs.size(); ++k) {
+    TakeAscending(*graphs[k], sources[k]);
+    titles += (k ? "\", \"" : "") + graphs[k]->Title();
   }
-  TValueArray x = std::move(values[0].X), y = std::move(values[0].Y);
+  TValueArray x = *sources[0].X, y = *sources[0].Y;
   NameFaults(TLanguage::Instance().TranslateForm(caption), titles, [&] {
     FpGuard([&] {
-      for (size_t k = 1; k < values.size(); ++k) {
-        const TCombinedPair pair = ResampleGraphs(x, y, values[k].X, values[k].Y, merge);
+      for (size_t k = 1; k < sources.size(); ++k) {
+        const TCombinedPair pair = ResampleGraphs(x, y, *sources[k].X, *sources[k].Y, merge);
         const TValueArray& a = pair.ValuesOfA();
         const TValueArray& b = pair.ValuesOfB();
         y.resize(pair.X.size());
