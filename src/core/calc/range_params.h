@@ -1,7 +1,6 @@
-// A range of X values, as "with step" or "points amount", its checks, and how
-// it turns into points. Every range (formula window, project file, batch
-// command, random sample) goes through the same checks before anything is
-// allocated.
+// A range of X values ("with step" or "points amount"), its checks and its
+// points. Formula windows, project files, batch commands and random samples
+// all go through the same checks before anything is allocated.
 #pragma once
 
 #include <cstdint>
