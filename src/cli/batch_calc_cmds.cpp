@@ -2,12 +2,14 @@
 // formula and random graphs, chart format files; the import commands (their own
 // file) keep their place in the list; export lives in its own file (it needs Qt).
 #include <memory>
+#include <optional>
 
 #include "cli/batch_cmds.h"
 #include "cli/cli_context.h"
 #include "core/analysis/search_registry.h"
 #include "core/base/error.h"
 #include "core/base/number_text.h"
+#include "core/base/random.h"
 #include "core/calc/derived_graphs.h"
 #include "core/chart/format_files.h"
 #include "core/calc/formula.h"
@@ -26,6 +28,14 @@ namespace {
 
 constexpr const char* kMsgTwoGraphs = "At least two graphs must be selected.";
 
+// seed=N gives a generator of its own, so a batch run can be repeated;
+// without it the program's clock-seeded one is used.
+TRandom& Generator(const TKeyValues& kv, TCliContext& cli, std::optional<TRandom>& own) {
+  const std::optional<long long> seed = kv.Int("seed");
+  if (!seed) return cli.Random();
+  return own.emplace(static_cast<std::uint64_t>(*seed));
+}
+
 TDirection Direction(const TKeyValues& kv) {
   return kv.Choice("dir", {"x", "y"}).value_or(0) == 1 ? TDirection::AlongY : TDirection::AlongX;
 }
@@ -39,7 +49,7 @@ void ReadRange(const TKeyValues& kv, TRangeParams& range) {
   }
   if (auto points = kv.Int("points")) {
     if (kv.Has("step")) throw ECurvellaError::Plain("Give either step= or points=, not both.");
-    range.Points = static_cast<std::int32_t>(*points);
+    range.Points = *points;  // 64-bit: the range check refuses what is too many, nothing wraps
     range.UseStep = false;
   }
 }
@@ -99,10 +109,11 @@ public:
                   "  offset  dir=x|y kind=max|min|mean|value value=V\r\n"
                   "  scale   dir=x|y center=none|max|min|mean|value centervalue=C factor=F\r\n"
                   "  normalize dir=x|y by=max|value value=V\r\n"
-                  "  despike kind=percent|absolute min=V max=V\r\n"
+                  "  despike kind=percent|absolute min=V max=V seed=N\r\n"
                   "  trim    left=X right=X refineleft=yes|no refineright=yes|no\r\n"
                   "  Missing keys take the operation's defaults; giving value= (centervalue=) alone chooses "
-                  "the value kind. Each operation records one undo step.") {}
+                  "the value kind. seed= repeats the random order of despike. Each operation records one undo "
+                  "step.") {}
 
   TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
     if (args.size() < 2) return console.Refuse("Operation expected; see HELP MODIFY.");
@@ -153,13 +164,14 @@ public:
       if (p.Value == 0) throw ECurvellaError("ParamErr_ZeroNormFactor");
       ModNormalize(*plot, graphs, p);
     } else if (op == "despike") {
-      TKeyValues kv(args, 2, {"kind", "min", "max"}, what);
+      TKeyValues kv(args, 2, {"kind", "min", "max", "seed"}, what);
       TDespikeParams p;
       p.Kind = static_cast<std::uint8_t>(kv.Choice("kind", {"percent", "absolute"}).value_or(p.Kind));
       p.Min = kv.Float("min").value_or(p.Min);
       p.Max = kv.Float("max").value_or(p.Max);
       if (p.Max < p.Min) std::swap(p.Min, p.Max);
-      ModDespike(*plot, graphs, p, m_cli.Random());
+      std::optional<TRandom> own;
+      ModDespike(*plot, graphs, p, Generator(kv, m_cli, own));
     } else if (op == "trim") {
       TKeyValues kv(args, 2, {"left", "right", "refineleft", "refineright"}, what);
       if (!kv.Has("left") && !kv.Has("right")) return console.Refuse("modify trim needs left=X or right=X.");
@@ -239,7 +251,9 @@ public:
     auto params = std::make_unique<TFormulaParams>();
     params->Code = args[1];
     ReadRange(TKeyValues(args, 2, {"min", "max", "step", "points"}, "formula"), params->Range);
-    CheckFormula(params->Code);  // a syntax error is reported as itself, not as a read failure
+    // A syntax error or a bad range is reported as itself, not as a read failure.
+    CheckFormula(params->Code);
+    if (auto problem = CheckRange(params->Range)) throw problem->Error;
     plot->AddGraph(std::make_unique<TGraphAppendParams>(std::move(params)), nullptr);
     return TCmdResult::Done;
   }
@@ -249,19 +263,20 @@ class TRandomCmd : public TBatchCmd {
 public:
   explicit TRandomCmd(TCliContext& cli)
       : TBatchCmd(cli, "random", "Add a random sample graph",
-                  "RANDOM [min=A] [max=B] [step=H | points=N] [ymin=C] [ymax=D] [title=T]\r\n"
+                  "RANDOM [min=A] [max=B] [step=H | points=N] [ymin=C] [ymax=D] [title=T] [seed=N]\r\n"
                   "  X runs over the range (default 0 to 100, step 1); Y wanders between ymin and ymax "
-                  "(default 0 and 100). The title defaults to \"Sample\".") {}
+                  "(default 0 and 100). The title defaults to \"Sample\". seed= repeats the same walk.") {}
 
   TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
     TPlot* plot = m_cli.CurrentPlot();
     if (!plot) return console.Refuse("There is no diagram.");
-    const TKeyValues kv(args, 1, {"min", "max", "step", "points", "ymin", "ymax", "title"}, "random");
+    const TKeyValues kv(args, 1, {"min", "max", "step", "points", "ymin", "ymax", "title", "seed"}, "random");
     TRandomSampleParams p;
     ReadRange(kv, p.Range);
     p.YMin = kv.Float("ymin").value_or(p.YMin);
     p.YMax = kv.Float("ymax").value_or(p.YMax);
-    AddRandomGraph(*plot, kv.Text("title").value_or("Sample"), p, m_cli.Random());
+    std::optional<TRandom> own;
+    AddRandomGraph(*plot, kv.Text("title").value_or("Sample"), p, Generator(kv, m_cli, own));
     return TCmdResult::Done;
   }
 };

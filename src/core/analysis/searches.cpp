@@ -78,15 +78,16 @@ void TMinMaxDeltaSimpleSearch::CalculateRange(const TValueArray&, const TValueAr
 
 void TMeanSimpleSearch::CalculateRange(const TValueArray&, const TValueArray& y, TPointRange range,
                                        std::span<double> results) const {
-  if (range.Count == 0) return FillNaN(results);
   const size_t end = range.First + range.Count;
   long double sum = 0, sumSquares = 0, product = 1, sumReciprocals = 0;
   // The product of many values leaves even the extended range (ten million
   // values near 10 do); its binary exponent is carried aside instead.
   long long productExp2 = 0;
-  size_t positives = 0;
+  size_t positives = 0, numbers = 0;
   for (size_t i = range.First; i < end; ++i) {
     const long double v = y[i];
+    if (std::isnan(v)) continue;  // NaN values count as absent
+    ++numbers;
     sum += v;
     sumSquares += v * v;
     if (std::isgreater(v, 0.0L)) {
@@ -100,7 +101,8 @@ void TMeanSimpleSearch::CalculateRange(const TValueArray&, const TValueArray& y,
       ++positives;
     }
   }
-  const long double n = static_cast<long double>(range.Count);
+  if (numbers == 0) return FillNaN(results);
+  const long double n = static_cast<long double>(numbers);
   results[0] = static_cast<double>(sum / n);
   results[3] = static_cast<double>(std::sqrt(sumSquares / n));
   if (positives == 0) {
@@ -118,15 +120,21 @@ void TMeanSimpleSearch::CalculateRange(const TValueArray&, const TValueArray& y,
 
 void TDeviatSimpleSearch::CalculateRange(const TValueArray&, const TValueArray& y, TPointRange range,
                                          std::span<double> results) const {
-  const size_t m = range.Count;
-  if (m < 2) return FillNaN(results);
-  const size_t end = range.First + m;
-  // The mean is summed and divided in 64-bit precision, the squares in extended.
+  const size_t end = range.First + range.Count;
+  // The mean is summed and divided in 64-bit precision, the squares in extended;
+  // NaN values count as absent.
   double sum = 0;
-  for (size_t i = range.First; i < end; ++i) sum += y[i];
+  size_t m = 0;
+  for (size_t i = range.First; i < end; ++i) {
+    if (std::isnan(y[i])) continue;
+    sum += y[i];
+    ++m;
+  }
+  if (m < 2) return FillNaN(results);
   const double mean = sum / static_cast<double>(m);
   long double s = 0;
   for (size_t i = range.First; i < end; ++i) {
+    if (std::isnan(y[i])) continue;
     const long double d = static_cast<long double>(y[i]) - mean;
     s += d * d;
   }
@@ -138,15 +146,22 @@ void TDeviatSimpleSearch::CalculateRange(const TValueArray&, const TValueArray& 
 
 void TAllanSimpleSearch::CalculateRange(const TValueArray&, const TValueArray& y, TPointRange range,
                                         std::span<double> results) const {
-  const size_t m = range.Count;
-  if (m < 2) return FillNaN(results);
-  const size_t end = range.First + m;
+  const size_t end = range.First + range.Count;
+  // Differences of consecutive numbers: a NaN value counts as absent.
   long double s = 0;
-  for (size_t i = range.First + 1; i < end; ++i) {
-    const long double d = static_cast<long double>(y[i]) - y[i - 1];
-    s += d * d;
+  size_t pairs = 0;
+  const double* prev = nullptr;
+  for (size_t i = range.First; i < end; ++i) {
+    if (std::isnan(y[i])) continue;
+    if (prev) {
+      const long double d = static_cast<long double>(y[i]) - *prev;
+      s += d * d;
+      ++pairs;
+    }
+    prev = &y[i];
   }
-  const long double avar = s / (2 * static_cast<long double>(m - 1));
+  if (pairs == 0) return FillNaN(results);
+  const long double avar = s / (2 * static_cast<long double>(pairs));
   results[0] = static_cast<double>(avar);
   results[1] = static_cast<double>(std::sqrt(avar));
 }

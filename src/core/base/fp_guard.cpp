@@ -14,4 +14,8 @@ void CheckFpFaults() {
   throw EMathError(ECurvellaError::Plain(kMsgOverflow));
 }
 
+void ThrowNamedFault(const EMathError& fault, std::string_view operation, std::string_view subject) {
+  throw EMathError(ECurvellaError("Err_OperationFault", {operation, subject, fault.what()}));
+}
+
 }  // namespace curvella

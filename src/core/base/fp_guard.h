@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cfenv>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/base/error.h"
@@ -28,6 +30,20 @@ decltype(auto) FpGuard(F&& f) {
     decltype(auto) r = std::forward<F>(f)();
     CheckFpFaults();
     return r;
+  }
+}
+
+// The same fault told with what was being computed: "Normalize of "run 2":
+// Invalid floating point operation". `operation` is already translated.
+[[noreturn]] void ThrowNamedFault(const EMathError& fault, std::string_view operation, std::string_view subject);
+
+// Runs f; an EMathError it raises comes out named as above.
+template <class F>
+decltype(auto) NameFaults(std::string_view operation, std::string_view subject, F&& f) {
+  try {
+    return std::forward<F>(f)();
+  } catch (const EMathError& e) {
+    ThrowNamedFault(e, operation, subject);
   }
 }
 

@@ -82,6 +82,10 @@ const std::vector<TEntry>& Table() {
        "0 - Auto, 1 - FSE 40GHz, 2 - FSE 3GHz.\r\n"
        "(Parameter RSFileVersion in main section of program configuration file)."},
       {"Err_TooFewPoints", "%s\r\n\r\nToo few points for plotting."},
+      // Our own: a floating-point fault named with the operation and the graph; graphs
+      // combined by X whose X values run in no order.
+      {"Err_OperationFault", "%s of \"%s\": %s"},
+      {"Err_XNotSorted", "X values of graph \"%s\" must be in ascending or descending order."},
       // Our own: an analyser trace or settings file shorter than the offsets read.
       {"Err_RSShortFile", "File %s is too short for an analyzer trace."},
       // Our own: files that are not plain files, and text encodings that can not be read.
@@ -127,6 +131,8 @@ const std::vector<TEntry>& Table() {
       {"Func_Flip", "Filp"},
       {"Func_Inverse", "Inverse"},
       {"ParamErr_WrongFloat", "%s is not valid number."},
+      // Our own: a range or a point count outside what can be computed.
+      {"ParamErr_PointCount", "Number of points (%g) must be from 2 to %d."},
       {"ParamErr_WrongStep",
        "Wrong step value: %g.\r\n\r\n"
        "Step must be greater then zero but less then range between minimum and maximum (%g)."},

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <numeric>
 
+#include "core/base/error.h"
 #include "core/base/fp_guard.h"
+#include "core/base/language.h"
+#include "core/base/number_text.h"
 #include "core/base/random.h"
 #include "core/base/texts.h"
 #include "core/calc/array_routines.h"
@@ -149,8 +152,13 @@ TGraphRec Derivative2(const TValueArray& x, const TValueArray& y) {
   r.X.reserve(n - 2);
   r.Y.reserve(n - 2);
   for (size_t i = 1; i + 1 < n; ++i) {
-    const long double d = (static_cast<long double>(y[i + 1]) + y[i - 1] - 2.0L * y[i]) /
-                          (static_cast<long double>(x[i + 1]) - x[i]) / (static_cast<long double>(x[i]) - x[i - 1]);
+    // The three-point form for unequal steps; on equal steps it is the
+    // familiar (Y[i+1] + Y[i-1] - 2 Y[i]) / h^2.
+    const long double hNext = static_cast<long double>(x[i + 1]) - x[i];
+    const long double hPrev = static_cast<long double>(x[i]) - x[i - 1];
+    const long double d =
+        2 * ((y[i + 1] - static_cast<long double>(y[i])) / hNext - (y[i] - static_cast<long double>(y[i - 1])) / hPrev) /
+        (hNext + hPrev);
     r.X.push_back(x[i]);
     r.Y.push_back(static_cast<double>(d));
   }
@@ -178,13 +186,15 @@ TGraph* AddComputed(TPlot& plot, const std::string& title, TGraphRec&& rec) {
   return g;
 }
 
+// `caption` names the operation in fault messages (the English caption of its
+// command, translated as windows are).
 template <class F>
-void AddPerGraph(TPlot& plot, const TGraphArray& graphs, const char* titleFormat, F&& compute) {
+void AddPerGraph(TPlot& plot, const TGraphArray& graphs, const char* titleFormat, std::string_view caption,
+                 F&& compute) {
   TUndoGroupScope group(plot.History(), graphs.size() > 1, Txt("Undo_AddGraph"));
+  const std::string operation = TLanguage::Instance().TranslateForm(caption);
   for (TGraph* src : graphs) {
-    ClearFpFaults();
-    TGraphRec rec = compute(*src);
-    CheckFpFaults();
+    TGraphRec rec = NameFaults(operation, src->Title(), [&] { return FpGuard([&] { return compute(*src); }); });
     if (rec.X.size() < 2 && rec.X.size() == rec.Y.size() && rec.X.empty()) continue;  // too small: skipped
     AddComputed(plot, FormatText(titleFormat, {src->Title()}), std::move(rec));
   }
@@ -193,35 +203,78 @@ void AddPerGraph(TPlot& plot, const TGraphArray& graphs, const char* titleFormat
 }  // namespace
 
 void AddDerivatives(TPlot& plot, const TGraphArray& graphs) {
-  AddPerGraph(plot, graphs, "Derivative(%s)", [](const TGraph& g) { return Derivative(g.ValuesX(), g.ValuesY()); });
+  AddPerGraph(plot, graphs, "Derivative(%s)", "First Derivative", [](const TGraph& g) { return Derivative(g.ValuesX(), g.ValuesY()); });
 }
 
 void AddDerivatives2(TPlot& plot, const TGraphArray& graphs) {
-  AddPerGraph(plot, graphs, "Derivative2(%s)", [](const TGraph& g) { return Derivative2(g.ValuesX(), g.ValuesY()); });
+  AddPerGraph(plot, graphs, "Derivative2(%s)", "Second Derivative", [](const TGraph& g) { return Derivative2(g.ValuesX(), g.ValuesY()); });
 }
 
 void AddRegularity(TPlot& plot, const TGraphArray& graphs) {
-  AddPerGraph(plot, graphs, "Regularity(%s)", [](const TGraph& g) { return Regularity(g.ValuesX()); });
+  AddPerGraph(plot, graphs, "Regularity(%s)", "Regularity", [](const TGraph& g) { return Regularity(g.ValuesX()); });
 }
 
 // ---------------------------------------------------------------- folds
 
 namespace {
 
-template <class F>
-TGraph* Fold(TPlot& plot, const TGraphArray& graphs, bool merge, const char* source, F&& combine) {
-  if (graphs.size() < 2) return nullptr;
-  TValueArray x = graphs[0]->ValuesX(), y = graphs[0]->ValuesY();
-  ClearFpFaults();
-  for (size_t k = 1; k < graphs.size(); ++k) {
-    const TCombinedPair pair = ResampleGraphs(x, y, graphs[k]->ValuesX(), graphs[k]->ValuesY(), merge);
-    const TValueArray& a = pair.ValuesOfA();
-    const TValueArray& b = pair.ValuesOfB();
-    y.resize(pair.X.size());
-    for (size_t i = 0; i < pair.X.size(); ++i) y[i] = static_cast<double>(combine(a[i], b[i]));
-    x = pair.X;
+enum class TXOrder { Ascending, Descending, None };
+
+// Quiet comparisons: a NaN X puts the values in no order, without a fault flag.
+TXOrder OrderOfX(const TValueArray& x) {
+  bool up = true, down = true;
+  for (size_t i = 0; i + 1 < x.size() && (up || down); ++i) {
+    up = up && std::islessequal(x[i], x[i + 1]);
+    down = down && std::isgreaterequal(x[i], x[i + 1]);
   }
-  CheckFpFaults();
+  return up ? TXOrder::Ascending : down ? TXOrder::Descending : TXOrder::None;
+}
+
+// The values of a graph with X ascending. A descending graph (a sweep
+// recorded downwards) is taken in reverse, as a copy kept in `reversed`; any
+// other order cannot be resampled.
+struct TAscending {
+  const TValueArray* X = nullptr;
+  const TValueArray* Y = nullptr;
+  TGraphRec reversed;
+};
+
+void TakeAscending(const TGraph& g, TAscending& out) {
+  out.X = &g.ValuesX();
+  out.Y = &g.ValuesY();
+  const TXOrder order = OrderOfX(g.ValuesX());
+  if (order == TXOrder::None) throw ECurvellaError("Err_XNotSorted", {g.Title()});
+  if (order == TXOrder::Descending) {
+    out.reversed = {TValueArray(g.ValuesX().rbegin(), g.ValuesX().rend()),
+                    TValueArray(g.ValuesY().rbegin(), g.ValuesY().rend())};
+    out.X = &out.reversed.X;
+    out.Y = &out.reversed.Y;
+  }
+}
+
+template <class F>
+TGraph* Fold(TPlot& plot, const TGraphArray& graphs, bool merge, const char* source, std::string_view caption,
+             F&& combine) {
+  if (graphs.size() < 2) return nullptr;
+  std::vector<TAscending> sources(graphs.size());
+  std::string titles;
+  for (size_t k = 0; k < graphs.size(); ++k) {
+    TakeAscending(*graphs[k], sources[k]);
+    titles += (k ? "\", \"" : "") + graphs[k]->Title();
+  }
+  TValueArray x = *sources[0].X, y = *sources[0].Y;
+  NameFaults(TLanguage::Instance().TranslateForm(caption), titles, [&] {
+    FpGuard([&] {
+      for (size_t k = 1; k < sources.size(); ++k) {
+        const TCombinedPair pair = ResampleGraphs(x, y, *sources[k].X, *sources[k].Y, merge);
+        const TValueArray& a = pair.ValuesOfA();
+        const TValueArray& b = pair.ValuesOfB();
+        y.resize(pair.X.size());
+        for (size_t i = 0; i < pair.X.size(); ++i) y[i] = static_cast<double>(combine(a[i], b[i]));
+        x = pair.X;
+      }
+    });
+  });
   return plot.AddGraph(std::make_unique<TGraphAppendParams>(&x, &y, source, ""), nullptr);
 }
 
@@ -230,43 +283,48 @@ TGraph* Fold(TPlot& plot, const TGraphArray& graphs, bool merge, const char* sou
 TGraph* AddCombination(TPlot& plot, const TGraphArray& graphs, TCombineKind kind) {
   switch (kind) {
     case TCombineKind::Sum:
-      return Fold(plot, graphs, false, "Sum", [](long double a, long double b) { return a + b; });
+      return Fold(plot, graphs, false, "Sum", "Graphs Sum", [](long double a, long double b) { return a + b; });
     case TCombineKind::Difference:
-      return Fold(plot, graphs, false, "Difference", [](long double a, long double b) { return a - b; });
+      return Fold(plot, graphs, false, "Difference", "Graphs Difference", [](long double a, long double b) { return a - b; });
     case TCombineKind::Product:
-      return Fold(plot, graphs, false, "Product", [](long double a, long double b) { return a * b; });
+      return Fold(plot, graphs, false, "Product", "Graphs Production", [](long double a, long double b) { return a * b; });
     case TCombineKind::Quotient:
-      return Fold(plot, graphs, false, "Quotient", [](long double a, long double b) { return a / b; });
+      return Fold(plot, graphs, false, "Quotient", "Graphs Quotient", [](long double a, long double b) { return a / b; });
   }
   return nullptr;
 }
 
 TGraph* AddEnvelope(TPlot& plot, const TGraphArray& graphs, bool top) {
-  if (top) return Fold(plot, graphs, true, "Envelope", [](double a, double b) { return std::max(a, b); });
-  return Fold(plot, graphs, true, "Envelope", [](double a, double b) { return std::min(a, b); });
+  // fmax and fmin skip a NaN value quietly.
+  if (top) return Fold(plot, graphs, true, "Envelope", "Top Envelope", [](double a, double b) { return std::fmax(a, b); });
+  return Fold(plot, graphs, true, "Envelope", "Bottom Envelope", [](double a, double b) { return std::fmin(a, b); });
 }
 
 // ---------------------------------------------------------------- random sample
 
 TGraphRec RandomSample(const TRandomSampleParams& p, TRandom& random) {
-  long long n = 0;
-  double h = 0;
-  RangePoints(p.Range, n, h);
+  // The range is checked like a formula's before anything is sized.
+  const TRangePoints points = RangePoints(p.Range);
+  const long long n = points.Count;
+  for (double bound : {p.YMin, p.YMax})
+    if (!std::isfinite(bound)) throw ECurvellaError("ParamErr_WrongFloat", {FormatNumber(bound)});
+  long double yMin = p.YMin, yMax = p.YMax;
+  if (yMin > yMax) std::swap(yMin, yMax);
   TGraphRec r;
-  if (n <= 0) return r;
-  const long double a = (static_cast<long double>(p.YMax) - p.YMin) / n * 25;
+  const long double a = (yMax - yMin) / n * 25;
+  // With few points a step can be wider than the band, and one reflection
+  // would leave the walk outside it: reflect until inside.
+  auto reflect = [yMin, yMax](long double y) {
+    while (y > yMax || y < yMin) y = y > yMax ? 2 * yMax - y : 2 * yMin - y;
+    return y;
+  };
   r.X.resize(static_cast<size_t>(n));
   r.Y.resize(static_cast<size_t>(n));
-  double x = p.Range.Min;
-  long double y = random.Unit() * a;
+  long double y = reflect(yMin + random.Unit() * a);
   for (long long i = 0; i < n; ++i) {
-    r.X[i] = x;
+    r.X[i] = points.X(i);
     r.Y[i] = static_cast<double>(y);
-    x += h;
-    const long double next = random.Unit() * a + y - a / 2;
-    if (next > p.YMax) y = 2.0L * p.YMax - next;
-    else if (next < p.YMin) y = 2.0L * p.YMin - next;
-    else y = next;
+    y = reflect(random.Unit() * a + y - a / 2);
   }
   return r;
 }
@@ -283,20 +341,32 @@ TPlot* AddVarianceGraphs(TPlots& plots, const TGraphArray& graphs, int type,
   if (graphs.empty()) return nullptr;
   TPlot* target = plots.AddPlot();
   TUndoGroupScope group(target->History(), graphs.size() > 1, Txt("Undo_AddGraph"));
+  const std::string operation = TLanguage::Instance().TranslateForm("Variance");
   for (TGraph* src : graphs) {
     const TValueArray& y = src->ValuesY();
-    ClearFpFaults();
-    long double minS = kMaxSentinel, maxS = -kMaxSentinel, sum = 0;
-    for (size_t i = 0; i + 1 < y.size(); ++i) {
-      const long double d = static_cast<long double>(y[i + 1]) - y[i];
-      const long double s = std::sqrt(d * d / 2);
-      sum += s;
-      minS = std::min(minS, s);
-      maxS = std::max(maxS, s);
-    }
-    volatile long double pairs = y.size() > 0 ? static_cast<long double>(y.size() - 1) : 0;
-    const long double mean = sum / pairs;
-    CheckFpFaults();
+    long double minS = kMaxSentinel, maxS = -kMaxSentinel, mean = 0;
+    NameFaults(operation, src->Title(), [&] {
+      FpGuard([&] {
+        // Consecutive numbers: NaN values are left out as if absent.
+        long double sum = 0;
+        size_t pairs = 0;
+        const double* prev = nullptr;
+        for (const double& v : y) {
+          if (std::isnan(v)) continue;
+          if (prev) {
+            const long double d = static_cast<long double>(v) - *prev;
+            const long double s = std::sqrt(d * d / 2);
+            sum += s;
+            minS = std::min(minS, s);
+            maxS = std::max(maxS, s);
+            ++pairs;
+          }
+          prev = &v;
+        }
+        volatile long double count = static_cast<long double>(pairs);  // no pair: 0/0 reaches the flags
+        mean = sum / count;
+      });
+    });
     const std::string title = FormatText("%s(%s)", {type == 1 ? "ADEV" : "SDEV", src->Title()});
     AddComputed(*target, title, TGraphRec{src->ValuesX(), src->ValuesY()});
     if (output)

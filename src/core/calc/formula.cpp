@@ -70,19 +70,17 @@ void ComputeFormula(const TFormulaParams& params, TValueArray& x, TValueArray& y
   if (!ApplyFormulaCode(calc, params.Code)) throw ECurvellaError("FormulaErr_EmptyY");
   const int xSlot = calc.AddVariable("X");
   calc.Parse();
-  long long count = 0;
-  double step = 0;
-  RangePoints(params.Range, count, step);
+  const TRangePoints points = RangePoints(params.Range);
+  const long long count = points.Count;
   TValueArray nx(static_cast<size_t>(count)), ny(static_cast<size_t>(count));
-  double v = params.Range.Min;
   if (progress) progress->Start(TxtFmt("Progress_Compute", {FormulaSource(params.Code)}), static_cast<uint64_t>(count));
   ClearFpFaults();
   for (long long i = 0; i < count; ++i) {
     if (progress && (i & 0xFFFF) == 0) progress->Step(static_cast<uint64_t>(i));
+    const double v = points.X(i);
     calc.SetVariableValue(xSlot, v);
     nx[i] = v;
     ny[i] = static_cast<double>(calc.EvaluateUnchecked());
-    v += step;  // accumulated, as the range is stepped
   }
   CheckFpFaults();
   x.swap(nx);

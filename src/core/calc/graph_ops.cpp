@@ -1,13 +1,16 @@
 #include "core/calc/graph_ops.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "core/base/fp_guard.h"
+#include "core/base/language.h"
 #include "core/base/random.h"
+#include "core/base/texts.h"
 #include "core/calc/array_routines.h"
 #include "core/model/graph.h"
 #include "core/model/plot.h"
@@ -42,10 +45,13 @@ const TValueArray& Axis(const TGraph& g, TDirection d) {
   return d == TDirection::AlongX ? g.ValuesX() : g.ValuesY();
 }
 
+// `caption` names the operation in fault messages: the English caption of its
+// window, translated as windows are.
 template <class F>
-void ModifyEach(TPlot& plot, const TGraphArray& graphs, const char* undoName, F&& op) {
+void ModifyEach(TPlot& plot, const TGraphArray& graphs, const char* undoName, std::string_view caption, F&& op) {
   plot.ModifyGraphs(graphs, undoName);
-  for (TGraph* g : graphs) op(*g);
+  const std::string operation = TLanguage::Instance().TranslateForm(caption);
+  for (TGraph* g : graphs) NameFaults(operation, g->Title(), [&] { op(*g); });
 }
 
 }  // namespace
@@ -185,7 +191,9 @@ void DespikeGraph(TGraph& g, const TDespikeParams& p, TRandom& random) {
   // with the last keeps the order uniform and the whole pass linear.
   TRandomOrder order(y.size(), random);
   ClearFpFaults();
+  // NaN values are passed over: never the reference, never replaced.
   long double d = y[order.Take()];
+  while (std::isnan(d) && !order.Empty()) d = y[order.Take()];
   const long double low = 1 - static_cast<long double>(p.Min) / 100;
   const long double high = 1 + static_cast<long double>(p.Max) / 100;
   constexpr size_t kLag = 8;  // values are fetched this many picks before they are used
@@ -201,6 +209,7 @@ void DespikeGraph(TGraph& g, const TDespikeParams& p, TRandom& random) {
     const size_t k = ring[done++ % kLag];
     if (!order.Empty()) enqueue();
     const long double e = y[k];
+    if (std::isnan(e)) continue;
     if (p.Kind == 0) {
       if (e < d * low || e > d * high) y[k] = static_cast<double>(d);
       else d = (d + e) / 2;
@@ -216,10 +225,10 @@ void DespikeGraph(TGraph& g, const TDespikeParams& p, TRandom& random) {
 
 namespace {
 
-// First index with X > b, or npos.
+// First index with X > b, or npos. A NaN X is never above (quiet comparison).
 size_t FirstAbove(const TValueArray& x, double b) {
   for (size_t i = 0; i < x.size(); ++i)
-    if (x[i] > b) return i;
+    if (std::isgreater(x[i], b)) return i;
   return std::string::npos;
 }
 
@@ -256,7 +265,9 @@ bool TrimRightSide(TValueArray& x, TValueArray& y, double b, bool refine) {
   size_t t = 0;
   bool changed = false;
   if (i != std::string::npos && i > 0) {
-    if (refine) {
+    if (refine && x[i - 1] == b) {
+      t = i - 1;  // the bound is a point already: moving the next one onto it would double it
+    } else if (refine) {
       t = i;
       y[i] = Interpolate(x, y, i, b);
       x[i] = b;
@@ -306,35 +317,35 @@ void ModSwapAxes(TPlot& plot, const TGraphArray& graphs) { Reversible(plot, grap
 void ModFlipX(TPlot& plot, const TGraphArray& graphs) { Reversible(plot, graphs, TReversibleKind::FlipX); }
 
 void ModFlipY(TPlot& plot, const TGraphArray& graphs) {
-  ModifyEach(plot, graphs, "Undo_FlipY", [](TGraph& g) { g.FlipY(); });
+  ModifyEach(plot, graphs, "Undo_FlipY", "Flip Along Y-axis", [](TGraph& g) { g.FlipY(); });
 }
 
 void ModOffset(TPlot& plot, const TGraphArray& graphs, const TOffsetParams& p) {
-  ModifyEach(plot, graphs, "Undo_Offset", [&](TGraph& g) { OffsetGraph(g, p); });
+  ModifyEach(plot, graphs, "Undo_Offset", "Offset", [&](TGraph& g) { OffsetGraph(g, p); });
 }
 
 void ModScale(TPlot& plot, const TGraphArray& graphs, const TScaleParams& p) {
-  ModifyEach(plot, graphs, "Undo_Scale", [&](TGraph& g) { ScaleGraph(g, p); });
+  ModifyEach(plot, graphs, "Undo_Scale", "Scale", [&](TGraph& g) { ScaleGraph(g, p); });
 }
 
 void ModNormalize(TPlot& plot, const TGraphArray& graphs, const TNormalizeParams& p) {
-  ModifyEach(plot, graphs, "Undo_Normalize", [&](TGraph& g) { NormalizeGraph(g, p); });
+  ModifyEach(plot, graphs, "Undo_Normalize", "Normalize", [&](TGraph& g) { NormalizeGraph(g, p); });
 }
 
 void ModFlip(TPlot& plot, const TGraphArray& graphs, const TMiscParams& p) {
-  ModifyEach(plot, graphs, "Undo_Flip", [&](TGraph& g) { FlipConstGraph(g, p); });
+  ModifyEach(plot, graphs, "Undo_Flip", Txt("Func_Flip"), [&](TGraph& g) { FlipConstGraph(g, p); });
 }
 
 void ModInverse(TPlot& plot, const TGraphArray& graphs, const TMiscParams& p) {
-  ModifyEach(plot, graphs, "Undo_Inverse", [&](TGraph& g) { InvertGraph(g, p); });
+  ModifyEach(plot, graphs, "Undo_Inverse", Txt("Func_Inverse"), [&](TGraph& g) { InvertGraph(g, p); });
 }
 
 void ModDespike(TPlot& plot, const TGraphArray& graphs, const TDespikeParams& p, TRandom& random) {
-  ModifyEach(plot, graphs, "Undo_Despike", [&](TGraph& g) { DespikeGraph(g, p, random); });
+  ModifyEach(plot, graphs, "Undo_Despike", "Remove Spikes", [&](TGraph& g) { DespikeGraph(g, p, random); });
 }
 
 void ModTrim(TPlot& plot, const TGraphArray& graphs, const TTrimParams& p, const TVisibleRange& visible) {
-  ModifyEach(plot, graphs, "Undo_Trim", [&](TGraph& g) { TrimGraph(g, p, visible); });
+  ModifyEach(plot, graphs, "Undo_Trim", "Trim", [&](TGraph& g) { TrimGraph(g, p, visible); });
 }
 
 void ModTrimVisible(TPlot& plot, const TGraphArray& graphs, const TVisibleRange& visible) {

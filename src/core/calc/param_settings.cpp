@@ -111,7 +111,7 @@ void LoadRange(const TPropSaver& s, const std::string& section, const std::strin
   r.Min = s.ReadFloat(section, prefix + "Min", 0.0);
   r.Max = s.ReadFloat(section, prefix + "Max", 100.0);
   r.Step = s.ReadFloat(section, prefix + "Step", 1.0);
-  r.Points = static_cast<std::int32_t>(std::clamp<long long>(s.ReadInteger(section, prefix + "Points", 101), 1, 10000));
+  r.Points = std::clamp<long long>(s.ReadInteger(section, prefix + "Points", 101), 1, 10000);
   r.UseStep = s.ReadBool(section, prefix + "UseStep", true);
 }
 

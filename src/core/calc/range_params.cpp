@@ -1,28 +1,80 @@
 #include "core/calc/range_params.h"
 
+#include <cfloat>
 #include <cmath>
+#include <utility>
 
-#include "core/base/fp_guard.h"
+#include "core/base/number_text.h"
 
 namespace curvella {
 
-void RangePoints(const TRangeParams& range, long long& count, double& step) {
-  ClearFpFaults();
-  if (range.UseStep) {
-    volatile long double s = range.Step;
-    const long double n = std::trunc((static_cast<long double>(range.Max) - range.Min) / s);
-    CheckFpFaults();
-    // A count that does not fit is an overflow, not a huge allocation.
-    if (!(n >= -1 && n < 2e9)) throw EMathError(ECurvellaError::Plain(kMsgOverflow));
-    count = static_cast<long long>(n) + 1;
-    step = range.Step;
-  } else {
-    volatile long double gaps = static_cast<long double>(range.Points) - 1;
-    step = static_cast<double>((static_cast<long double>(range.Max) - range.Min) / gaps);
-    CheckFpFaults();
-    count = range.Points;
+namespace {
+
+TRangeProblem Problem(TRangeField field, std::string_view constName, const TFmtArgs& args) {
+  return {field, ECurvellaError(constName, args)};
+}
+
+TRangeProblem CountProblem(TRangeField field, long double count) {
+  return Problem(field, "ParamErr_PointCount", {static_cast<double>(count), kMaxRangePoints});
+}
+
+// Steps that fit in the range. A quotient a few ulps short of a whole number
+// is that number: 1 / 0.1 comes out as 9.999...
+long double WholeSteps(long double span, long double step) {
+  const long double q = span / step;
+  return std::floor(q + q * (4 * DBL_EPSILON));
+}
+
+}  // namespace
+
+std::optional<TRangeProblem> CheckRange(TRangeParams& range) {
+  const std::pair<TRangeField, double> numbers[] = {
+      {TRangeField::Min, range.Min}, {TRangeField::Max, range.Max}, {TRangeField::Step, range.Step}};
+  for (const auto& [field, value] : numbers) {
+    if (field == TRangeField::Step && !range.UseStep) continue;
+    if (!std::isfinite(value)) return Problem(field, "ParamErr_WrongFloat", {FormatNumber(value)});
   }
-  if (count < 0) count = 0;
+  if (range.Min > range.Max) std::swap(range.Min, range.Max);
+  if (range.Min == range.Max) return Problem(TRangeField::Min, "ParamErr_ZeroRange", {});
+  const long double span = static_cast<long double>(range.Max) - range.Min;
+  if (!range.UseStep) {
+    if (range.Points < 2 || range.Points > kMaxRangePoints)
+      return CountProblem(TRangeField::Points, static_cast<long double>(range.Points));
+    return std::nullopt;
+  }
+  if (range.Step < 0) range.Step = -range.Step;
+  if (range.Step == 0 || range.Step >= span)
+    return Problem(TRangeField::Step, "ParamErr_WrongStep", {range.Step, static_cast<double>(span)});
+  const long double count = WholeSteps(span, range.Step) + 1;
+  if (count > kMaxRangePoints) return CountProblem(TRangeField::Step, count);
+  return std::nullopt;
+}
+
+TRangePoints RangePoints(const TRangeParams& params) {
+  TRangeParams range = params;
+  if (auto problem = CheckRange(range)) throw problem->Error;
+  TRangePoints r;
+  r.First = range.Min;
+  if (range.UseStep) {
+    const long double span = static_cast<long double>(range.Max) - range.Min;
+    const long double steps = WholeSteps(span, range.Step);
+    r.Count = static_cast<long long>(steps) + 1;
+    r.Step = range.Step;
+    // A count rounded up to a whole number ends on Max; otherwise the end
+    // stays at or below it.
+    const long double end = range.Min + steps * r.Step;
+    r.Last = end >= range.Max || steps > span / range.Step ? range.Max : static_cast<double>(end);
+  } else {
+    r.Count = range.Points;
+    r.Step = (static_cast<long double>(range.Max) - range.Min) / static_cast<long double>(range.Points - 1);
+    r.Last = range.Max;
+  }
+  return r;
+}
+
+double TRangePoints::X(long long i) const {
+  if (i >= Count - 1) return Last;
+  return static_cast<double>(First + static_cast<long double>(i) * Step);
 }
 
 }  // namespace curvella

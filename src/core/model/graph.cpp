@@ -1,6 +1,7 @@
 #include "core/model/graph.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "core/base/error.h"
@@ -19,9 +20,9 @@ constexpr double kMinMaxStart = 1.7e308;
 void MinMax(const TValueArray& v, double& min, double& max) {
   min = kMinMaxStart;
   max = -kMinMaxStart;
-  for (double d : v) {
-    if (d < min) min = d;
-    if (d > max) max = d;
+  for (double d : v) {  // NaN values are skipped without raising a fault flag
+    if (std::isless(d, min)) min = d;
+    if (std::isgreater(d, max)) max = d;
   }
 }
 }  // namespace

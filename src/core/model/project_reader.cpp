@@ -233,13 +233,17 @@ bool ReadBoolText(std::string_view s, bool def) {
 
 bool NameIs(const pugi::xml_node& n, const char* name) { return strcasecmp(n.name(), name) == 0; }
 
-int IntAttr(const pugi::xml_node& n, const char* name, int def) {
+long long Int64Attr(const pugi::xml_node& n, const char* name, long long def, long long min, long long max) {
   const pugi::xml_attribute a = n.attribute(name);
   if (!a) return def;
   long long v;
-  if (!ParseInt64(TrimBlanks(a.value()), v) || v < INT32_MIN || v > INT32_MAX)
+  if (!ParseInt64(TrimBlanks(a.value()), v) || v < min || v > max)
     throw ECurvellaError::Plain(std::string("\"") + a.value() + "\" is not a valid integer value");
-  return static_cast<int>(v);
+  return v;
+}
+
+int IntAttr(const pugi::xml_node& n, const char* name, int def) {
+  return static_cast<int>(Int64Attr(n, name, def, INT32_MIN, INT32_MAX));
 }
 
 double RealAttr(const pugi::xml_node& n, const char* name) {
@@ -297,7 +301,8 @@ void ReadGraph(TReadContext& ctx, TPlot& plot, const pugi::xml_node& node) {
     f->Range.Min = RealAttr(range, "Min");
     f->Range.Max = RealAttr(range, "Max");
     f->Range.Step = RealAttr(range, "Step");
-    f->Range.Points = IntAttr(range, "Points", 0);
+    // The count is checked with the range when the points are computed, before anything is sized.
+    f->Range.Points = Int64Attr(range, "Points", 0, INT64_MIN, INT64_MAX);
     f->Range.UseStep = ReadBoolText(range.attribute("UseStep").value(), false);
     f->Code = formula.child("Code").text().get();
     g->FormulaParams = std::move(f);

@@ -74,6 +74,12 @@ TEST(SimpleSearch, ValuesOverWholeGraph) {
       {"Allan", {1}, {3}, {kNaN, kNaN}},
       {"Combined1", {1, 2, 3}, {1, 2, 4}, {1, 4, 3, 7.0 / 3, std::sqrt(1.25)}},
       {"Combined1", {1}, {5}, {5, 5, 0, 5, kNaN}},
+      // NaN values count as absent in means, deviations and differences alike.
+      {"Mean", {1, 2, 3, 4}, {kNaN, 1, 2, 4}, {7.0 / 3, 2, 12.0 / 7, std::sqrt(7.0)}},
+      {"Mean", {1, 2}, {kNaN, kNaN}, {kNaN, kNaN, kNaN, kNaN}},
+      {"Deviat", {1, 2, 3}, {3, kNaN, 3}, {0, 0, 0}},
+      {"Allan", {1, 2, 3, 4}, {1, kNaN, 2, 4}, {1.25, std::sqrt(1.25)}},
+      {"Combined1", {1, 2, 3, 4}, {kNaN, 1, 2, 4}, {1, 4, 3, 7.0 / 3, std::sqrt(1.25)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.search);

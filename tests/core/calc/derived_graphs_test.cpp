@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "../model/model_world.h"
 #include "core/base/fp_guard.h"
@@ -21,6 +23,18 @@ TValueArray Map(const TValueArray& x, double (*f)(double)) {
   TValueArray y;
   for (double v : x) y.push_back(f(v));
   return y;
+}
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The message of the EMathError that f raises, or "" when it raises none.
+template <class F>
+std::string FaultOf(F&& f) {
+  try {
+    f();
+  } catch (const EMathError& e) {
+    return e.what();
+  }
+  return "";
 }
 }  // namespace
 
@@ -91,6 +105,46 @@ TEST(Envelope, MergesSecondaryPointsBetweenGridPoints) {
   EXPECT_EQ(bottom->Source, "Envelope");
 }
 
+TEST(Combination, DescendingXIsTakenInReverseAndOtherOrdersAreRefused) {
+  TModelWorld w;
+  TGraph* up = w.AddValues("up", {0, 1, 2, 3}, {0, 10, 20, 30});
+  TGraph* down = w.AddValues("down", {3, 2, 1, 0}, {3, 2, 1, 0});  // y = x, recorded downwards
+  TGraph* sum = AddCombination(w.Plot(), {up, down}, TCombineKind::Sum);
+  ASSERT_NE(sum, nullptr);
+  EXPECT_EQ(sum->ValuesX(), (TValueArray{0, 1, 2, 3}));
+  EXPECT_EQ(sum->ValuesY(), (TValueArray{0, 11, 22, 33}));
+  TGraph* top = AddEnvelope(w.Plot(), {down, up}, true);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->ValuesY(), (TValueArray{0, 10, 20, 30}));
+  EXPECT_EQ(down->ValuesX(), (TValueArray{3, 2, 1, 0})) << "the source stays as it was";
+
+  for (const TValueArray& x : {TValueArray{0, 2, 1, 3}, TValueArray{0, kNaN, 2, 3}}) {
+    TGraph* zigzag = w.AddValues("zigzag", x, {0, 1, 2, 3});
+    const size_t before = w.Plot().GraphCount();
+    try {
+      AddCombination(w.Plot(), {up, zigzag}, TCombineKind::Difference);
+      ADD_FAILURE() << "refused";
+    } catch (const ECurvellaError& e) {
+      EXPECT_STREQ(e.what(), "X values of graph \"zigzag\" must be in ascending or descending order.");
+    }
+    EXPECT_EQ(w.Plot().GraphCount(), before);
+  }
+}
+
+TEST(Combination, FaultsNameTheOperationAndTheGraphs) {
+  TModelWorld w;
+  TGraph* a = w.AddValues("a", {0, 1}, {1, 1});
+  TGraph* b = w.AddValues("b", {0, 1}, {1, 0});
+  TGraph* flat = w.AddValues("run 2", {1, 1, 2, 3}, {0, 1, 2, 3});
+  const std::pair<std::function<void()>, const char*> cases[] = {
+      {[&] { AddCombination(w.Plot(), {a, b}, TCombineKind::Quotient); },
+       "Graphs Quotient of \"a\", \"b\": Floating point division by zero"},
+      {[&] { AddDerivatives(w.Plot(), {flat}); }, "First Derivative of \"run 2\": Floating point division by zero"},
+      {[&] { AddDerivatives2(w.Plot(), {flat}); }, "Second Derivative of \"run 2\": Floating point division by zero"},
+  };
+  for (const auto& [op, message] : cases) EXPECT_EQ(FaultOf(op), message);
+}
+
 TEST(Combination, QuotientByZeroIsAFaultAndAddsNothing) {
   TModelWorld w;
   TGraph* a = w.AddValues("a", {0, 1}, {1, 1});
@@ -112,6 +166,24 @@ TEST(Derivatives, SlopesSecondDerivativeAndRegularity) {
   auto r = Regularity({0, 1, 3, 6});
   EXPECT_EQ(r.X, (TValueArray{0, 1, 2}));
   EXPECT_EQ(r.Y, (TValueArray{1, 2, 3}));
+}
+
+TEST(Derivatives, SecondDerivativeOnUnequalSteps) {
+  struct Case {
+    const char* what;
+    TValueArray x, y, d2;
+  };
+  const Case cases[] = {
+      {"a line has none", {0, 1, 3, 4}, {1, 3, 7, 9}, {0, 0}},
+      {"x squared has 2 everywhere", {0, 1, 3, 4, 7}, {0, 1, 9, 16, 49}, {2, 2, 2}},
+      {"equal steps as before", {0, 2, 4, 6}, {0, 4, 16, 36}, {2, 2}},
+      {"x cubed: 6x at the middle of equal steps", {0, 1, 2, 3}, {0, 1, 8, 27}, {6, 12}},
+  };
+  for (const auto& c : cases) {
+    const auto d2 = Derivative2(c.x, c.y);
+    ASSERT_EQ(d2.Y.size(), c.d2.size()) << c.what;
+    for (size_t i = 0; i < c.d2.size(); ++i) EXPECT_DOUBLE_EQ(d2.Y[i], c.d2[i]) << c.what << " at " << i;
+  }
 }
 
 TEST(Derivatives, AddedPerGraphGroupedAndSkippingSmallOnes) {
@@ -164,6 +236,71 @@ TEST(RandomSample, DefaultsGiveBoundedWalk) {
   EXPECT_EQ(w.log.CountOf(TPlotsEvent::peGraphAdded), 1u);
 }
 
+TEST(RandomSample, RangeIsCheckedAndTheWalkStartsAtYMin) {
+  struct Case {
+    const char* what;
+    TRangeParams range;
+    const char* constName;  // "" when accepted
+  };
+  const Case cases[] = {
+      {"no points", {0, 100, 1, 0, false}, "ParamErr_PointCount"},
+      {"one point", {0, 100, 1, 1, false}, "ParamErr_PointCount"},
+      {"negative points", {0, 100, 1, -5, false}, "ParamErr_PointCount"},
+      {"more than the cap", {0, 100, 1, 600000000, false}, "ParamErr_PointCount"},
+      {"zero step", {0, 100, 0, 2, true}, "ParamErr_WrongStep"},
+      {"zero range", {5, 5, 1, 2, true}, "ParamErr_ZeroRange"},
+      {"min above max is exchanged", {5, 1, 1, 2, true}, ""},
+      {"a negative step is made positive", {1, 5, -1, 2, true}, ""},
+  };
+  for (const auto& c : cases) {
+    TRandom r(1);
+    TRandomSampleParams p;
+    p.Range = c.range;
+    try {
+      const auto rec = RandomSample(p, r);
+      EXPECT_STREQ(c.constName, "") << c.what;
+      EXPECT_EQ(rec.X, (TValueArray{1, 2, 3, 4, 5})) << c.what;
+    } catch (const ECurvellaError& e) {
+      EXPECT_EQ(e.ConstName(), c.constName) << c.what;
+    }
+  }
+  TModelWorld w;
+  TRandom r(1);
+  TRandomSampleParams p;
+  p.Range.Points = 0;
+  p.Range.UseStep = false;
+  EXPECT_THROW(AddRandomGraph(w.Plot(), "Sample", p, r), ECurvellaError);
+  EXPECT_TRUE(w.Plot().IsEmpty()) << "nothing added";
+
+  // The walk starts in [YMin, YMin + a), not in [0, a); Y bounds given the wrong way round are exchanged.
+  for (auto [yMin, yMax] : {std::pair{50.0, 60.0}, std::pair{60.0, 50.0}}) {
+    for (std::uint64_t seed = 0; seed < 20; ++seed) {
+      TRandom rs(seed);
+      TRandomSampleParams q;
+      q.YMin = yMin;
+      q.YMax = yMax;
+      const auto rec = RandomSample(q, rs);
+      const double a = 10.0 / 101 * 25;
+      EXPECT_GE(rec.Y[0], 50) << seed;
+      EXPECT_LT(rec.Y[0], 50 + a) << seed;
+      for (double y : rec.Y) {
+        EXPECT_GE(y, 50);
+        EXPECT_LE(y, 60);
+      }
+    }
+  }
+  // Three points make steps of up to four times the band: the walk still stays inside it.
+  for (std::uint64_t seed = 0; seed < 50; ++seed) {
+    TRandom rs(seed);
+    TRandomSampleParams q;
+    q.Range = {0, 2, 1, 3, false};
+    for (double y : RandomSample(q, rs).Y) {
+      EXPECT_GE(y, 0) << seed;
+      EXPECT_LE(y, 100) << seed;
+    }
+  }
+}
+
 TEST(Variance, CopiesIntoANewDiagramAndReports) {
   TModelWorld w;
   TGraph* a = w.AddValues("a", {0, 1, 2}, {0, 2, 2});
@@ -176,4 +313,22 @@ TEST(Variance, CopiesIntoANewDiagramAndReports) {
   EXPECT_EQ(p->GraphAt(0)->ValuesY(), a->ValuesY());
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "MinS = 0; S = 0.707106781186548; MaxS = 1.4142135623731");
+  // A NaN value counts as absent: the differences run between the numbers around it.
+  TGraph* gap = w.AddValues("gap", {0, 1, 2, 3}, {0, kNaN, 2, 2});
+  lines.clear();
+  AddVarianceGraphs(w.plots, {gap}, 0, [&](const std::string& s) { lines.push_back(s); });
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "MinS = 0; S = 0.707106781186548; MaxS = 1.4142135623731");
+}
+
+TEST(Envelope, NaNValuesAreSkipped) {
+  TModelWorld w;
+  TGraph* a = w.AddValues("a", {0, 1, 2}, {kNaN, 1, 5});
+  TGraph* b = w.AddValues("b", {0, 1, 2}, {3, kNaN, 1});
+  TGraph* top = AddEnvelope(w.Plot(), {a, b}, true);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->ValuesY(), (TValueArray{3, 1, 5}));
+  TGraph* bottom = AddEnvelope(w.Plot(), {a, b}, false);
+  ASSERT_NE(bottom, nullptr);
+  EXPECT_EQ(bottom->ValuesY(), (TValueArray{3, 1, 1}));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "../model/model_world.h"
 #include "core/base/random.h"
 #include "core/calc/string_calc.h"
@@ -12,7 +14,7 @@ using namespace curvella::test;
 
 namespace {
 TFormulaParams Formula(std::string code, TRangeParams range = {}) { return {std::move(code), range}; }
-TRangeParams Range(double min, double max, double step, int points, bool useStep) {
+TRangeParams Range(double min, double max, double step, long long points, bool useStep) {
   return {min, max, step, points, useStep};
 }
 }  // namespace
@@ -28,8 +30,79 @@ TEST(Formula, RangesWithStepAndWithPointsAmount) {
   EXPECT_EQ(x.back(), 99);
   ComputeFormula(Formula("Y = X", Range(0, 1, 0, 5, false)), x, y);
   EXPECT_EQ(x, (TValueArray{0, 0.25, 0.5, 0.75, 1}));
-  EXPECT_THROW(ComputeFormula(Formula("Y = X", Range(0, 1, 0, 1, false)), x, y), EMathError)
-      << "one point: the step divides by zero";
+  try {
+    ComputeFormula(Formula("Y = X", Range(0, 1, 0, 1, false)), x, y);
+    ADD_FAILURE() << "one point is refused";
+  } catch (const ECurvellaError& e) {
+    EXPECT_EQ(e.ConstName(), "ParamErr_PointCount");
+  }
+}
+
+TEST(Formula, RangeChecksAndEnds) {
+  struct Case {
+    const char* what;
+    TRangeParams range;
+    size_t count;            // 0: refused
+    double first, last;      // when accepted
+    const char* constName;   // when refused
+    TRangeField field;       // when refused
+  };
+  const double big = 1.7e308;
+  const Case cases[] = {
+      {"a decimal step reaches the end exactly", Range(0, 1, 0.1, 0, true), 11, 0, 1, "", {}},
+      {"and so does a shorter one", Range(0, 0.3, 0.1, 0, true), 4, 0, 0.3, "", {}},
+      {"an end the step does not reach stays below", Range(0, 1, 0.3, 0, true), 4, 0, 0.9, "", {}},
+      {"Min above Max is exchanged", Range(10, 0, 1, 0, true), 11, 0, 10, "", {}},
+      {"a negative step is made positive", Range(0, 10, -2, 0, true), 6, 0, 10, "", {}},
+      {"points amount near the double limit", Range(-big, big, 0, 3, false), 3, -big, big, "", {}},
+      {"a step near the double limit", Range(0, big, 1e308, 0, true), 2, 0, 1e308, "", {}},
+      {"zero range", Range(3, 3, 1, 5, false), 0, 0, 0, "ParamErr_ZeroRange", TRangeField::Min},
+      {"zero step", Range(0, 1, 0, 5, true), 0, 0, 0, "ParamErr_WrongStep", TRangeField::Step},
+      {"step equal to the range", Range(0, 1, 1, 5, true), 0, 0, 0, "ParamErr_WrongStep", TRangeField::Step},
+      {"step too small for the cap", Range(0, 1, 1e-9, 0, true), 0, 0, 0, "ParamErr_PointCount", TRangeField::Step},
+      {"no points", Range(0, 1, 1, 0, false), 0, 0, 0, "ParamErr_PointCount", TRangeField::Points},
+      {"negative points", Range(0, 1, 1, -3, false), 0, 0, 0, "ParamErr_PointCount", TRangeField::Points},
+      {"a count that wrapped 32 bits", {0, 1, 1, 99999999999LL, false}, 0, 0, 0, "ParamErr_PointCount",
+       TRangeField::Points},
+      {"not a number", Range(0, std::numeric_limits<double>::infinity(), 1, 5, false), 0, 0, 0,
+       "ParamErr_WrongFloat", TRangeField::Max},
+  };
+  for (const auto& c : cases) {
+    TRangeParams checked = c.range;
+    const auto problem = CheckRange(checked);
+    TValueArray x, y;
+    if (c.count == 0) {
+      ASSERT_TRUE(problem.has_value()) << c.what;
+      EXPECT_EQ(problem->Error.ConstName(), c.constName) << c.what;
+      EXPECT_EQ(problem->Field, c.field) << c.what;
+      EXPECT_THROW(ComputeFormula(Formula("Y = X", c.range), x, y), ECurvellaError) << c.what;
+      continue;
+    }
+    EXPECT_FALSE(problem.has_value()) << c.what << ": " << problem->Error.what();
+    ASSERT_NO_THROW(ComputeFormula(Formula("Y = 1", c.range), x, y)) << c.what;
+    ASSERT_EQ(x.size(), c.count) << c.what;
+    EXPECT_EQ(x.front(), c.first) << c.what;
+    EXPECT_DOUBLE_EQ(x.back(), c.last) << c.what;
+    for (size_t i = 1; i < x.size(); ++i) EXPECT_LT(x[i - 1], x[i]) << c.what;
+  }
+  // A count rounded up to a whole number of steps ends on Max itself, not near it.
+  for (double max : {1.0, 0.3, 0.7}) {
+    TValueArray x, y;
+    ComputeFormula(Formula("Y = X", Range(0, max, 0.1, 0, true)), x, y);
+    EXPECT_EQ(x.back(), max);
+  }
+  // The message states the limit; the window shows the ordered range.
+  TRangeParams r = Range(10, 0, -2, 0, true);
+  EXPECT_FALSE(CheckRange(r).has_value());
+  EXPECT_EQ(r.Min, 0);
+  EXPECT_EQ(r.Max, 10);
+  EXPECT_EQ(r.Step, 2);
+  r = Range(0, 1, 1, 0, false);
+  EXPECT_STREQ(CheckRange(r)->Error.what(), "Number of points (0) must be from 2 to 500000000.");
+  r = Range(0, 10, 10, 0, true);
+  EXPECT_STREQ(CheckRange(r)->Error.what(),
+               "Wrong step value: 10.\r\n\r\nStep must be greater then zero but less then range between minimum "
+               "and maximum (10).");
 }
 
 TEST(Formula, CodeRules) {
@@ -54,13 +127,13 @@ TEST(Formula, CodeRules) {
   const std::string two = "Y = X; k = 3; Y = X*k";
   EXPECT_EQ(FormulaSource(two), "X");
   TValueArray x, y;
-  ComputeFormula(Formula(two, Range(1, 2, 1, 0, true)), x, y);
+  ComputeFormula(Formula(two, Range(1, 2, 0, 2, false)), x, y);
   EXPECT_EQ(y, (TValueArray{3, 6}));
   EXPECT_EQ(FormulaSource("no statements"), "no statements");
   // A constant may override pi; X is always the variable.
-  ComputeFormula(Formula("pi = 2; X = 100; Y = pi * X", Range(1, 2, 1, 0, true)), x, y);
+  ComputeFormula(Formula("pi = 2; X = 100; Y = pi * X", Range(1, 2, 0, 2, false)), x, y);
   EXPECT_EQ(y, (TValueArray{2, 4}));
-  EXPECT_THROW(ComputeFormula(Formula("k = 1", Range(1, 2, 1, 0, true)), x, y), ECurvellaError);
+  EXPECT_THROW(ComputeFormula(Formula("k = 1", Range(1, 2, 0, 2, false)), x, y), ECurvellaError);
 }
 
 TEST(Formula, GraphFromRequestAndUndoOfAnEditRecomputes) {
@@ -93,7 +166,7 @@ TEST(Formula, GraphFromRequestAndUndoOfAnEditRecomputes) {
   EXPECT_FALSE(g->EditFormula([](TFormulaParams&) { return false; })) << "cancelled";
   EXPECT_EQ(w.history.Count(), before);
   g->EditFormula([](TFormulaParams& p) {
-    p.Range.Max = 1;
+    p.Range.Max = 1.5;
     return true;
   });
   EXPECT_EQ(g->Title(), "parabola");

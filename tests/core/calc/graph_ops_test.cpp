@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "../model/model_world.h"
 #include "core/base/fp_guard.h"
 #include "core/base/random.h"
@@ -18,6 +21,22 @@ struct TOneGraph {
   TGraph g{nullptr};
   TOneGraph(TValueArray x, TValueArray y) { g.SetValuesXY(std::move(x), std::move(y)); }
 };
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Equal values, a NaN matching a NaN.
+::testing::AssertionResult SameValues(const TValueArray& got, const TValueArray& expected) {
+  bool same = got.size() == expected.size();
+  for (size_t i = 0; same && i < got.size(); ++i)
+    same = std::isnan(expected[i]) ? std::isnan(got[i]) : std::fabs(got[i] - expected[i]) <= 1e-12;
+  if (same) return ::testing::AssertionSuccess();
+  auto text = [](const TValueArray& v) {
+    std::string t;
+    for (double d : v) t += std::to_string(d) + " ";
+    return t;
+  };
+  return ::testing::AssertionFailure() << "got " << text(got) << "expected " << text(expected);
+}
 }  // namespace
 
 TEST(ArrayRoutines, SentinelsAndFirstOccurrence) {
@@ -27,6 +46,62 @@ TEST(ArrayRoutines, SentinelsAndFirstOccurrence) {
   EXPECT_EQ(IndexOfMax({1, 5, 3, 5}), 1);
   EXPECT_EQ(IndexOfMin({4, 1, 1, 9}), 1);
   EXPECT_DOUBLE_EQ(static_cast<double>(MeanValue({1, 2, 6})), 3.0);
+}
+
+TEST(ArrayRoutines, NaNValuesCountAsAbsent) {
+  const TValueArray a{kNaN, 3, 1, kNaN, 5};
+  EXPECT_EQ(MaxValue(a), 5);
+  EXPECT_EQ(MinValue(a), 1);
+  EXPECT_EQ(IndexOfMax(a), 4);
+  EXPECT_EQ(IndexOfMin(a), 2);
+  EXPECT_DOUBLE_EQ(static_cast<double>(FpGuard([&] { return MeanValue(a); })), 3.0);
+  double min = 0, max = 0;
+  MinMaxValues(a, min, max);
+  EXPECT_EQ(min, 1);
+  EXPECT_EQ(max, 5);
+  const TValueArray none{kNaN, kNaN};
+  EXPECT_EQ(IndexOfMax(none), -1);
+  EXPECT_EQ(IndexOfMin(none), -1);
+  EXPECT_EQ(MaxValue(none), -1.7e308);
+  EXPECT_THROW(FpGuard([&] { return MeanValue(none); }), EMathError) << "no number: 0/0";
+}
+
+TEST(GraphOps, NaNValuesAreSkippedByEveryOperation) {
+  // A NaN first Y used to be the "extreme" every index search started from.
+  const TValueArray x0{1, 2, 3, 4}, y0{kNaN, 2, 8, 4};
+  struct Case {
+    const char* what;
+    void (*op)(TGraph&);
+    TValueArray x, y;
+  };
+  const Case cases[] = {
+      {"offset X by max", [](TGraph& g) { OffsetGraph(g, {X, 0, 0}); }, {-2, -1, 0, 1}, y0},
+      {"offset X by min", [](TGraph& g) { OffsetGraph(g, {X, 1, 0}); }, {-1, 0, 1, 2}, y0},
+      {"offset Y by max", [](TGraph& g) { OffsetGraph(g, {Y, 0, 0}); }, x0, {kNaN, -6, 0, -4}},
+      {"offset Y by mean", [](TGraph& g) { OffsetGraph(g, {Y, 2, 0}); }, x0, {kNaN, -8.0 / 3, 10.0 / 3, -2.0 / 3}},
+      {"scale about the maximum", [](TGraph& g) { ScaleGraph(g, {Y, 1, 0, 0.5}); }, x0, {kNaN, 5, 8, 6}},
+      {"scale about the mean", [](TGraph& g) { ScaleGraph(g, {Y, 3, 0, 0}); }, x0, {kNaN, 14.0 / 3, 14.0 / 3, 14.0 / 3}},
+      {"normalise by maximum", [](TGraph& g) { NormalizeGraph(g, {Y, true, 1}); }, x0, {kNaN, 0.25, 1, 0.5}},
+      {"flip along Y", [](TGraph& g) { g.FlipY(); }, x0, {kNaN, 8, 2, 6}},
+  };
+  for (const auto& c : cases) {
+    TOneGraph t(x0, y0);
+    ASSERT_NO_THROW(c.op(t.g)) << c.what;
+    EXPECT_TRUE(SameValues(t.g.ValuesX(), c.x)) << c.what;
+    EXPECT_TRUE(SameValues(t.g.ValuesY(), c.y)) << c.what;
+  }
+  // Despike: a NaN is never the reference and never replaced, whatever is picked first.
+  for (std::uint64_t seed = 0; seed < 20; ++seed) {
+    TValueArray y(200, 100.0), x(200);
+    for (size_t i = 0; i < x.size(); ++i) x[i] = static_cast<double>(i);
+    y[0] = y[77] = kNaN;
+    y[50] = 1000;
+    TOneGraph t(x, y);
+    TRandom r(seed);
+    ASSERT_NO_THROW(DespikeGraph(t.g, {0, 1, 1}, r)) << seed;
+    y[50] = 100;
+    EXPECT_TRUE(SameValues(t.g.ValuesY(), y)) << seed;
+  }
 }
 
 TEST(GraphOps, OffsetByEveryKind) {
@@ -149,6 +224,8 @@ TEST(GraphOps, TrimCases) {
       {"right tie keeps the point right", right(3.5, false), {1, 2, 3, 4}},
       {"right nearer point", right(3.4, false), {1, 2, 3}},
       {"right refined", right(3.5, true), {1, 2, 3, 3.5}},
+      {"right refined onto an existing X adds no second point", right(3, true), {1, 2, 3}},
+      {"left refined onto an existing X", left(2, true), {2, 3, 4, 5}},
       {"right bound beyond the last X", right(9, false), {1, 2, 3, 4, 5}},
       {"right would leave two points", right(1.9, false), {1, 2, 3, 4, 5}},
   };
@@ -189,6 +266,35 @@ TEST(GraphOps, SelfInverseModsRecordAfterAndUndo) {
   ModFlipY(w.Plot(), {a});
   EXPECT_EQ(a->ValuesY(), (TValueArray{9, 8, 4}));
   EXPECT_EQ(w.history.UndoCommand()->Title(), "flip along Y axis");
+}
+
+TEST(GraphOps, FaultNamesTheOperationAndTheGraph) {
+  struct Case {
+    void (*op)(TPlot&, const TGraphArray&);
+    TValueArray y;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[](TPlot& p, const TGraphArray& g) { ModNormalize(p, g, {Y, true, 1}); }, {0, -3},
+       "Normalize of \"run 2\": Floating point division by zero"},
+      {[](TPlot& p, const TGraphArray& g) { ModOffset(p, g, {Y, 2, 0}); }, {kNaN, kNaN},
+       "Offset of \"run 2\": Invalid floating point operation"},
+      {[](TPlot& p, const TGraphArray& g) { ModScale(p, g, {Y, 0, 0, 1e300}); }, {1, 1e300},
+       "Scale of \"run 2\": Floating point overflow"},
+      {[](TPlot& p, const TGraphArray& g) { ModInverse(p, g, {Y, 1e300}); }, {1e-300, 1},
+       "Inverse of \"run 2\": Floating point overflow"},
+  };
+  for (const auto& c : cases) {
+    TModelWorld w;
+    TGraph* g = w.AddValues("run 2", {1, 2}, c.y);
+    try {
+      c.op(w.Plot(), {g});
+      ADD_FAILURE() << c.message;
+    } catch (const EMathError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+      EXPECT_EQ(e.ConstName(), "Err_OperationFault");
+    }
+  }
 }
 
 TEST(GraphOps, FailurePartWayIsUndoneForEveryGraph) {

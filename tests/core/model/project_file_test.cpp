@@ -144,6 +144,13 @@ TEST(ProjectFile, LoadFailuresNameTheCause) {
   WriteProjectFile(src.plots, nullptr, plain, false);
   WriteProjectFile(src.plots, nullptr, packed, true);
   auto doc = [&](const std::string& name, const std::string& body) { return dir.Write(name, kHead + body); };
+  // A formula graph of that many points: counts are refused before anything is sized.
+  auto points = [&](const std::string& name, const std::string& count) {
+    return doc(name, "<CurvellaProject Version=\"1\"><Plot><Graphs><Graph Kind=\"1\"><Formula><Range Min=\"0\" "
+                     "Max=\"1\" Step=\"1\" Points=\"" + count + "\" UseStep=\"false\"/><Code>Y = X</Code>"
+                     "</Formula></Graph></Graphs></Plot></CurvellaProject>");
+  };
+  const std::string countMessage = "must be from 2 to 500000000";
 
   const std::string folder = (dir.Path() / "folder.cprj").string();
   std::filesystem::create_directory(folder);
@@ -162,6 +169,10 @@ TEST(ProjectFile, LoadFailuresNameTheCause) {
       {folder, true, "Cannot open file \"" + folder + "\". Is a directory."},
       {MakeCharDevice(dir.Path(), "zero.cprj", 1, 5), false, "It is not a regular file"},
       {MakeFifo(dir.Path(), "nobody-writes.cprj"), false, "No document element found"},
+      {points("p0.cprj", "0"), false, countMessage},
+      {points("pneg.cprj", "-4"), false, countMessage},
+      {points("p2e9.cprj", "2000000000"), false, countMessage},
+      {points("p1e11.cprj", "99999999999"), false, countMessage},
   };
   for (const auto& c : cases) {
     const std::string message = LoadError(c.file, c.compressed);
