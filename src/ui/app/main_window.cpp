@@ -146,6 +146,8 @@ void TwndCurvellaMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // Once the window is closed its floating docks are hidden, and so they would be at the next start.
+  m_closingLayout = saveState();
   DestroyProject();
   event->accept();
 }

@@ -299,6 +299,9 @@ void TwndCurvellaMain::CreateToolbars() {
         m_cbxGraph->setObjectName(QStringLiteral("cbxGraph"));
         m_cbxGraph->setFixedWidth(200);
         connect(m_cbxGraph, &QComboBox::activated, this, [this](int i) { RunGuarded([&] { CbxGraphChange(i); }); });
+        // The list also moves on its own (first graph added, current one deleted):
+        // the data table and the line toolbar follow it whatever moved it.
+        connect(m_cbxGraph, &QComboBox::currentIndexChanged, this, [this] { CurrentGraphMoved(); });
         w = m_cbxGraph;
         label = TxtQ("Toolbar_GraphName");
       } else if (name == "seLineWidth") {

@@ -133,6 +133,23 @@ TEST(MainWindowStart, SettingsWrittenAtExitAreReadAtNextStart) {
   EXPECT_EQ(w.geometry().size(), QSize(900, 640));
 }
 
+TEST(MainWindowStart, AFloatingDataTableClosedWithTheWindowComesBackFloating) {
+  TWindowWorld world;
+  {
+    TwndCurvellaMain& w = world.Start();
+    w.DataTableDock()->show();
+    w.DataTableDock()->setFloating(true);
+    Pump(50);
+    ASSERT_TRUE(w.DataTableDock()->isVisible());
+    EXPECT_TRUE(w.close());  // as Exit or the window's close box does
+    Pump(50);
+    world.Stop();
+  }
+  TwndCurvellaMain& w = world.Start();
+  EXPECT_TRUE(w.DataTableDock()->isFloating());
+  EXPECT_TRUE(w.DataTableDock()->isVisible());
+}
+
 // Defaults written over a settings file that could not be read would lose the
 // user's whole configuration: it is reported once and left alone.
 TEST(MainWindowStart, AnUnreadableSettingsFileIsReportedOnceAndKept) {
