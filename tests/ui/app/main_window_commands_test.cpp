@@ -150,9 +150,11 @@ TEST_F(MainWindowCommands, RenamingAGraphRepaintsTheLegend) {
     for (const TLegendEntry& e : view->Layout().Legend.Entries) out += e.Text.Lines.join('|');
     return out;
   };
+  // Chosen and selected first, so the rename itself changes nothing else.
+  world.W().GraphList()->setCurrentIndex(1);
+  world.Page().SelectOnly(&b->Series());
   ASSERT_EQ(legend(), (QStringList{"alpha", "beta", "gamma"}));
   world.Prompts.InputAnswer = "renamed";
-  world.W().GraphList()->setCurrentIndex(1);
   world.W().ExecuteAction("actnGrTitle");
   EXPECT_EQ(world.W().GraphList()->itemText(1), QStringLiteral("renamed"));
   EXPECT_EQ(legend(), (QStringList{"alpha", "renamed", "gamma"}));

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QMenu>
@@ -142,6 +143,8 @@ TEST(MainWindowStart, AFloatingDataTableClosedWithTheWindowComesBackFloating) {
     Pump(50);
     ASSERT_TRUE(w.DataTableDock()->isVisible());
     EXPECT_TRUE(w.close());  // as Exit or the window's close box does
+    // Then the program quits, which closes the windows still open.
+    QApplication::closeAllWindows();
     Pump(50);
     world.Stop();
   }
