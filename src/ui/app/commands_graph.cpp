@@ -19,6 +19,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/app/text_viewer.h"
+#include "ui/controls/window_place.h"
 #include "ui/dialogs/graphs_select.h"
 #include "ui/tools/graphs_visibility.h"
 
@@ -70,6 +71,8 @@ void TwndCurvellaMain::actnGrVisibilityExecute() {
   auto* wnd = new TwndGraphsVisibility(*m_plots, *plot, CurrentPage(), m_app.Preferences, this);
   addDockWidget(Qt::RightDockWidgetArea, wnd);
   wnd->setFloating(true);
+  wnd->setAttribute(Qt::WA_Moved, false);  // a new window: no place of its own yet
+  PlaceOverOwner(wnd, this);
   wnd->show();
   connect(wnd, &TwndGraphsVisibility::VisibilityChanged, this, [this] { UpdateStatus(1); });
 }

@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -193,6 +194,8 @@ void TwndCurvellaMain::RunGuarded(const std::function<void()>& work) {
 
 void TwndCurvellaMain::RunAction(const TActionDef& def) {
   if (!def.Handler || !m_plots || m_progress->InsideWork()) return;
+  // A button's hint hides the panels until the mouse leaves it, which a command's dialog may keep from happening.
+  statusBar()->clearMessage();
   const TActionDef* outer = m_runningAction;
   m_runningAction = &def;
   RunGuarded([&] { (this->*def.Handler)(); });

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -184,6 +186,24 @@ TEST_F(MainWindowCommands, HidingASelectedLineInTheVisibilityWindowDropsItFromTh
   list->item(1)->setCheckState(Qt::Checked);
   list->item(1)->setCheckState(Qt::Unchecked);
   EXPECT_EQ(selected, (std::vector<TLineSeries*>{&c->Series()}));
+}
+
+TEST_F(MainWindowCommands, ToolWindowsOpenOverTheMainWindow) {
+  world.W().setGeometry(200, 150, 500, 400);
+  Pump();
+  const QPoint centre = world.W().frameGeometry().center();
+  auto near = [&](QWidget* w) { return (w->frameGeometry().center() - centre).manhattanLength() <= 4; };
+  world.W().ExecuteAction("actnGrVisibility");
+  auto* visibility = world.W().findChild<TwndGraphsVisibility*>();
+  ASSERT_TRUE(visibility);
+  EXPECT_TRUE(near(visibility)) << visibility->frameGeometry().x() << "," << visibility->frameGeometry().y();
+
+  a->Source = world.Dir.Write("trace.txt", "1 2\n");
+  world.W().GraphList()->setCurrentIndex(0);
+  world.W().ExecuteAction("actnGrOpenInternal");
+  auto* viewer = world.W().findChild<TwndTextView*>();
+  ASSERT_TRUE(viewer);
+  EXPECT_TRUE(near(viewer)) << viewer->frameGeometry().x() << "," << viewer->frameGeometry().y();
 }
 
 TEST_F(MainWindowCommands, VisibilityWindowClosesWithItsDiagram) {
@@ -378,6 +398,14 @@ TEST_F(MainWindowCommands, AViewerThatCannotStartIsReportedWithItsName) {
   world.W().StartDetached = [](const QString&, const QStringList&) { return false; };
   world.W().ExecuteAction("actnGrOpenExternal");
   EXPECT_EQ(world.Prompts.Errors.size(), 2u);
+}
+
+TEST_F(MainWindowCommands, ACommandClearsTheButtonHintFromTheStatusBar) {
+  QStatusTipEvent hint(QStringLiteral("Open file of selected graph in external viewer"));
+  QApplication::sendEvent(&world.W(), &hint);  // as the mouse over a button does
+  ASSERT_FALSE(world.W().statusBar()->currentMessage().isEmpty());
+  world.W().ExecuteAction("actnEditSelectAll");
+  EXPECT_TRUE(world.W().statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(MainWindowCommands, EditFormulaOfADataGraphSaysItHasNone) {
