@@ -90,7 +90,7 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
   m_app.ChartForms.OnFormatSaved = [this](const std::string& f) { m_mruWorkspaces->Add(f); };
 
   m_dataTable = new TtoolwndDataTable(*m_plots, this);
-  m_dataTableDock = new QDockWidget(tr("Data table"), this);
+  m_dataTableDock = new QDockWidget(this);  // its caption comes with the language
   m_dataTableDock->setObjectName(QStringLiteral("toolwndDataTable"));
   m_dataTableDock->setWidget(m_dataTable);
   connect(m_dataTableDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
