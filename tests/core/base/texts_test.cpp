@@ -38,8 +38,8 @@ protected:
 TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
   const auto& names = TextConstantNames();
   // 184 inherited constants, Err_RSShortFile, the four progress texts, and seven texts about files that are not
-  // plain files, text encodings, unreadable settings and a replaced save name.
-  EXPECT_EQ(names.size(), 196u);
+  // plain files, text encodings, unreadable settings and a replaced save name, and a viewer that would not start.
+  EXPECT_EQ(names.size(), 197u);
   std::set<std::string_view> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
   for (auto name : names) {
