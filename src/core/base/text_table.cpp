@@ -152,6 +152,7 @@ const std::vector<TEntry>& Table() {
       {"Graph_DeleteConfirm", "Removing of graphs:\r\n\r\n%s\r\n\r\nConfirm?"},
       {"Graph_NoFormula", "Graph \"%s\" had not been created from formula and has no linked datasource."},
       {"Graph_SourceNoFile", "Graph \"%s\" had not been created from file or its file had been deleted."},
+      {"Viewer_NotStarted", "Could not start the viewer \"%s\".\r\n%s"},
       {"Plot_ClearConfirm", "Confrm deleting of all graphs from diagram \"%s\""},
       {"Plot_DefTitle", "Diagram"},
       {"Plot_DeleteConfirm", "Confirm deletion of diagram \"%s\"\r\n\r\nThis operation can't be undone!"},

@@ -132,6 +132,14 @@ void TMultiSelectorTool::InvertSelection() {
   SelectSeriesList(list);
 }
 
+void TMultiSelectorTool::UnselectSeries(TLineSeries* series) {
+  if (!series || !IsSelected(series)) return;
+  std::vector<TLineSeries*> list = SelectedSeries();
+  std::erase(list, series);
+  if (list.empty()) return ClearSelection();
+  SelectSeriesList(list);
+}
+
 void TMultiSelectorTool::ChartChanged() {
   std::erase_if(m_previous, [this](TLineSeries* s) { return !m_chart.HasSeries(s); });
   const bool currentGone = m_current && !m_chart.HasSeries(m_current);

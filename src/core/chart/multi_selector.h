@@ -130,6 +130,8 @@ public:
   void ClearSelection() override;
   void SelectAllVisible();
   void InvertSelection();
+  // Drops one line as a Ctrl+click would: the first one left becomes current.
+  void UnselectSeries(TLineSeries* series);
   // Drops what left the chart; the current line leaving clears everything.
   void ChartChanged();
 

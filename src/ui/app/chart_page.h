@@ -59,6 +59,8 @@ public:
   virtual void SelectAllVisible() = 0;
   virtual void InvertSelection() = 0;
   virtual void ClearSelection() = 0;
+  // Drops one line from the selection (it was hidden, say).
+  virtual void Unselect(TLineSeries* series) = 0;
 
   // ---- view --------------------------------------------------------------
   // Zoom by percent around the centre in one direction (105 in, 95 out).

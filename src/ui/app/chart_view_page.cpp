@@ -89,6 +89,10 @@ void TChartViewPage::ClearSelection() {
   if (m_view) m_view->Selector().ClearSelection();
 }
 
+void TChartViewPage::Unselect(TLineSeries* series) {
+  if (m_view) m_view->Selector().UnselectSeries(series);
+}
+
 void TChartViewPage::ZoomPercent(bool horizontal, double percent) {
   if (m_view) m_view->ZoomPercent(percent, horizontal ? TZoomDirection::Horizontal : TZoomDirection::Vertical);
 }

@@ -31,6 +31,7 @@ public:
   void SelectAllVisible() override;
   void InvertSelection() override;
   void ClearSelection() override;
+  void Unselect(TLineSeries* series) override;
 
   void ZoomPercent(bool horizontal, double percent) override;
   TVisibleRange VisibleRangeX() const override;

@@ -1,5 +1,6 @@
 // Commands of the Graph, Find, Modify, Plot, Format and Limits menus.
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,6 +19,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/app/text_viewer.h"
+#include "ui/controls/window_place.h"
 #include "ui/dialogs/graphs_select.h"
 #include "ui/tools/graphs_visibility.h"
 
@@ -69,16 +71,20 @@ void TwndCurvellaMain::actnGrVisibilityExecute() {
   auto* wnd = new TwndGraphsVisibility(*m_plots, *plot, CurrentPage(), m_app.Preferences, this);
   addDockWidget(Qt::RightDockWidgetArea, wnd);
   wnd->setFloating(true);
+  wnd->setAttribute(Qt::WA_Moved, false);  // a new window: no place of its own yet
+  PlaceOverOwner(wnd, this);
   wnd->show();
   connect(wnd, &TwndGraphsVisibility::VisibilityChanged, this, [this] { UpdateStatus(1); });
 }
 
 namespace {
 
-// The graph's source when it names a file that exists.
-QString SourceFile(const TGraph* g) {
+// The graph's source when it names a file that exists. A relative source is
+// taken from the project's folder, as the data beside a project is.
+QString SourceFile(const TGraph* g, const std::string& projectFile) {
   if (!g || g->Source.empty()) return {};
-  const QFileInfo info(Qs(g->Source));
+  QFileInfo info(Qs(g->Source));
+  if (info.isRelative() && !projectFile.empty()) info.setFile(QFileInfo(Qs(projectFile)).dir(), Qs(g->Source));
   return info.isFile() ? info.absoluteFilePath() : QString();
 }
 
@@ -87,20 +93,26 @@ QString SourceFile(const TGraph* g) {
 void TwndCurvellaMain::actnGrOpenExternalExecute() {
   if (!HasGraphs()) return;
   TGraph* g = CurrentGraph();
-  const QString file = SourceFile(g);
+  const QString file = SourceFile(g, m_plots->FileName);
   if (file.isEmpty()) return m_prompts->ShowInfo(TxtFmt("Graph_SourceNoFile", {g ? g->Title() : std::string()}));
   const TPropSaver settings(m_app.Paths.SettingsFile, true);
   QString viewer = Qs(settings.ReadString(kSectionPreferences, "ExternalEditor", "")).trimmed();
   if (viewer.isEmpty()) viewer = QStringLiteral("xdg-open");
   // An argument list, never a shell: the file name cannot be read as commands.
-  if (StartDetached) StartDetached(viewer, {file});
-  else QProcess::startDetached(viewer, {file});
+  if (StartDetached) {
+    if (!StartDetached(viewer, {file})) m_prompts->ShowError(TxtFmt("Viewer_NotStarted", {Ss(viewer), ""}));
+    return;
+  }
+  QProcess process;
+  process.setProgram(viewer);
+  process.setArguments({file});
+  if (!process.startDetached()) m_prompts->ShowError(TxtFmt("Viewer_NotStarted", {Ss(viewer), Ss(process.errorString())}));
 }
 
 void TwndCurvellaMain::actnGrOpenInternalExecute() {
   if (!HasGraphs()) return;
   TGraph* g = CurrentGraph();
-  const QString file = SourceFile(g);
+  const QString file = SourceFile(g, m_plots->FileName);
   if (file.isEmpty()) return m_prompts->ShowInfo(TxtFmt("Graph_SourceNoFile", {g ? g->Title() : std::string()}));
   TwndTextView::Open(this, Qs(g->Title()), file, TwndTextView::kShowFileName);
 }

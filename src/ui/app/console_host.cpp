@@ -7,6 +7,7 @@
 #include "ui/app/app_context.h"
 #include "ui/app/main_window.h"
 #include "ui/tools/console_window.h"
+#include "ui/controls/window_place.h"
 
 namespace curvella::ui {
 
@@ -20,6 +21,7 @@ TConsoleHost::~TConsoleHost() = default;
 
 void TConsoleHost::Show() {
   if (m_window->isMinimized()) m_window->showNormal();
+  PlaceOverOwner(m_window.get(), &m_main);
   m_window->show();
   m_window->raise();
   m_window->activateWindow();

@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -89,7 +90,7 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
   m_app.ChartForms.OnFormatSaved = [this](const std::string& f) { m_mruWorkspaces->Add(f); };
 
   m_dataTable = new TtoolwndDataTable(*m_plots, this);
-  m_dataTableDock = new QDockWidget(tr("Data table"), this);
+  m_dataTableDock = new QDockWidget(this);  // its caption comes with the language
   m_dataTableDock->setObjectName(QStringLiteral("toolwndDataTable"));
   m_dataTableDock->setWidget(m_dataTable);
   connect(m_dataTableDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
@@ -146,6 +147,8 @@ void TwndCurvellaMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // Once the window is closed its floating docks are hidden, and so they would be at the next start.
+  m_closingLayout = saveState();
   DestroyProject();
   event->accept();
 }
@@ -191,6 +194,8 @@ void TwndCurvellaMain::RunGuarded(const std::function<void()>& work) {
 
 void TwndCurvellaMain::RunAction(const TActionDef& def) {
   if (!def.Handler || !m_plots || m_progress->InsideWork()) return;
+  // A button's hint hides the panels until the mouse leaves it, which a command's dialog may keep from happening.
+  statusBar()->clearMessage();
   const TActionDef* outer = m_runningAction;
   m_runningAction = &def;
   RunGuarded([&] { (this->*def.Handler)(); });

@@ -255,6 +255,7 @@ private:
   void LineStyleChange(int style, bool smallDots);
   void SettleSelection();
   void MakeCurrentGraph(TGraph* graph);
+  void CurrentGraphMoved();
   bool HandleKey(QObject* watched, QKeyEvent* event);
   void ShowDataTableGraph();
   void UpdateCaption();
@@ -365,6 +366,8 @@ private:
   int m_languageListener = 0;
   bool m_destroying = false;
   bool m_settingsProblemShown = false;
+  // The dock layout as it was before closing hid the floating docks.
+  QByteArray m_closingLayout;
 };
 
 }  // namespace curvella::ui

@@ -178,6 +178,8 @@ void TwndCurvellaMain::GraphDeleted(TPlot* plot, TGraph* graph) {
 }
 
 void TwndCurvellaMain::GraphTitleChanged(TPlot* plot, TGraph* graph) {
+  // The legend shows the title; the chart hears nothing of it from the model.
+  if (IChartPage* page = PageOf(plot)) page->Repaint();
   if (plot != m_activePlot) return;
   const int i = m_cbxGraph->findData(QVariant::fromValue(static_cast<void*>(graph)));
   if (i >= 0) {
@@ -297,6 +299,15 @@ void TwndCurvellaMain::MakeCurrentGraph(TGraph* graph) {
   m_cbxGraph->setCurrentIndex(i);
   UpdateStatus(2 | 16 | 32 | 64 | 128);
   if (m_dataTableDock->isVisible()) m_dataTable->ShowSeries(graph ? &graph->Series() : nullptr);
+}
+
+void TwndCurvellaMain::CurrentGraphMoved() {
+  if (m_destroying || !m_dataTableDock) return;
+  UpdateStatus(2 | 16 | 32 | 64 | 128);
+  TGraph* g = CurrentGraph();
+  // An entry inserted above keeps the graph: the table keeps its place in it.
+  if (const TLineSeries* s = g ? &g->Series() : nullptr; m_dataTableDock->isVisible() && m_dataTable->ShownSeries() != s)
+    m_dataTable->ShowSeries(s);
 }
 
 void TwndCurvellaMain::CbxGraphChange(int index) {

@@ -155,7 +155,8 @@ void TwndCurvellaMain::WriteSettings() {
   WriteToolbarPositions(saver);
 
   m_app.SaveStates.RunAll(saver);
-  saver.WriteString(kSectionKavDock, "Layout", saveState().toBase64().toStdString());
+  const QByteArray layout = m_closingLayout.isEmpty() || isVisible() ? saveState() : m_closingLayout;
+  saver.WriteString(kSectionKavDock, "Layout", layout.toBase64().toStdString());
   m_app.ImageExport.WriteIfRead(saver);
   saver.Save();
 }

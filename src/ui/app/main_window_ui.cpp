@@ -35,6 +35,15 @@ constexpr const char* kEditAnnotationItem = "=EditAnnotation";
 
 QString Tr(std::string_view english) { return Qs(TLanguage::Instance().TranslateForm(english)); }
 
+// The English a menu or item caption is translated from: a language change
+// translates it anew.
+constexpr const char* kSourceText = "sourceText";
+template <class T>
+T* Captioned(T* object, std::string_view english) {
+  object->setProperty(kSourceText, Qs(std::string(english)));
+  return object;
+}
+
 // Items of a menu: an action name, "|" for a separator.
 void AddItems(QMenu* menu, const TwndCurvellaMain& w, std::initializer_list<const char*> items) {
   for (const char* item : items) {
@@ -124,7 +133,7 @@ QToolBar* TwndCurvellaMain::Toolbar(const std::string& name) const {
 
 void TwndCurvellaMain::CreateMenus() {
   auto add = [this](const char* name, const char* title) {
-    QMenu* m = menuBar()->addMenu(Tr(title));
+    QMenu* m = Captioned(menuBar()->addMenu(Tr(title)), title);
     m->setObjectName(QString::fromLatin1(name));
     m->setToolTipsVisible(true);
     m_menus[name] = m;
@@ -153,14 +162,14 @@ void TwndCurvellaMain::CreateMenus() {
       m->addSeparator();
       continue;
     }
-    QAction* a = m->addAction(Tr(t));
+    QAction* a = Captioned(m->addAction(Tr(t)), t);
     a->setCheckable(true);
     a->setObjectName(QString::fromLatin1(t));
     m_viewToggles[t] = a;
     connect(a, &QAction::triggered, this, [this, t](bool on) { RunGuarded([&] { ViewToggle(t, on); }); });
   }
   m->addSeparator();
-  m_mnuToolbars = m->addMenu(Tr("Toolbars"));
+  m_mnuToolbars = Captioned(m->addMenu(Tr("Toolbars")), "Toolbars");
   m_mnuToolbars->setObjectName(QStringLiteral("mnuToolbars"));
   connect(m_mnuToolbars, &QMenu::aboutToShow, this, [this] {
     m_mnuToolbars->clear();
@@ -186,7 +195,7 @@ void TwndCurvellaMain::CreateMenus() {
 
   m = add("mnuGraph", "Graph");
   AddItems(m, *this, {"actnGrTitle", "actnGrLineProp", "actnGrFormula", "|", "actnGrHide", "actnGrVisibility"});
-  QMenu* zorder = m->addMenu(Tr("Z-order"));
+  QMenu* zorder = Captioned(m->addMenu(Tr("Z-order")), "Z-order");
   AddItems(zorder, *this, {"actnGrBringToFront", "actnGrMoveUp", "actnGrMoveDown", "actnGrSendToBack"});
   zorder->menuAction()->setVisible(false);
   AddItems(m, *this, {"|", "actnGrDuplicate", "|", "actnGrExport", "|", "actnGrOpenExternal", "actnGrOpenInternal"});
@@ -194,7 +203,7 @@ void TwndCurvellaMain::CreateMenus() {
   m = add("mnuFind", "Find");
   AddItems(m, *this, {"actnFindMax", "actnFindMin", "actnFindMean", "actnFindMinMaxDelta", "|", "actnFindIntegral",
                       "|", "actnFindDeviations"});
-  m->addMenu(Tr("Frequency stability analysis"))->menuAction()->setVisible(false);
+  Captioned(m->addMenu(Tr("Frequency stability analysis")), "Frequency stability analysis")->menuAction()->setVisible(false);
   AddItems(m, *this, {"|", "actnFindAllan", "|", "actnFindCombined1", "|", "actnFindAddSelected", "actnFindCloseAll"});
 
   m = add("mnuModify", "Modify");
@@ -205,7 +214,7 @@ void TwndCurvellaMain::CreateMenus() {
   m = add("mnuPlot", "Plot");
   AddItems(m, *this, {"actnPlotDeriv", "actnPlotDeriv2", "|", "actnPlotSum", "actnPlotDiff", "actnPlotProduct",
                       "actnPlotQuot", "|", "actnPlotEnvelopeTop", "actnPlotEnvelopeBot", "|"});
-  m->addMenu(Tr("Frequency stability analysis"))->menuAction()->setVisible(false);
+  Captioned(m->addMenu(Tr("Frequency stability analysis")), "Frequency stability analysis")->menuAction()->setVisible(false);
   AddItems(m, *this, {"actnPlotVariance"});
 
   m = add("mnuFormat", "Format");
@@ -215,7 +224,7 @@ void TwndCurvellaMain::CreateMenus() {
   m->addMenu(m_mnuFactorY);
   AddItems(m, *this, {"|", "actnFmtSavePlotSettings", "actnFmtLoadPlotSettings", "actnFmtSavePlotSettingsDefault",
                       "actnFmtResetDefault"});
-  m_mnuRecentFormats = m->addMenu(Tr("Recently Used Formats"));
+  m_mnuRecentFormats = Captioned(m->addMenu(Tr("Recently Used Formats")), "Recently Used Formats");
   m_mnuRecentFormats->setObjectName(QStringLiteral("mnuRecentFormats"));
   m_mruWorkspaces = std::make_unique<TRecentList>(m_mnuRecentFormats, nullptr, [this](const std::string& f) {
     RunGuarded([&] { LoadRecentFormat(f); });
@@ -228,7 +237,7 @@ void TwndCurvellaMain::CreateMenus() {
 
   m = add("mnuTools", "Tools");
   AddItems(m, *this, {"actnToolToogleHintValues", "|", "actnToolAddNote", "|"});
-  m_mnuLangs = m->addMenu(Tr("Language"));
+  m_mnuLangs = Captioned(m->addMenu(Tr("Language")), "Language");
   m_mnuLangs->setObjectName(QStringLiteral("mnuLangs"));
   AddItems(m, *this, {"|", "actnToolTitlePresets", "actnToolPreferences", "actnToolKeyboardShortcuts", "|",
                       "actnToolUnitTest"});
@@ -299,6 +308,9 @@ void TwndCurvellaMain::CreateToolbars() {
         m_cbxGraph->setObjectName(QStringLiteral("cbxGraph"));
         m_cbxGraph->setFixedWidth(200);
         connect(m_cbxGraph, &QComboBox::activated, this, [this](int i) { RunGuarded([&] { CbxGraphChange(i); }); });
+        // The list also moves on its own (first graph added, current one deleted):
+        // the data table and the line toolbar follow it whatever moved it.
+        connect(m_cbxGraph, &QComboBox::currentIndexChanged, this, [this] { CurrentGraphMoved(); });
         w = m_cbxGraph;
         label = TxtQ("Toolbar_GraphName");
       } else if (name == "seLineWidth") {
@@ -337,6 +349,7 @@ void TwndCurvellaMain::CreateToolbars() {
       QAction* own = tb->addWidget(w);
       own->setObjectName(QString::fromLatin1(name.data(), static_cast<int>(name.size())));
       QAction* check = customize->addAction(label);
+      check->setObjectName(own->objectName());  // a language change finds its caption again by this name
       check->setCheckable(true);
       check->setChecked(true);
       connect(check, &QAction::toggled, own, &QAction::setVisible);
@@ -364,7 +377,7 @@ void TwndCurvellaMain::CreateContextMenus() {
   m_menuChartContext->setObjectName(QStringLiteral("MenuChartContext"));
   QMenu* m = m_menuChartContext;
   auto item = [&](const char* key, const char* text) {
-    QAction* a = m->addAction(Tr(text));
+    QAction* a = Captioned(m->addAction(Tr(text)), text);
     a->setObjectName(QString::fromLatin1(key));
     m_contextItems[key] = a;
     connect(a, &QAction::triggered, this, [this, a] {
@@ -378,7 +391,7 @@ void TwndCurvellaMain::CreateContextMenus() {
   item("itContextFormat", "Format...");
   item("itContextTitle", "Title...");
   AddProxy(m, Action("actnGrTitle"));
-  m_mnuTitlePresets = new QMenu(Tr("Title presets"), m);
+  m_mnuTitlePresets = Captioned(new QMenu(Tr("Title presets"), m), "Title presets");
   m_contextItems["itContextTitlePresets"] = m->addMenu(m_mnuTitlePresets);
   connect(m_mnuTitlePresets, &QMenu::aboutToShow, this, [this] { TitlePresetsPopup(); });
   AddProxy(m, Action("actnGrLineProp"));
@@ -525,11 +538,11 @@ QMenu* TwndCurvellaMain::BuildFactorMenu(bool axisX, const QString& title) {
 }
 
 void TwndCurvellaMain::CreateFactorMenus() {
-  m_mnuFactorX = BuildFactorMenu(true, Tr("Factor of X-axis"));
+  m_mnuFactorX = Captioned(BuildFactorMenu(true, Tr("Factor of X-axis")), "Factor of X-axis");
   m_mnuFactorX->setObjectName(QStringLiteral("mnuFactorX"));
-  m_mnuFactorY = BuildFactorMenu(false, Tr("Factor of Y-axis"));
+  m_mnuFactorY = Captioned(BuildFactorMenu(false, Tr("Factor of Y-axis")), "Factor of Y-axis");
   m_mnuFactorY->setObjectName(QStringLiteral("mnuFactorY"));
-  m_mnuFactorContext = BuildFactorMenu(true, Tr("Factor"));
+  m_mnuFactorContext = Captioned(BuildFactorMenu(true, Tr("Factor")), "Factor");
   m_mnuFactorContext->setObjectName(QStringLiteral("mnuFactors"));
 }
 
@@ -565,6 +578,12 @@ void TwndCurvellaMain::SetUpLanguages() {
 
 void TwndCurvellaMain::LanguageChanged() {
   UpdateStatus();
+  for (QMenu* m : findChildren<QMenu*>())
+    if (const QVariant source = m->property(kSourceText); source.isValid()) m->setTitle(Tr(Ss(source.toString())));
+  for (QAction* a : findChildren<QAction*>())
+    if (const QVariant source = a->property(kSourceText); source.isValid()) a->setText(Tr(Ss(source.toString())));
+  for (QToolBar* tb : m_toolbars) tb->setWindowTitle(Tr(Ss(tb->property("caption").toString())));
+  if (m_dataTableDock) m_dataTableDock->setWindowTitle(Tr("Data table"));
   const QChar times(0x00D7);
   for (QMenu* menu : {m_mnuFactorX, m_mnuFactorY, m_mnuFactorContext})
     for (QAction* a : menu->actions()) a->setText(Tr(Ss(a->property("caption").toString())).replace(QChar('*'), times));
@@ -587,6 +606,19 @@ void TwndCurvellaMain::LanguageChanged() {
           w->setToolTip(TxtQ("KavToolbar_Customize"));
   HistoryChanged();
   ApplyShortCutsToMenu();
+  // The toolbars' customize menus name their items as the captions above do.
+  static const std::unordered_map<std::string, const char*> kControlLabels{
+      {"cbxGraph", "Toolbar_GraphName"},
+      {"seLineWidth", "Toolbar_GraphWidth"},
+      {"butLineColor", "Toolbar_GraphColor"},
+      {"butLineStyle", "Toolbar_GraphStyle"}};
+  for (QToolBar* tb : m_toolbars)
+    if (auto* more = tb->findChild<QToolButton*>(QStringLiteral("Customize")); more && more->menu())
+      for (QAction* check : more->menu()->actions()) {
+        const std::string name = Ss(check->objectName());
+        if (QAction* a = Action(name)) check->setText(a->property("caption").toString());
+        else if (auto it = kControlLabels.find(name); it != kControlLabels.end()) check->setText(TxtQ(it->second));
+      }
 }
 
 void TwndCurvellaMain::ApplyShortCutsToMenu() {

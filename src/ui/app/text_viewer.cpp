@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/language.h"
+#include "ui/controls/window_place.h"
 
 namespace curvella::ui {
 
@@ -19,6 +20,7 @@ QString Tr(std::string_view english) { return QString::fromStdString(TLanguage::
 
 TwndTextView* TwndTextView::Open(QWidget* parent, const QString& caption, const QString& fileName, int options) {
   auto* w = new TwndTextView(parent, caption, fileName, options);
+  PlaceOverOwner(w, parent ? parent->window() : nullptr);
   w->show();
   return w;
 }

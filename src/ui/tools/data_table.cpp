@@ -50,7 +50,8 @@ public:
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : std::max(1, PointCount()); }
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 2; }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || index.row() >= PointCount()) return {};
+    // The tooltip gives the whole value of a cell too narrow for it.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || index.row() >= PointCount()) return {};
     const TGraph* g = Graph();
     return ValueText(index.column() == 0 ? g->ValueX(index.row()) : g->ValueY(index.row()));
   }
@@ -90,7 +91,7 @@ public:
     }
     p->setPen(pal.color(QPalette::Text));
     p->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                index.data().toString());
+                m_grid->CellText(index));
   }
 
 private:
@@ -153,6 +154,10 @@ void TGraphGrid::UpdateColumnWidths() {
   const int rest = std::max(0, viewport()->width());
   setColumnWidth(0, rest / 2);
   setColumnWidth(1, rest - rest / 2);
+}
+
+QString TGraphGrid::CellText(const QModelIndex& index) const {
+  return fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, columnWidth(index.column()) - 4);
 }
 
 void TGraphGrid::resizeEvent(QResizeEvent* event) {

@@ -35,6 +35,9 @@ public:
   // A click on a row number: the block from that row to the focused cell's row.
   void SelectRowBlock(int row);
   void UpdateColumnWidths();
+  // What a data cell shows: its value, or the value's start and an ellipsis
+  // when the column is too narrow for all of it.
+  QString CellText(const QModelIndex& index) const;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -38,6 +38,8 @@ TwndGraphsVisibility::TwndGraphsVisibility(TPlots& plots, TPlot& plot, IChartPag
     if (m_filling || !m_plot) return;
     auto* g = static_cast<TGraph*>(item->data(Qt::UserRole).value<void*>());
     g->Series().Visible = item->checkState() == Qt::Checked;
+    // A hidden line's selection marks would stand alone where its points were.
+    if (!g->Series().Visible && m_page) m_page->Unselect(&g->Series());
     m_plot->Chart().Changed();
     emit VisibilityChanged();
   });

@@ -79,6 +79,36 @@ TEST_F(DataTable, CopyingBlocksGivesTheSelectedColumnsPerRow) {
   EXPECT_EQ(QApplication::clipboard()->text().count(QStringLiteral("\r\n")), 6);
 }
 
+TEST_F(DataTable, AValueTooLongForItsColumnEndsInAnEllipsis) {
+  TGraph* g = plot->CreateGraph("long");
+  g->SetValuesXY(TValueArray{1, 0.905520000000001}, TValueArray{-1.23456789012345e-100, 2});
+  plot->GraphAdded(g);
+  table->resize(160, 421);
+  table->ShowSeries(&g->Series());
+  TGraphGrid* grid = table->Grid();
+  const QFontMetrics fm(grid->font());
+  const QChar ellipsis(0x2026);
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 2; ++col) {
+      const QModelIndex i = Model()->index(row, col);
+      const QString full = i.data().toString(), shown = grid->CellText(i);
+      const int room = grid->columnWidth(col) - 4;
+      EXPECT_EQ(i.data(Qt::ToolTipRole).toString(), full);
+      if (fm.horizontalAdvance(full) <= room) {
+        EXPECT_EQ(shown, full);
+      } else {
+        EXPECT_TRUE(shown.endsWith(ellipsis)) << shown.toStdString();
+        EXPECT_TRUE(full.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_LE(fm.horizontalAdvance(shown), room);
+      }
+    }
+  EXPECT_EQ(grid->CellText(Model()->index(0, 0)), QStringLiteral("1"));
+  EXPECT_TRUE(grid->CellText(Model()->index(1, 0)).endsWith(ellipsis));
+  // Wide enough, the whole value shows.
+  table->resize(600, 421);
+  EXPECT_EQ(grid->CellText(Model()->index(1, 0)), Model()->index(1, 0).data().toString());
+}
+
 TEST_F(DataTable, ClickingARowNumberSelectsTheBlockUpToTheFocusedCell) {
   TGraph* g = Add("g", 8);
   table->ShowSeries(&g->Series());

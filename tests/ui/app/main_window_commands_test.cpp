@@ -8,6 +8,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -18,8 +21,12 @@
 #include "core/chart/annotation.h"
 #include "core/chart/chart.h"
 #include "ui/app/chart_view_page.h"
+#include "ui/app/text_viewer.h"
 #include "ui/chart/chart_view.h"
+#include "ui/chart/legend_box.h"
+#include "ui/controls/color_button.h"
 #include "ui/dialogs/graphs_select.h"
+#include "ui/tools/data_table.h"
 #include "ui/tools/graphs_visibility.h"
 #include "window_world.h"
 
@@ -134,6 +141,69 @@ TEST_F(MainWindowCommands, VisibilityWindowFollowsItsDiagram) {
   world.Plot().DeleteAllGraphs();
   Pump();
   EXPECT_FALSE(wnd);  // closed and freed
+}
+
+TEST_F(MainWindowCommands, RenamingAGraphRepaintsTheLegend) {
+  auto* view = world.Page().Widget()->findChild<TChartView*>();
+  ASSERT_TRUE(view);
+  auto legend = [&] {
+    Pump(60);  // only what the window asked to repaint is painted
+    QStringList out;
+    for (const TLegendEntry& e : view->Layout().Legend.Entries) out += e.Text.Lines.join('|');
+    return out;
+  };
+  // Chosen and selected first, so the rename itself changes nothing else.
+  world.W().GraphList()->setCurrentIndex(1);
+  world.Page().SelectOnly(&b->Series());
+  ASSERT_EQ(legend(), (QStringList{"alpha", "beta", "gamma"}));
+  world.Prompts.InputAnswer = "renamed";
+  world.W().ExecuteAction("actnGrTitle");
+  EXPECT_EQ(world.W().GraphList()->itemText(1), QStringLiteral("renamed"));
+  EXPECT_EQ(legend(), (QStringList{"alpha", "renamed", "gamma"}));
+}
+
+TEST_F(MainWindowCommands, HidingASelectedLineInTheVisibilityWindowDropsItFromTheSelection) {
+  world.W().ExecuteAction("actnGrVisibility");
+  QPointer<TwndGraphsVisibility> wnd = world.W().findChild<TwndGraphsVisibility*>();
+  ASSERT_TRUE(wnd);
+  QListWidget* list = wnd->List();
+  const auto& selected = world.Plot().Chart().SelectedSeries();
+
+  // One of three selected lines hidden: the other two stay, the first of them current.
+  world.Page().SelectAllVisible();
+  list->item(1)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(selected, (std::vector<TLineSeries*>{&a->Series(), &c->Series()}));
+  EXPECT_EQ(world.Page().SelectedPart(), cpSeries);
+
+  // The only selected line hidden: nothing is left selected.
+  world.Page().SelectOnly(&a->Series());
+  list->item(0)->setCheckState(Qt::Unchecked);
+  EXPECT_TRUE(selected.empty());
+  EXPECT_EQ(world.Page().SelectedPart(), cpBackground);
+
+  // Hiding a line that is not selected leaves the selection alone.
+  world.Page().SelectOnly(&c->Series());
+  list->item(1)->setCheckState(Qt::Checked);
+  list->item(1)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(selected, (std::vector<TLineSeries*>{&c->Series()}));
+}
+
+TEST_F(MainWindowCommands, ToolWindowsOpenOverTheMainWindow) {
+  world.W().setGeometry(200, 150, 500, 400);
+  Pump();
+  const QPoint centre = world.W().frameGeometry().center();
+  auto near = [&](QWidget* w) { return (w->frameGeometry().center() - centre).manhattanLength() <= 4; };
+  world.W().ExecuteAction("actnGrVisibility");
+  auto* visibility = world.W().findChild<TwndGraphsVisibility*>();
+  ASSERT_TRUE(visibility);
+  EXPECT_TRUE(near(visibility)) << visibility->frameGeometry().x() << "," << visibility->frameGeometry().y();
+
+  a->Source = world.Dir.Write("trace.txt", "1 2\n");
+  world.W().GraphList()->setCurrentIndex(0);
+  world.W().ExecuteAction("actnGrOpenInternal");
+  auto* viewer = world.W().findChild<TwndTextView*>();
+  ASSERT_TRUE(viewer);
+  EXPECT_TRUE(near(viewer)) << viewer->frameGeometry().x() << "," << viewer->frameGeometry().y();
 }
 
 TEST_F(MainWindowCommands, VisibilityWindowClosesWithItsDiagram) {
@@ -285,6 +355,59 @@ TEST_F(MainWindowCommands, OpenInExternalViewerUsesAnArgumentListAndXdgOpenByDef
   EXPECT_EQ(world.Prompts.Infos, (std::vector<std::string>{TxtFmt("Graph_SourceNoFile", {"beta"})}));
 }
 
+TEST_F(MainWindowCommands, ARelativeSourceIsFoundBesideTheProject) {
+  // The project lies in another folder than the one the program runs in.
+  world.Dir.Write("proj/data/trace.txt", "1 2\n3 4\n");
+  world.W().Project()->FileName = (world.Dir.Path() / "proj" / "p.cprj").string();
+  a->Source = "data/trace.txt";
+  world.W().GraphList()->setCurrentIndex(0);
+  QStringList args;
+  world.W().StartDetached = [&](const QString&, const QStringList& l) {
+    args = l;
+    return true;
+  };
+  world.W().ExecuteAction("actnGrOpenExternal");
+  EXPECT_EQ(args, QStringList{QString::fromStdString((world.Dir.Path() / "proj" / "data" / "trace.txt").string())});
+
+  world.W().ExecuteAction("actnGrOpenInternal");
+  Pump();
+  EXPECT_TRUE(world.Prompts.Infos.empty());
+  const auto viewers = world.W().findChildren<TwndTextView*>();
+  ASSERT_EQ(viewers.size(), 1);
+  EXPECT_TRUE(viewers[0]->isVisible());
+  viewers[0]->close();
+
+  // Not beside the project: missing.
+  a->Source = "data/elsewhere.txt";
+  world.W().ExecuteAction("actnGrOpenInternal");
+  EXPECT_EQ(world.Prompts.Infos, (std::vector<std::string>{TxtFmt("Graph_SourceNoFile", {"alpha"})}));
+}
+
+TEST_F(MainWindowCommands, AViewerThatCannotStartIsReportedWithItsName) {
+  const std::string file = world.Dir.Write("trace.txt", "1 2\n");
+  a->Source = file;
+  world.W().GraphList()->setCurrentIndex(0);
+  const std::string viewer = (world.Dir.Path() / "no-such-viewer").string();
+  world.Dir.Write("curvella.ini", "[PREFERENCES]\nExternalEditor=" + viewer + "\n");
+  world.W().ExecuteAction("actnGrOpenExternal");
+  ASSERT_EQ(world.Prompts.Errors.size(), 1u);
+  EXPECT_NE(world.Prompts.Errors[0].find("\"" + viewer + "\""), std::string::npos) << world.Prompts.Errors[0];
+  // The system's reason follows the name.
+  EXPECT_GT(world.Prompts.Errors[0].size(), TxtFmt("Viewer_NotStarted", {viewer, ""}).size());
+
+  world.W().StartDetached = [](const QString&, const QStringList&) { return false; };
+  world.W().ExecuteAction("actnGrOpenExternal");
+  EXPECT_EQ(world.Prompts.Errors.size(), 2u);
+}
+
+TEST_F(MainWindowCommands, ACommandClearsTheButtonHintFromTheStatusBar) {
+  QStatusTipEvent hint(QStringLiteral("Open file of selected graph in external viewer"));
+  QApplication::sendEvent(&world.W(), &hint);  // as the mouse over a button does
+  ASSERT_FALSE(world.W().statusBar()->currentMessage().isEmpty());
+  world.W().ExecuteAction("actnEditSelectAll");
+  EXPECT_TRUE(world.W().statusBar()->currentMessage().isEmpty());
+}
+
 TEST_F(MainWindowCommands, EditFormulaOfADataGraphSaysItHasNone) {
   world.W().GraphList()->setCurrentIndex(0);
   world.W().ExecuteAction("actnGrFormula");
@@ -310,6 +433,34 @@ TEST_F(MainWindowCommands, DesignedDisabledActionsDoNothing) {
   EXPECT_EQ(world.W().Action("actnModDespike")->property("caption").toString(), QStringLiteral("Remove Spikes..."));
   EXPECT_EQ(world.W().Action("actnModDespike")->toolTip(), QStringLiteral("Remove Spikes"));
   EXPECT_EQ(world.W().Action("actnModDespike")->statusTip(), QStringLiteral("Remove accidental spikes from trending graph"));
+}
+
+// Whatever moves the graph list, the data table and the line toolbar show its graph.
+TEST(MainWindowCurrentGraph, ListTableAndLineToolbarShowTheSameGraph) {
+  TWindowWorld world("[PREFERENCES]\nSelectJustAdded=0\n");
+  world.Start();
+  world.W().DataTableDock()->show();
+  Pump();
+  auto* color = world.W().findChild<TKavColorButton*>();
+  auto* width = world.W().findChild<QSpinBox*>(QStringLiteral("seLineWidth"));
+  ASSERT_TRUE(color && width);
+  auto expectShown = [&](TGraph* g, const char* when) {
+    EXPECT_EQ(world.W().CurrentGraph(), g) << when;
+    EXPECT_EQ(world.W().DataTable()->ShownSeries(), &g->Series()) << when;
+    EXPECT_EQ(color->Color(), g->Series().Format().Color) << when;
+    EXPECT_EQ(width->value(), g->Series().Format().LinePen.Width) << when;
+  };
+
+  TGraph* a = world.AddGraph("alpha");
+  expectShown(a, "the first graph fills the empty list");
+
+  TGraph* b = world.AddGraph("beta");
+  expectShown(a, "a later one is not taken");
+  b->Series().Format().Color = a->Series().Format().Color ^ 0xffffff;
+  b->Series().Format().LinePen.Width = a->Series().Format().LinePen.Width + 2;
+
+  world.Plot().DeleteGraph(a);
+  expectShown(b, "the current one deleted");
 }
 
 // ---- diagrams and tabs -------------------------------------------------------

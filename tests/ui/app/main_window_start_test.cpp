@@ -3,14 +3,17 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include "core/base/language.h"
 #include "core/base/texts.h"
 #include "core/settings/prop_saver.h"
 #include "support/temp_dir.h"
@@ -131,6 +134,66 @@ TEST(MainWindowStart, SettingsWrittenAtExitAreReadAtNextStart) {
   EXPECT_TRUE(w.Toolbar("ToolbarEdit")->actions().at(1)->isVisible());
   EXPECT_TRUE(w.DataTableDock()->isHidden());
   EXPECT_EQ(w.geometry().size(), QSize(900, 640));
+}
+
+TEST(MainWindowStart, AFloatingDataTableClosedWithTheWindowComesBackFloating) {
+  TWindowWorld world;
+  {
+    TwndCurvellaMain& w = world.Start();
+    w.DataTableDock()->show();
+    w.DataTableDock()->setFloating(true);
+    Pump(50);
+    ASSERT_TRUE(w.DataTableDock()->isVisible());
+    EXPECT_TRUE(w.close());  // as Exit or the window's close box does
+    // Then the program quits, which closes the windows still open.
+    QApplication::closeAllWindows();
+    Pump(50);
+    world.Stop();
+  }
+  TwndCurvellaMain& w = world.Start();
+  EXPECT_TRUE(w.DataTableDock()->isFloating());
+  EXPECT_TRUE(w.DataTableDock()->isVisible());
+}
+
+// Menus, submenus, view items, the dock caption and the toolbars' customize
+// menus come from the active language, at start and after every change.
+TEST(MainWindowLanguage, CaptionsFollowTheActiveLanguage) {
+  TWindowWorld world("[PREFERENCES]\nLanguage=1031\n");
+  world.Dir.Write("langs/de.lng",
+                  "[Language]\nLangId=1031\n[Constants]\nToolbar_GraphName=Graphname\n[Forms]\nProject=Projekt\n"
+                  "View=Ansicht\nLegend=Legende\nData table=Datentabelle\nZ-order=Z-Reihenfolge\n"
+                  "Factor of X-axis=Faktor der X-Achse\nTitle presets=Titelvorlagen\n");
+  TwndCurvellaMain& w = world.Start();
+  auto submenu = [&](const char* menu, int index) {
+    std::vector<QMenu*> found;
+    for (QAction* a : w.Menu(menu)->actions())
+      if (a->menu()) found.push_back(a->menu());
+    return found.at(index)->title();
+  };
+  auto graphNameItem = [&] {
+    QMenu* customize = w.Toolbar("ToolbarGraph")->findChild<QToolButton*>(QStringLiteral("Customize"))->menu();
+    for (QAction* a : customize->actions())
+      if (a->objectName() == QLatin1String("cbxGraph")) return a->text();
+    return QString();
+  };
+  auto expectCaptions = [&](bool german, const char* when) {
+    auto pick = [german](const char* de, const char* en) { return QString::fromUtf8(german ? de : en); };
+    EXPECT_EQ(w.Menu("mnuProject")->title(), pick("Projekt", "Project")) << when;
+    EXPECT_EQ(w.Menu("mnuView")->title(), pick("Ansicht", "View")) << when;
+    EXPECT_EQ(w.Menu("mnuView")->findChild<QAction*>(QStringLiteral("Legend"))->text(), pick("Legende", "Legend")) << when;
+    EXPECT_EQ(submenu("mnuGraph", 0), pick("Z-Reihenfolge", "Z-order")) << when;
+    EXPECT_EQ(w.FactorMenu(true)->title(), pick("Faktor der X-Achse", "Factor of X-axis")) << when;
+    EXPECT_EQ(w.ChartContextMenu()->findChild<QMenu*>()->title(), pick("Titelvorlagen", "Title presets")) << when;
+    EXPECT_EQ(w.DataTableDock()->windowTitle(), pick("Datentabelle", "Data table")) << when;
+    EXPECT_EQ(graphNameItem(), pick("Graphname", "Graph  name")) << when;
+  };
+  expectCaptions(true, "at start");
+  TLanguage::Instance().SetActiveLanguage(TLanguage::kEnglishLocaleId);
+  expectCaptions(false, "changed to English");
+  TLanguage::Instance().SetActiveLanguage(1031);
+  expectCaptions(true, "changed back");
+  world.Stop();
+  TLanguage::Instance().ResetToEnglish();
 }
 
 // Defaults written over a settings file that could not be read would lose the
