@@ -17,6 +17,7 @@
 #include "core/readers/clipboard_reader.h"
 #include "core/readers/file_readers.h"
 #include "core/readers/reference_csv_reader.h"
+#include "text_as_read.h"
 
 using namespace curvella;
 
@@ -50,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (char& c : text)
       if (c >= 1 && c <= 8) c = static_cast<char>('0' + c);
 
+  const std::optional<std::string> seen = test::TextAsRead(text);
+
   // One diagram for the whole run (making a chart per input costs more than the read).
   static TCountingPrompts prompts;
   static TReaderSettings current;
@@ -71,12 +74,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     if (reader.Configure()) reader.ReadData();
   } catch (const ECurvellaError& e) {
+    if (!seen) {
+      Check(e.ConstName() == "Err_Utf32Text" && plot->GraphCount() == 0);
+      return 0;
+    }
     Check(e.ConstName() == "Err_IllegalChar");
     illegal = true;
   }
+  Check(seen.has_value());
 
   size_t sectionLines = 0;
-  for (char c : text) sectionLines += c == '[';
+  for (char c : *seen) sectionLines += c == '[';
   Check(plot->GraphCount() <= sectionLines + 1);
   for (size_t i = 0; i < plot->GraphCount(); ++i) {
     const TGraph& g = *plot->GraphAt(i);
@@ -85,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   if (sectionLines == 0) {
-    const test::TReference ref = test::ReferenceRead(text, settings);
+    const test::TReference ref = test::ReferenceRead(*seen, settings);
     Check(illegal == ref.illegal);
     if (ref.illegal || ref.points.size() < 2) {
       Check(plot->GraphCount() == 0);

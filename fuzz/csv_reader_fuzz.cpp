@@ -11,6 +11,7 @@
 #include "core/base/error.h"
 #include "core/readers/csv_reader.h"
 #include "core/readers/reference_csv_reader.h"
+#include "text_as_read.h"
 
 using namespace curvella;
 
@@ -33,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.SkipFirstLines = data[1] % 4;
   const size_t block = 1 + data[2] % 64;
   const std::string text(reinterpret_cast<const char*>(data + 3), size - 3);
+  const std::optional<std::string> seen = test::TextAsRead(text);
 
-  const test::TReference ref = test::ReferenceRead(text, s);
+  const test::TReference ref = test::ReferenceRead(seen.value_or(""), s);
   TValueArray x, y;
   TGraphAppendParams params(nullptr, "Clipboard");
   params.ValuesX = &x;
@@ -46,9 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     reader.ReadData();
   } catch (const ECurvellaError& e) {
+    if (!seen) {
+      Check(e.ConstName() == "Err_Utf32Text");
+      return 0;
+    }
     Check(e.ConstName() == "Err_IllegalChar");
     illegal = true;
   }
+  Check(seen.has_value());
   Check(illegal == ref.illegal);
   if (!illegal) {
     Check(x.size() == ref.points.size() && y.size() == x.size());
@@ -69,6 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const ECurvellaError&) {
     return 0;
   }
-  Check(used <= text.size());
+  Check(used <= text.size());  // lines as they come, without the text preparation of a read
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "core/base/error.h"
 #include "core/base/number_text.h"
 #include "core/readers/table_reader.h"
+#include "text_as_read.h"
 
 using namespace curvella;
 
@@ -91,8 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (char& c : text)
       if (c >= 1 && c <= 8) c = static_cast<char>('0' + c);
 
+  const std::optional<std::string> seen = test::TextAsRead(text);
   bool binary = false;
-  for (unsigned char c : text) binary = binary || (c >= 1 && c <= 8);
+  for (unsigned char c : seen.value_or("")) binary = binary || (c >= 1 && c <= 8);
 
   TGraphAppendParams params(nullptr, "Clipboard");
   params.Text = text;
@@ -104,14 +106,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     reader.ReadTable();
   } catch (const ECurvellaError& e) {
+    if (!seen) {
+      Check(e.ConstName() == "Err_Utf32Text");
+      return 0;
+    }
     Check(e.ConstName() == "Err_IllegalChar");
     illegal = true;
   }
   bool anyColumn = false;
   for (const TTableColumns& c : pairs) anyColumn = anyColumn || c.X || c.Y;
+  if (!seen) {
+    Check(!anyColumn);  // a table nobody reads from is not looked at
+    return 0;
+  }
   Check(illegal == (binary && anyColumn));
   if (!illegal) {
-    const std::vector<TPoints> expected = ReferenceTable(text, options, pairs, settings);
+    const std::vector<TPoints> expected = ReferenceTable(*seen, options, pairs, settings);
     for (size_t g = 0; g < pairs.size(); ++g) {
       const TTableGraph& graph = reader.Graphs()[g];
       Check(graph.ValuesX.size() == expected[g].size() && graph.ValuesY.size() == expected[g].size());
