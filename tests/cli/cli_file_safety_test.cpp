@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/cli_run.h"
-#include "support/special_files.h"
+#include "support/file_nodes.h"
 #include "support/temp_dir.h"
 
 using namespace curvella::test;

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "core/base/error.h"
-#include "support/special_files.h"
+#include "support/file_nodes.h"
 #include "support/temp_dir.h"
 
 using namespace curvella;

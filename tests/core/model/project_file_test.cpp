@@ -6,7 +6,7 @@
 
 #include "core/chart/annotation.h"
 #include "model_world.h"
-#include "support/special_files.h"
+#include "support/file_nodes.h"
 #include "support/temp_dir.h"
 
 using namespace curvella;

@@ -13,7 +13,7 @@
 #include "core/model/project_file.h"
 #include "core/settings/prop_saver.h"
 #include "model_world.h"
-#include "support/special_files.h"
+#include "support/file_nodes.h"
 #include "support/temp_dir.h"
 
 using namespace curvella;

@@ -15,7 +15,7 @@
 #include "core/readers/csv_reader.h"
 #include "core/readers/table_reader.h"
 #include "reader_test_util.h"
-#include "support/special_files.h"
+#include "support/file_nodes.h"
 #include "support/temp_dir.h"
 
 using namespace curvella;

@@ -9,7 +9,7 @@
 
 #include "core/base/error.h"
 #include "core/settings/prop_saver.h"
-#include "support/special_files.h"
+#include "support/file_nodes.h"
 #include "support/temp_dir.h"
 
 using namespace curvella;

@@ -1,4 +1,4 @@
-#include "support/special_files.h"
+#include "support/file_nodes.h"
 
 #include <fcntl.h>
 #include <poll.h>
