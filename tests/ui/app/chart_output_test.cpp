@@ -119,6 +119,23 @@ TEST(SaveImageWindow, GroupOfTheFormatAndLooksAtOnce) {
   EXPECT_TRUE(s.WhiteBackground);  // Cancel stores nothing
 }
 
+// For a look by eye: the window with each format's group, into the folder of the documentation pictures.
+TEST(SaveImageWindow, PicturesForTheEye) {
+  const QString folder = qEnvironmentVariable("CURVELLA_DOC_IMAGES");
+  if (folder.isEmpty()) GTEST_SKIP() << "CURVELLA_DOC_IMAGES not set";
+  TChart chart;
+  auto& selector = EnsureMultiSelector(chart);
+  TImageExportSettings s;
+  for (auto [format, name] : {std::pair{TExportOptions::Gif, "save_img_gif.png"},
+                              std::pair{TExportOptions::Bmp, "save_img_bmp.png"}}) {
+    TChartLooksGuard looks(chart, &selector);
+    TwndSaveImg w(s, format, QSize(640, 480), looks, nullptr);
+    w.show();
+    EXPECT_TRUE(w.grab().save(folder + "/" + name));
+    w.reject();
+  }
+}
+
 // ===========================================================================
 // the command
 // ===========================================================================
