@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/texts.h"
+#include "ui/controls/dialog_buttons.h"
 
 namespace curvella::ui {
 
@@ -21,11 +22,7 @@ TwndEnterText::TwndEnterText(QWidget* parent, const QString& caption, const std:
   m_text->setPlainText(text.join(QChar('\n')));
   m_text->installEventFilter(this);
   layout->addWidget(m_text);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(Txt("KavDialog_OK")));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(Txt("KavDialog_Cancel")));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = MakeDialogButtons(this);
   layout->addWidget(buttons);
   resize(420, 320);
 }

@@ -8,6 +8,7 @@
 
 #include "core/base/language.h"
 #include "core/base/texts.h"
+#include "ui/controls/dialog_buttons.h"
 
 namespace curvella::ui {
 
@@ -36,16 +37,8 @@ TwndCopyGraphData::TwndCopyGraphData(const TCopyTextOptions& options, std::funct
   m_properties = check("Copy properties", options.Properties);
   layout->addWidget(group);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(Txt("KavDialog_OK")));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(Txt("KavDialog_Cancel")));
-  if (onHelp) {
-    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
-    help->setText(QString::fromStdString(Txt("KavDialog_Help")));
-    connect(buttons, &QDialogButtonBox::helpRequested, this, std::move(onHelp));
-  }
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = MakeDialogButtons(this, static_cast<bool>(onHelp));
+  if (onHelp) connect(buttons, &QDialogButtonBox::helpRequested, this, std::move(onHelp));
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -17,6 +17,7 @@
 #include "ui/app/key_codes.h"
 #include "ui/controls/check_list.h"
 #include "ui/controls/graph_list_delegate.h"
+#include "ui/controls/dialog_buttons.h"
 
 namespace curvella::ui {
 
@@ -74,14 +75,8 @@ TwndGraphsSelect::TwndGraphsSelect(TPlot& plot, const TGraphArray& initial, bool
   up->setVisible(ordering);
   down->setVisible(ordering);
   side->addStretch(1);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
-                                       Qt::Vertical, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(Txt("KavDialog_OK")));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(Txt("KavDialog_Cancel")));
-  buttons->button(QDialogButtonBox::Help)->setText(QString::fromStdString(Txt("KavDialog_Help")));
+  auto* buttons = MakeDialogButtons(this, true, Qt::Vertical);
   buttons->button(QDialogButtonBox::Help)->setEnabled(false);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   side->addWidget(buttons);
   layout->addLayout(side);
   resize(440, 340);

@@ -24,6 +24,7 @@
 #include "core/base/language.h"
 #include "core/base/texts.h"
 #include "ui/dialogs/print_chart.h"
+#include "ui/controls/dialog_buttons.h"
 
 namespace curvella::ui {
 
@@ -209,9 +210,7 @@ TwndPrint::TwndPrint(const TPlot& plot, QPrinter& printer, const TPrintSettings&
 
   auto* printerButton = new QPushButton(Tr("Printer..."), this);
   side->addWidget(printerButton);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(Txt("KavDialog_OK")));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(Txt("KavDialog_Cancel")));
+  auto* buttons = MakeDialogButtons(this);
   side->addWidget(buttons);
 
   m_preview = new TPrintPreview(plot, this);
@@ -236,8 +235,6 @@ TwndPrint::TwndPrint(const TPlot& plot, QPrinter& printer, const TPrintSettings&
   connect(m_antialiased, &QCheckBox::toggled, m_preview, [this](bool on) { m_preview->SetAntialiased(on); });
   m_preview->OnMarginsDragged = [this](const TPrintMargins& m) { MarginsDragged(m); };
   connect(printerButton, &QPushButton::clicked, this, [this] { ChoosePrinter(); });
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   resize(760, 460);
 }
 

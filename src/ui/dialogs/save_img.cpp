@@ -12,6 +12,7 @@
 #include "core/base/language.h"
 #include "core/base/texts.h"
 #include "ui/export/chart_looks.h"
+#include "ui/controls/dialog_buttons.h"
 
 namespace curvella::ui {
 
@@ -130,11 +131,7 @@ TwndSaveImg::TwndSaveImg(TImageExportSettings& settings, TExportOptions format, 
   m_jpeg->setVisible(format == TExportOptions::Jpeg);
   m_gif->setVisible(format == TExportOptions::Gif);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(Txt("KavDialog_OK")));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(Txt("KavDialog_Cancel")));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = MakeDialogButtons(this);
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);  // the height fits the groups shown
 }
