@@ -22,6 +22,7 @@
 #include "ui/app/qt_prompts.h"
 #include "ui/app/recent_list.h"
 #include "ui/controls/color_button.h"
+#include "ui/controls/form_text.h"
 #include "ui/controls/line_style_button.h"
 
 namespace curvella::ui {
@@ -33,7 +34,6 @@ namespace {
 // The chart menu's "Title..." bound to editing the selected annotation, which is no action.
 constexpr const char* kEditAnnotationItem = "=EditAnnotation";
 
-QString Tr(std::string_view english) { return Qs(TLanguage::Instance().TranslateForm(english)); }
 
 // The English a menu or item caption is translated from: a language change
 // translates it anew.
@@ -133,7 +133,7 @@ QToolBar* TwndCurvellaMain::Toolbar(const std::string& name) const {
 
 void TwndCurvellaMain::CreateMenus() {
   auto add = [this](const char* name, const char* title) {
-    QMenu* m = Captioned(menuBar()->addMenu(Tr(title)), title);
+    QMenu* m = Captioned(menuBar()->addMenu(FormText(title)), title);
     m->setObjectName(QString::fromLatin1(name));
     m->setToolTipsVisible(true);
     m_menus[name] = m;
@@ -162,14 +162,14 @@ void TwndCurvellaMain::CreateMenus() {
       m->addSeparator();
       continue;
     }
-    QAction* a = Captioned(m->addAction(Tr(t)), t);
+    QAction* a = Captioned(m->addAction(FormText(t)), t);
     a->setCheckable(true);
     a->setObjectName(QString::fromLatin1(t));
     m_viewToggles[t] = a;
     connect(a, &QAction::triggered, this, [this, t](bool on) { RunGuarded([&] { ViewToggle(t, on); }); });
   }
   m->addSeparator();
-  m_mnuToolbars = Captioned(m->addMenu(Tr("Toolbars")), "Toolbars");
+  m_mnuToolbars = Captioned(m->addMenu(FormText("Toolbars")), "Toolbars");
   m_mnuToolbars->setObjectName(QStringLiteral("mnuToolbars"));
   connect(m_mnuToolbars, &QMenu::aboutToShow, this, [this] {
     m_mnuToolbars->clear();
@@ -177,7 +177,7 @@ void TwndCurvellaMain::CreateMenus() {
     for (const char* name : {"ToolbarAdd", "ToolbarEdit", "ToolbarGraph", "ToolbarLimits", "ToolbarModify",
                              "ToolbarPlot", "ToolbarProject", "ToolbarSearch", "ToolbarTools"})
       if (QToolBar* t = Toolbar(name)) {
-        t->setWindowTitle(Tr(Ss(t->property("caption").toString())));
+        t->setWindowTitle(FormText(Ss(t->property("caption").toString())));
         m_mnuToolbars->addAction(t->toggleViewAction());
       }
   });
@@ -195,7 +195,7 @@ void TwndCurvellaMain::CreateMenus() {
 
   m = add("mnuGraph", "Graph");
   AddItems(m, *this, {"actnGrTitle", "actnGrLineProp", "actnGrFormula", "|", "actnGrHide", "actnGrVisibility"});
-  QMenu* zorder = Captioned(m->addMenu(Tr("Z-order")), "Z-order");
+  QMenu* zorder = Captioned(m->addMenu(FormText("Z-order")), "Z-order");
   AddItems(zorder, *this, {"actnGrBringToFront", "actnGrMoveUp", "actnGrMoveDown", "actnGrSendToBack"});
   zorder->menuAction()->setVisible(false);
   AddItems(m, *this, {"|", "actnGrDuplicate", "|", "actnGrExport", "|", "actnGrOpenExternal", "actnGrOpenInternal"});
@@ -203,7 +203,7 @@ void TwndCurvellaMain::CreateMenus() {
   m = add("mnuFind", "Find");
   AddItems(m, *this, {"actnFindMax", "actnFindMin", "actnFindMean", "actnFindMinMaxDelta", "|", "actnFindIntegral",
                       "|", "actnFindDeviations"});
-  Captioned(m->addMenu(Tr("Frequency stability analysis")), "Frequency stability analysis")->menuAction()->setVisible(false);
+  Captioned(m->addMenu(FormText("Frequency stability analysis")), "Frequency stability analysis")->menuAction()->setVisible(false);
   AddItems(m, *this, {"|", "actnFindAllan", "|", "actnFindCombined1", "|", "actnFindAddSelected", "actnFindCloseAll"});
 
   m = add("mnuModify", "Modify");
@@ -214,7 +214,7 @@ void TwndCurvellaMain::CreateMenus() {
   m = add("mnuPlot", "Plot");
   AddItems(m, *this, {"actnPlotDeriv", "actnPlotDeriv2", "|", "actnPlotSum", "actnPlotDiff", "actnPlotProduct",
                       "actnPlotQuot", "|", "actnPlotEnvelopeTop", "actnPlotEnvelopeBot", "|"});
-  Captioned(m->addMenu(Tr("Frequency stability analysis")), "Frequency stability analysis")->menuAction()->setVisible(false);
+  Captioned(m->addMenu(FormText("Frequency stability analysis")), "Frequency stability analysis")->menuAction()->setVisible(false);
   AddItems(m, *this, {"actnPlotVariance"});
 
   m = add("mnuFormat", "Format");
@@ -224,7 +224,7 @@ void TwndCurvellaMain::CreateMenus() {
   m->addMenu(m_mnuFactorY);
   AddItems(m, *this, {"|", "actnFmtSavePlotSettings", "actnFmtLoadPlotSettings", "actnFmtSavePlotSettingsDefault",
                       "actnFmtResetDefault"});
-  m_mnuRecentFormats = Captioned(m->addMenu(Tr("Recently Used Formats")), "Recently Used Formats");
+  m_mnuRecentFormats = Captioned(m->addMenu(FormText("Recently Used Formats")), "Recently Used Formats");
   m_mnuRecentFormats->setObjectName(QStringLiteral("mnuRecentFormats"));
   m_mruWorkspaces = std::make_unique<TRecentList>(m_mnuRecentFormats, nullptr, [this](const std::string& f) {
     RunGuarded([&] { LoadRecentFormat(f); });
@@ -237,7 +237,7 @@ void TwndCurvellaMain::CreateMenus() {
 
   m = add("mnuTools", "Tools");
   AddItems(m, *this, {"actnToolToogleHintValues", "|", "actnToolAddNote", "|"});
-  m_mnuLangs = Captioned(m->addMenu(Tr("Language")), "Language");
+  m_mnuLangs = Captioned(m->addMenu(FormText("Language")), "Language");
   m_mnuLangs->setObjectName(QStringLiteral("mnuLangs"));
   AddItems(m, *this, {"|", "actnToolTitlePresets", "actnToolPreferences", "actnToolKeyboardShortcuts", "|",
                       "actnToolUnitTest"});
@@ -288,7 +288,7 @@ void TwndCurvellaMain::CreateToolbars() {
       addToolBarBreak(Qt::TopToolBarArea);
       row = bar.Row;
     }
-    auto* tb = new QToolBar(Tr(bar.Title), this);
+    auto* tb = new QToolBar(FormText(bar.Title), this);
     tb->setObjectName(QString::fromLatin1(bar.Name));
     tb->setProperty("caption", QString::fromLatin1(bar.Title));
     tb->setIconSize(QSize(24, 24));
@@ -377,7 +377,7 @@ void TwndCurvellaMain::CreateContextMenus() {
   m_menuChartContext->setObjectName(QStringLiteral("MenuChartContext"));
   QMenu* m = m_menuChartContext;
   auto item = [&](const char* key, const char* text) {
-    QAction* a = Captioned(m->addAction(Tr(text)), text);
+    QAction* a = Captioned(m->addAction(FormText(text)), text);
     a->setObjectName(QString::fromLatin1(key));
     m_contextItems[key] = a;
     connect(a, &QAction::triggered, this, [this, a] {
@@ -391,7 +391,7 @@ void TwndCurvellaMain::CreateContextMenus() {
   item("itContextFormat", "Format...");
   item("itContextTitle", "Title...");
   AddProxy(m, Action("actnGrTitle"));
-  m_mnuTitlePresets = Captioned(new QMenu(Tr("Title presets"), m), "Title presets");
+  m_mnuTitlePresets = Captioned(new QMenu(FormText("Title presets"), m), "Title presets");
   m_contextItems["itContextTitlePresets"] = m->addMenu(m_mnuTitlePresets);
   connect(m_mnuTitlePresets, &QMenu::aboutToShow, this, [this] { TitlePresetsPopup(); });
   AddProxy(m, Action("actnGrLineProp"));
@@ -538,11 +538,11 @@ QMenu* TwndCurvellaMain::BuildFactorMenu(bool axisX, const QString& title) {
 }
 
 void TwndCurvellaMain::CreateFactorMenus() {
-  m_mnuFactorX = Captioned(BuildFactorMenu(true, Tr("Factor of X-axis")), "Factor of X-axis");
+  m_mnuFactorX = Captioned(BuildFactorMenu(true, FormText("Factor of X-axis")), "Factor of X-axis");
   m_mnuFactorX->setObjectName(QStringLiteral("mnuFactorX"));
-  m_mnuFactorY = Captioned(BuildFactorMenu(false, Tr("Factor of Y-axis")), "Factor of Y-axis");
+  m_mnuFactorY = Captioned(BuildFactorMenu(false, FormText("Factor of Y-axis")), "Factor of Y-axis");
   m_mnuFactorY->setObjectName(QStringLiteral("mnuFactorY"));
-  m_mnuFactorContext = Captioned(BuildFactorMenu(true, Tr("Factor")), "Factor");
+  m_mnuFactorContext = Captioned(BuildFactorMenu(true, FormText("Factor")), "Factor");
   m_mnuFactorContext->setObjectName(QStringLiteral("mnuFactors"));
 }
 
@@ -579,20 +579,20 @@ void TwndCurvellaMain::SetUpLanguages() {
 void TwndCurvellaMain::LanguageChanged() {
   UpdateStatus();
   for (QMenu* m : findChildren<QMenu*>())
-    if (const QVariant source = m->property(kSourceText); source.isValid()) m->setTitle(Tr(Ss(source.toString())));
+    if (const QVariant source = m->property(kSourceText); source.isValid()) m->setTitle(FormText(Ss(source.toString())));
   for (QAction* a : findChildren<QAction*>())
-    if (const QVariant source = a->property(kSourceText); source.isValid()) a->setText(Tr(Ss(source.toString())));
-  for (QToolBar* tb : m_toolbars) tb->setWindowTitle(Tr(Ss(tb->property("caption").toString())));
-  if (m_dataTableDock) m_dataTableDock->setWindowTitle(Tr("Data table"));
+    if (const QVariant source = a->property(kSourceText); source.isValid()) a->setText(FormText(Ss(source.toString())));
+  for (QToolBar* tb : m_toolbars) tb->setWindowTitle(FormText(Ss(tb->property("caption").toString())));
+  if (m_dataTableDock) m_dataTableDock->setWindowTitle(FormText("Data table"));
   const QChar times(0x00D7);
   for (QMenu* menu : {m_mnuFactorX, m_mnuFactorY, m_mnuFactorContext})
-    for (QAction* a : menu->actions()) a->setText(Tr(Ss(a->property("caption").toString())).replace(QChar('*'), times));
+    for (QAction* a : menu->actions()) a->setText(FormText(Ss(a->property("caption").toString())).replace(QChar('*'), times));
   for (const auto& def : ActionTable()) {
     QAction* a = m_actions[def.Name];
     const std::string_view hint(def.Hint);
     if (hint.empty()) continue;
-    QString shortPart = Tr(HintShort(hint));
-    const QString longPart = Tr(HintLong(hint));
+    QString shortPart = FormText(HintShort(hint));
+    const QString longPart = FormText(HintLong(hint));
     a->setProperty("caption", shortPart);
     if (shortPart.endsWith(QChar('.'))) shortPart.chop(3);
     a->setToolTip(shortPart);

@@ -10,13 +10,10 @@
 #include <QVBoxLayout>
 
 #include "core/base/language.h"
+#include "ui/controls/form_text.h"
 #include "ui/controls/window_place.h"
 
 namespace curvella::ui {
-
-namespace {
-QString Tr(std::string_view english) { return QString::fromStdString(TLanguage::Instance().TranslateForm(english)); }
-}  // namespace
 
 TwndTextView* TwndTextView::Open(QWidget* parent, const QString& caption, const QString& fileName, int options) {
   auto* w = new TwndTextView(parent, caption, fileName, options);
@@ -29,7 +26,7 @@ TwndTextView::TwndTextView(QWidget* parent, const QString& caption, const QStrin
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("wndTextView"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle((caption.isEmpty() ? Tr("Text View") : caption) +
+  setWindowTitle((caption.isEmpty() ? FormText("Text View") : caption) +
                  ((options & kFileInCaption) ? QStringLiteral(" [") + fileName + QChar(']') : QString()));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -48,9 +45,9 @@ TwndTextView::TwndTextView(QWidget* parent, const QString& caption, const QStrin
   m_text->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_text, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     QMenu menu(this);
-    menu.addAction(Tr("Copy"), m_text, &QPlainTextEdit::copy);
-    menu.addAction(Tr("Select all"), m_text, &QPlainTextEdit::selectAll);
-    QAction* wrap = menu.addAction(Tr("Word wrap"));
+    menu.addAction(FormText("Copy"), m_text, &QPlainTextEdit::copy);
+    menu.addAction(FormText("Select all"), m_text, &QPlainTextEdit::selectAll);
+    QAction* wrap = menu.addAction(FormText("Word wrap"));
     wrap->setCheckable(true);
     wrap->setChecked(m_text->lineWrapMode() != QPlainTextEdit::NoWrap);
     connect(wrap, &QAction::toggled, m_text, [this](bool on) {

@@ -9,24 +9,19 @@
 #include "core/base/language.h"
 #include "core/base/texts.h"
 #include "ui/controls/dialog_buttons.h"
+#include "ui/controls/form_text.h"
 
 namespace curvella::ui {
-
-namespace {
-
-QString Tr(std::string_view english) { return QString::fromStdString(TLanguage::Instance().TranslateForm(english)); }
-
-}  // namespace
 
 TwndCopyGraphData::TwndCopyGraphData(const TCopyTextOptions& options, std::function<void()> onHelp, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("wndCopyGraphData"));
-  setWindowTitle(Tr("Copy Graph Data"));
+  setWindowTitle(FormText("Copy Graph Data"));
   auto* layout = new QVBoxLayout(this);
-  auto* group = new QGroupBox(Tr("Need to copy"), this);
+  auto* group = new QGroupBox(FormText("Need to copy"), this);
   auto* checks = new QVBoxLayout(group);
   auto check = [&](const char* text, bool on) {
-    auto* box = new QCheckBox(Tr(text), group);
+    auto* box = new QCheckBox(FormText(text), group);
     box->setChecked(on);
     checks->addWidget(box);
     return box;

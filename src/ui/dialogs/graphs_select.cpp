@@ -13,17 +13,17 @@
 #include "core/base/texts.h"
 #include "core/model/plot.h"
 #include "core/settings/preferences.h"
-#include "ui/chart/paint_style.h"
 #include "ui/app/key_codes.h"
+#include "ui/chart/paint_style.h"
 #include "ui/controls/check_list.h"
-#include "ui/controls/graph_list_delegate.h"
 #include "ui/controls/dialog_buttons.h"
+#include "ui/controls/form_text.h"
+#include "ui/controls/graph_list_delegate.h"
 
 namespace curvella::ui {
 
 namespace {
 
-QString Tr(std::string_view english) { return QString::fromStdString(TLanguage::Instance().TranslateForm(english)); }
 
 // Kept while the program runs.
 QRect g_lastGeometry;
@@ -38,7 +38,7 @@ TwndGraphsSelect::TwndGraphsSelect(TPlot& plot, const TGraphArray& initial, bool
                                    const QString& caption, QWidget* parent)
     : QDialog(parent), m_prefs(prefs) {
   setObjectName(QStringLiteral("wndGraphsSelect"));
-  setWindowTitle(caption.isEmpty() ? Tr("Select Graphs") : caption);
+  setWindowTitle(caption.isEmpty() ? FormText("Select Graphs") : caption);
   auto* layout = new QHBoxLayout(this);
   m_list = new QListWidget(this);
   m_list->installEventFilter(this);
@@ -65,13 +65,13 @@ TwndGraphsSelect::TwndGraphsSelect(TPlot& plot, const TGraphArray& initial, bool
     side->addWidget(b);
     return b;
   };
-  button(Tr("Select all"), HintWithKey(Tr("Select all graphs"), prefs.ShortCutSelectAll), [this] { SelectAll(); });
-  button(Tr("Deselect all"), HintWithKey(Tr("Deselect all graphs"), prefs.ShortCutSelectNone), [this] { SelectNone(); });
-  button(Tr("Invert selection"), HintWithKey(Tr("Invert selection"), prefs.ShortCutSelectInverse),
+  button(FormText("Select all"), HintWithKey(FormText("Select all graphs"), prefs.ShortCutSelectAll), [this] { SelectAll(); });
+  button(FormText("Deselect all"), HintWithKey(FormText("Deselect all graphs"), prefs.ShortCutSelectNone), [this] { SelectNone(); });
+  button(FormText("Invert selection"), HintWithKey(FormText("Invert selection"), prefs.ShortCutSelectInverse),
          [this] { InvertSelection(); });
   side->addSpacing(12);
-  QPushButton* up = button(Tr("Move up"), Tr("Move up"), [this] { MoveCurrent(-1); });
-  QPushButton* down = button(Tr("Move down"), Tr("Move down"), [this] { MoveCurrent(1); });
+  QPushButton* up = button(FormText("Move up"), FormText("Move up"), [this] { MoveCurrent(-1); });
+  QPushButton* down = button(FormText("Move down"), FormText("Move down"), [this] { MoveCurrent(1); });
   up->setVisible(ordering);
   down->setVisible(ordering);
   side->addStretch(1);

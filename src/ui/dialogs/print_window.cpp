@@ -23,8 +23,9 @@
 
 #include "core/base/language.h"
 #include "core/base/texts.h"
-#include "ui/dialogs/print_chart.h"
 #include "ui/controls/dialog_buttons.h"
+#include "ui/controls/form_text.h"
+#include "ui/dialogs/print_chart.h"
 
 namespace curvella::ui {
 
@@ -32,7 +33,6 @@ namespace curvella::ui {
 
 namespace {
 
-QString Tr(std::string_view english) { return QString::fromStdString(TLanguage::Instance().TranslateForm(english)); }
 
 constexpr TMarginSide kSides[4] = {TMarginSide::Left, TMarginSide::Top, TMarginSide::Right, TMarginSide::Bottom};
 constexpr double kGrab = 5;  // pixels either side of a margin line
@@ -171,44 +171,44 @@ TwndPrint::TwndPrint(const TPlot& plot, QPrinter& printer, const TPrintSettings&
   auto* side = new QVBoxLayout;
   layout->addLayout(side);
 
-  auto* orientation = new QGroupBox(Tr("Orientation"), this);
+  auto* orientation = new QGroupBox(FormText("Orientation"), this);
   auto* orientationLayout = new QVBoxLayout(orientation);
-  m_portrait = new QRadioButton(Tr("Portrait"), orientation);
-  m_landscape = new QRadioButton(Tr("Landscape"), orientation);
+  m_portrait = new QRadioButton(FormText("Portrait"), orientation);
+  m_landscape = new QRadioButton(FormText("Landscape"), orientation);
   orientationLayout->addWidget(m_portrait);
   orientationLayout->addWidget(m_landscape);
   side->addWidget(orientation);
 
-  auto* margins = new QGroupBox(Tr("Margins (% of page)"), this);
+  auto* margins = new QGroupBox(FormText("Margins (% of page)"), this);
   auto* grid = new QGridLayout(margins);
   const char* names[4] = {"Left", "Top", "Right", "Bottom"};
   for (int i = 0; i < 4; ++i) {
     m_margin[i] = new QSpinBox(margins);
     m_margin[i]->setRange(0, kMaxMargin);
-    grid->addWidget(new QLabel(Tr(names[i]), margins), i / 2, (i % 2) * 2);
+    grid->addWidget(new QLabel(FormText(names[i]), margins), i / 2, (i % 2) * 2);
     grid->addWidget(m_margin[i], i / 2, (i % 2) * 2 + 1);
   }
   side->addWidget(margins);
 
-  auto* options = new QGroupBox(Tr("Options"), this);
+  auto* options = new QGroupBox(FormText("Options"), this);
   auto* optionsLayout = new QVBoxLayout(options);
-  m_aspect = new QCheckBox(Tr("Aspect ratio as screen"), options);
-  m_showMargins = new QCheckBox(Tr("Show margins"), options);
-  m_antialiased = new QCheckBox(Tr("Antialiased"), options);
+  m_aspect = new QCheckBox(FormText("Aspect ratio as screen"), options);
+  m_showMargins = new QCheckBox(FormText("Show margins"), options);
+  m_antialiased = new QCheckBox(FormText("Antialiased"), options);
   optionsLayout->addWidget(m_aspect);
   optionsLayout->addWidget(m_showMargins);
   optionsLayout->addWidget(m_antialiased);
   side->addWidget(options);
 
   auto* copiesRow = new QHBoxLayout;
-  copiesRow->addWidget(new QLabel(Tr("Copies"), this));
+  copiesRow->addWidget(new QLabel(FormText("Copies"), this));
   m_copies = new QSpinBox(this);
   m_copies->setRange(1, 10000);
   copiesRow->addWidget(m_copies);
   side->addLayout(copiesRow);
   side->addStretch(1);
 
-  auto* printerButton = new QPushButton(Tr("Printer..."), this);
+  auto* printerButton = new QPushButton(FormText("Printer..."), this);
   side->addWidget(printerButton);
   auto* buttons = MakeDialogButtons(this);
   side->addWidget(buttons);

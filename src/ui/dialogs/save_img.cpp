@@ -11,18 +11,18 @@
 
 #include "core/base/language.h"
 #include "core/base/texts.h"
-#include "ui/export/chart_looks.h"
 #include "ui/controls/dialog_buttons.h"
+#include "ui/controls/form_text.h"
+#include "ui/export/chart_looks.h"
 
 namespace curvella::ui {
 
 namespace {
 
-QString Tr(std::string_view english) { return QString::fromStdString(TLanguage::Instance().TranslateForm(english)); }
 
 QComboBox* Combo(QWidget* parent, std::initializer_list<const char*> items, int current) {
   auto* box = new QComboBox(parent);
-  for (const char* item : items) box->addItem(Tr(item));
+  for (const char* item : items) box->addItem(FormText(item));
   box->setCurrentIndex(std::clamp(current, 0, box->count() - 1));
   return box;
 }
@@ -35,11 +35,11 @@ TwndSaveImg::TwndSaveImg(TImageExportSettings& settings, TExportOptions format, 
                          TChartLooksGuard& looks, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_chartSize(chartSize), m_looks(looks) {
   setObjectName(QStringLiteral("wndSaveImg"));
-  setWindowTitle(Tr("Image Saving"));
+  setWindowTitle(FormText("Image Saving"));
   auto* layout = new QVBoxLayout(this);
 
   // ---- size
-  auto* size = new QGroupBox(Tr("Size"), this);
+  auto* size = new QGroupBox(FormText("Size"), this);
   auto* sizeForm = new QFormLayout(size);
   m_width = new QSpinBox(size);
   m_height = new QSpinBox(size);
@@ -48,11 +48,11 @@ TwndSaveImg::TwndSaveImg(TImageExportSettings& settings, TExportOptions format, 
   m_width->setValue(shown.Width);
   m_height->setValue(shown.Height);
   m_ratio = Ratio(shown.Width, shown.Height);
-  sizeForm->addRow(Tr("Width:"), m_width);
-  sizeForm->addRow(Tr("Height:"), m_height);
-  m_constrain = new QCheckBox(Tr("Constrain proportions"), size);
+  sizeForm->addRow(FormText("Width:"), m_width);
+  sizeForm->addRow(FormText("Height:"), m_height);
+  m_constrain = new QCheckBox(FormText("Constrain proportions"), size);
   m_constrain->setChecked(settings.Proportional);
-  m_sameAsVisible = new QCheckBox(Tr("Use same size as visible"), size);
+  m_sameAsVisible = new QCheckBox(FormText("Use same size as visible"), size);
   sizeForm->addRow(m_constrain);
   sizeForm->addRow(m_sameAsVisible);
   layout->addWidget(size);
@@ -72,10 +72,10 @@ TwndSaveImg::TwndSaveImg(TImageExportSettings& settings, TExportOptions format, 
   });
 
   // ---- options
-  auto* options = new QGroupBox(Tr("Options"), this);
+  auto* options = new QGroupBox(FormText("Options"), this);
   auto* optionsLayout = new QVBoxLayout(options);
-  m_white = new QCheckBox(Tr("White background"), options);
-  m_hideSelector = new QCheckBox(Tr("Hide selector"), options);
+  m_white = new QCheckBox(FormText("White background"), options);
+  m_hideSelector = new QCheckBox(FormText("Hide selector"), options);
   m_white->setChecked(settings.WhiteBackground);
   m_hideSelector->setChecked(settings.HideSelector);
   optionsLayout->addWidget(m_white);
@@ -87,30 +87,30 @@ TwndSaveImg::TwndSaveImg(TImageExportSettings& settings, TExportOptions format, 
   connect(m_hideSelector, &QCheckBox::toggled, this, [this](bool on) { m_looks.SetHideSelector(on); });
 
   // ---- the format's group
-  m_bmp = new QGroupBox(Tr("BMP"), this);
+  m_bmp = new QGroupBox(FormText("BMP"), this);
   auto* bmpForm = new QFormLayout(m_bmp);
   m_bmpDepth = Combo(m_bmp,
                      {"Monochome (1 bpp)", "16 colors (4 bpp)", "256 colors (8 bpp)", "32 768 colors (15 bpp)",
                       "65 536 colors (16 bpp)", "16M colors (24 bpp)", "16M colors (32 bpp)"},
                      static_cast<int>(settings.BmpDepth) - 1);
-  bmpForm->addRow(Tr("Color count:"), m_bmpDepth);
+  bmpForm->addRow(FormText("Color count:"), m_bmpDepth);
   layout->addWidget(m_bmp);
 
-  m_jpeg = new QGroupBox(Tr("JPEG"), this);
+  m_jpeg = new QGroupBox(FormText("JPEG"), this);
   auto* jpegForm = new QFormLayout(m_jpeg);
   m_jpegQuality = new QSpinBox(m_jpeg);
   m_jpegQuality->setRange(1, 100);
   m_jpegQuality->setValue(settings.JpgQuality);
-  m_jpegGray = new QCheckBox(Tr("Grayscale"), m_jpeg);
+  m_jpegGray = new QCheckBox(FormText("Grayscale"), m_jpeg);
   m_jpegGray->setChecked(settings.JpgGrayscale);
-  m_jpegProgressive = new QCheckBox(Tr("Progressive encoding"), m_jpeg);
+  m_jpegProgressive = new QCheckBox(FormText("Progressive encoding"), m_jpeg);
   m_jpegProgressive->setChecked(settings.JpgProgressive);
-  jpegForm->addRow(Tr("Quality:"), m_jpegQuality);
+  jpegForm->addRow(FormText("Quality:"), m_jpegQuality);
   jpegForm->addRow(m_jpegGray);
   jpegForm->addRow(m_jpegProgressive);
   layout->addWidget(m_jpeg);
 
-  m_gif = new QGroupBox(Tr("GIF"), this);
+  m_gif = new QGroupBox(FormText("GIF"), this);
   auto* gifForm = new QFormLayout(m_gif);
   m_gifCompression = Combo(m_gif, {"LZW", "RLE"}, static_cast<int>(settings.GifCompression));
   m_gifDithering = Combo(m_gif,
@@ -122,9 +122,9 @@ TwndSaveImg::TwndSaveImg(TImageExportSettings& settings, TExportOptions format, 
                         "Windows grayscale, 4 colors", "Monochrome black/white", "Grayscale, 256 shades",
                         "Netscape, 216 colors", "Optimized, 2^n colors", "Optimized, 256 colors"},
                        static_cast<int>(settings.GifPalette));
-  gifForm->addRow(Tr("Compresion:"), m_gifCompression);
-  gifForm->addRow(Tr("Dithering:"), m_gifDithering);
-  gifForm->addRow(Tr("Palette:"), m_gifPalette);
+  gifForm->addRow(FormText("Compresion:"), m_gifCompression);
+  gifForm->addRow(FormText("Dithering:"), m_gifDithering);
+  gifForm->addRow(FormText("Palette:"), m_gifPalette);
   layout->addWidget(m_gif);
 
   m_bmp->setVisible(format == TExportOptions::Bmp);

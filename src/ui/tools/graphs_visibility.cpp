@@ -10,16 +10,13 @@
 #include "core/model/plots.h"
 #include "core/settings/preferences.h"
 #include "ui/app/chart_page.h"
-#include "ui/chart/paint_style.h"
 #include "ui/app/key_codes.h"
+#include "ui/chart/paint_style.h"
 #include "ui/controls/check_list.h"
+#include "ui/controls/form_text.h"
 #include "ui/controls/graph_list_delegate.h"
 
 namespace curvella::ui {
-
-namespace {
-QString Tr(std::string_view english) { return QString::fromStdString(TLanguage::Instance().TranslateForm(english)); }
-}  // namespace
 
 TwndGraphsVisibility::TwndGraphsVisibility(TPlots& plots, TPlot& plot, IChartPage* page, const TPreferences& prefs,
                                            QWidget* parent)
@@ -49,9 +46,9 @@ TwndGraphsVisibility::TwndGraphsVisibility(TPlots& plots, TPlot& plot, IChartPag
   m_list->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     QMenu menu(this);
-    menu.addAction(Tr("Select all"), this, &TwndGraphsVisibility::SelectAll);
-    menu.addAction(Tr("Deselect all"), this, &TwndGraphsVisibility::SelectNone);
-    menu.addAction(Tr("Invert selection"), this, &TwndGraphsVisibility::InvertSelection);
+    menu.addAction(FormText("Select all"), this, &TwndGraphsVisibility::SelectAll);
+    menu.addAction(FormText("Deselect all"), this, &TwndGraphsVisibility::SelectNone);
+    menu.addAction(FormText("Invert selection"), this, &TwndGraphsVisibility::InvertSelection);
     menu.exec(m_list->viewport()->mapToGlobal(pos));
   });
   UpdateCaption();
