@@ -19,6 +19,7 @@
 #include "ui/app/app_context.h"
 #include "ui/app/chart_page.h"
 #include "ui/app/qt_prompts.h"
+#include "ui/controls/help_topic.h"
 #include "ui/dialogs/copy_graph_data.h"
 #include "ui/dialogs/save_img.h"
 #include "ui/export/chart_exporter.h"
@@ -118,12 +119,7 @@ bool CopyGraphDataText(QWidget* parent, TAppContext& app, IChartPage& page, cons
   if (!plot) return false;
   std::function<void()> help;
   if (!helpTopic.empty()) {
-    help = [&app, helpTopic] {
-      const bool russian = TLanguage::Instance().Active().localeId == 1049;
-      const QString file = Qs(app.Paths.ProgramDir) + (russian ? QStringLiteral("/help/ru/") : QStringLiteral("/help/en/")) +
-                           Qs(helpTopic);
-      if (QFileInfo::exists(file)) QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-    };
+    help = [helpTopic] { OpenHelpTopic(helpTopic); };
   }
   TwndCopyGraphData window(TCopyTextOptions::From(app.ChartForms), help, parent);
   if (window.exec() != QDialog::Accepted) return false;

@@ -18,6 +18,7 @@
 #include "ui/app/qt_prompts.h"
 #include "ui/app/recent_list.h"
 #include "ui/app/text_list_editor.h"
+#include "ui/controls/help_topic.h"
 #include "ui/tools/console_window.h"
 
 namespace curvella::ui {
@@ -119,14 +120,7 @@ void TwndCurvellaMain::actnToolUnitTestExecute() { NotAvailableHere(); }
 // ===========================================================================
 
 void TwndCurvellaMain::actnHelpExecute() {
-  const bool russian = TLanguage::Instance().Active().localeId == 1049;
-  const QString page = Qs(m_app.Paths.ProgramDir) + (russian ? QStringLiteral("/help/ru/index.html")
-                                                             : QStringLiteral("/help/en/index.html"));
-  if (!QFileInfo::exists(page)) {
-    m_prompts->ShowInfo(TxtFmt("Err_FileNotFound", {Ss(page)}));
-    return;
-  }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+  if (!OpenHelpTopic("index.html")) m_prompts->ShowInfo(TxtFmt("Err_FileNotFound", {HelpTopicPath("index.html").string()}));
 }
 
 void TwndCurvellaMain::actnHelpBugrepExecute() { NotAvailableHere(); }

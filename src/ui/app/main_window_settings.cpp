@@ -20,6 +20,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/app/recent_list.h"
+#include "ui/controls/help_topic.h"
 
 namespace curvella::ui {
 
@@ -87,6 +88,7 @@ void TwndCurvellaMain::ReadSettings() {
 
   TLanguage& lang = TLanguage::Instance();
   lang.SetFolder(std::filesystem::path(m_app.Paths.ProgramDir) / "langs");
+  SetHelpFolder(std::filesystem::path(m_app.Paths.ProgramDir) / "help");
   try {
     lang.SetActiveLanguage(static_cast<int>(saver.ReadInteger(kSectionPreferences, "Language", TLanguage::kEnglishLocaleId)));
   } catch (const std::exception&) {
