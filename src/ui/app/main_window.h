@@ -75,6 +75,8 @@ public:
   bool ExecuteAction(std::string_view name);
   const TKeyboardShortCutArray& ShortCuts() const { return m_shortCuts; }
   QString PanelText(int panel) const;
+  // The command-line project is opened a moment after the window shows.
+  bool StartupPending() const { return m_startTimer.isActive(); }
   QTabWidget* Tabs() const { return m_tabs; }
   QComboBox* GraphList() const { return m_cbxGraph; }
   TtoolwndDataTable* DataTable() const { return m_dataTable; }

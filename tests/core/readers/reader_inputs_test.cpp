@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -133,7 +134,11 @@ TEST(ReaderInputs, DevicesAndFoldersAreRefusedAndAFifoIsReadToItsEnd) {
   ASSERT_GE(fd, 0);
   std::thread writer([fd] {
     const std::string lines = "1 10\n2 20\n3 30\n";
-    if (::write(fd, lines.data(), lines.size()) < 0) return;
+    if (::write(fd, lines.data(), lines.size()) >= 0) {
+      // The pipe keeps its data only while someone holds it open: close once the reader took it.
+      int pending = 1;
+      for (int i = 0; i < 10000 && ::ioctl(fd, FIONREAD, &pending) == 0 && pending > 0; ++i) ::usleep(1000);
+    }
     ::close(fd);
   });
   const TReadResult r = ReadFile<TCSVFileReader>(fifo);

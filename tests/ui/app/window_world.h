@@ -108,7 +108,10 @@ public:
     App = std::make_unique<TAppContext>(paths);
     Window = std::make_unique<TwndCurvellaMain>(*App, std::move(args), &Prompts);
     Window->show();
-    Pump(260);  // past the start-up timer
+    Pump(260);  // past the start-up timer, however late a loaded machine fires it
+    QElapsedTimer waited;
+    waited.start();
+    while (Window->StartupPending() && waited.elapsed() < 10000) Pump(20);
     return *Window;
   }
   // Destroys the window (settings are written) and the program objects.
