@@ -71,6 +71,7 @@ TwndFormatLegend::TwndFormatLegend(TChart& chart, TChartLegend& legend, const TF
 
   auto* back = new QGroupBox(FormText("Background"), general);
   auto* backForm = new QFormLayout(back);
+  backForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   m_symbolWidth = NewSpin(back, 0, 200);
   m_transparency = NewSpin(back, 0, 100);
   m_transparency->setSuffix(QStringLiteral(" %"));

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/language.h"
 #include "core/chart/chart.h"
 #include "core/chart/chart_forms_settings.h"
 #include "core/chart/format_edit.h"
@@ -529,6 +530,25 @@ TEST(FormatFrame, OkWritesThePenWithoutAStep) {
   EXPECT_FALSE(w.chart.Frame.Visible);
   EXPECT_EQ(w.history.Count(), 0u);
 }
+
+#ifdef CURVELLA_SOURCE_DIR
+// Each opening builds its texts in the language active at that moment.
+TEST(FormatDialogs, TextsFollowTheActiveLanguage) {
+  TFormatWorld w;
+  TLanguage::Instance().LoadFile(std::filesystem::path(CURVELLA_SOURCE_DIR) / "langs" / "ru.lng");
+  {
+    TwndFormatLegend dlg(w.chart, w.chart.Legend, w.Context());
+    EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Формат легенды"));
+    EXPECT_EQ(dlg.Pages()->tabText(1), QString::fromUtf8("Дополнительно"));
+    EXPECT_EQ(dlg.PlaceButton(static_cast<int>(TLegendPlace::Top))->text(), QString::fromUtf8("Сверху"));
+    dlg.reject();
+  }
+  TLanguage::Instance().ResetToEnglish();
+  TwndFormatLegend dlg(w.chart, w.chart.Legend, w.Context());
+  EXPECT_EQ(dlg.windowTitle(), "Legend Format");
+  dlg.reject();
+}
+#endif
 
 }  // namespace
 }  // namespace curvella::ui
