@@ -41,7 +41,7 @@ void TwndCurvellaMain::actnGrTitleExecute() {
 void TwndCurvellaMain::actnGrLinePropExecute() {
   if (!HasGraphs()) return;
   SettleSelection();
-  NotAvailableHere();
+  FormatSelectedLines();
 }
 
 void TwndCurvellaMain::actnGrFormulaExecute() {
@@ -205,8 +205,6 @@ void TwndCurvellaMain::actnPlotVarianceExecute() { NotAvailableHere(); }
 // Format
 // ===========================================================================
 
-void TwndCurvellaMain::actnFmtDialogExecute() { NotAvailableHere(); }
-
 namespace {
 
 // The format-file dialog: the chosen file and its 1-based filter line, or an
@@ -271,8 +269,6 @@ void TwndCurvellaMain::LoadRecentFormat(const std::string& fileName) {
 // ===========================================================================
 // Limits
 // ===========================================================================
-
-void TwndCurvellaMain::actnLimitsDialogExecute() { NotAvailableHere(); }
 
 void TwndCurvellaMain::actnLimitAutoExecute() {
   if (TPlot* plot = CurrentPlot()) {

@@ -96,10 +96,6 @@ void TwndCurvellaMain::actnToolToogleHintValuesExecute() {
   for (auto& [plot, page] : m_pages) page->SetPointHints(on);
 }
 
-void TwndCurvellaMain::actnToolAddNoteExecute() { NotAvailableHere(); }
-
-void TwndCurvellaMain::EditSelectedAnnotation() { ShowNotAvailable(tr("Edit Annotation")); }
-
 void TwndCurvellaMain::actnToolTitlePresetsExecute() {
   QString caption = Action("actnToolTitlePresets")->property("caption").toString();
   caption.chop(3);

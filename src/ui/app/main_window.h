@@ -24,6 +24,7 @@
 #include "core/settings/settings_types.h"
 #include "core/settings/shortcut_table.h"
 #include "ui/app/action_table.h"
+#include "ui/dialogs/format_dialog.h"
 
 class QAction;
 class QComboBox;
@@ -291,6 +292,9 @@ private:
   void SetSelectedTitleText(const std::string& text);
   void PasteWithReader(bool table);
   void LoadRecentFormat(const std::string& fileName);
+  // Formatting dialogs (commands_format.cpp).
+  TFormatContext FormatContext();
+  void FormatSelectedLines();
   // Print (commands_print.cpp): direct or through the print window; the setup.
   void PrintDiagram(bool preview);
   void SetUpPrinter();

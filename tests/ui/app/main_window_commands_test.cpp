@@ -13,6 +13,8 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QPlainTextEdit>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@
 #include "ui/chart/chart_view.h"
 #include "ui/chart/legend_box.h"
 #include "ui/controls/color_button.h"
+#include "ui/dialogs/chart_text.h"
 #include "ui/dialogs/graphs_select.h"
 #include "ui/tools/data_table.h"
 #include "ui/tools/graphs_visibility.h"
@@ -613,9 +616,14 @@ TEST_F(MainWindowCommands, AnAnnotationIsEditedNotAppended) {
   ASSERT_NE(title, nullptr);
   EXPECT_TRUE(title->isVisible());
   EXPECT_TRUE(title->isEnabled());
+  QTimer::singleShot(0, [] {
+    auto* dlg = qobject_cast<TwndChartText*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    dlg->Text()->setPlainText("edited");
+    dlg->accept();
+  });
   title->trigger();
-  ASSERT_EQ(world.Prompts.Infos.size(), 1u);
-  EXPECT_NE(world.Prompts.Infos[0].find("Edit Annotation"), std::string::npos) << world.Prompts.Infos[0];
+  EXPECT_EQ(tool->Text, "edited");
   EXPECT_EQ(world.Plot().Chart().ToolCount(), tools);
 }
 

@@ -1,0 +1,187 @@
+// The main window opens the formatting dialogs from its Format, Limits, Line
+// Properties and Add Note commands and from double clicks on chart parts.
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "core/chart/chart.h"
+#include "ui/app/chart_page.h"
+#include "ui/controls/pen_group.h"
+#include "ui/dialogs/axis_limits.h"
+#include "ui/dialogs/chart_text.h"
+#include "ui/dialogs/format_axis.h"
+#include "ui/dialogs/format_frame.h"
+#include "ui/dialogs/format_graph.h"
+#include "ui/dialogs/format_legend.h"
+#include "ui/dialogs/format_title.h"
+#include "window_world.h"
+
+namespace curvella::ui {
+namespace {
+
+using curvella::ui::test::TWindowWorld;
+
+// The modal dialog that opens next: its class and caption are noted, then
+// work runs on it (which must close it).
+struct TModalWatch {
+  QString className;
+  QString caption;
+  void Next(std::function<void(QDialog&)> work) {
+    QTimer::singleShot(0, [this, work] {
+      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      className = QString::fromLatin1(dlg->metaObject()->className());
+      caption = dlg->windowTitle();
+      work(*dlg);
+    });
+  }
+  void NextCancelled() {
+    Next([](QDialog& d) { d.reject(); });
+  }
+};
+
+class FormatCommands : public ::testing::Test {
+protected:
+  void SetUp() override {
+    world.Start();
+    ForgetDialogPlaces();
+  }
+  TWindowWorld world;
+  TModalWatch modal;
+};
+
+TEST_F(FormatCommands, FormatAndLimitsActionsOpenTheirDialogs) {
+  struct {
+    const char* action;
+    const char* className;
+    const char* caption;
+  } cases[] = {
+      {"actnFmtTitle", "curvella::ui::TwndFormatTitle", "Title Format"},
+      {"actnFmtSubtitle", "curvella::ui::TwndFormatTitle", "Subtitle Format"},
+      {"actnFmtFoot", "curvella::ui::TwndFormatTitle", "First Caption Format"},
+      {"actnFmtSubfoot", "curvella::ui::TwndFormatTitle", "Second Caption Format"},
+      {"actnFmtLegend", "curvella::ui::TwndFormatLegend", "Legend Format"},
+      {"actnFmtFrame", "curvella::ui::TwndFormatFrame", "Line Format"},
+      {"actnFmtAxisX", "curvella::ui::TwndFormatAxis", "X-axis Format"},
+      {"actnFmtAxisY", "curvella::ui::TwndFormatAxis", "Y-axis Format"},
+      {"actnFmtTitleX", "curvella::ui::TwndChartText", "X-axis Title"},
+      {"actnFmtTitleY", "curvella::ui::TwndChartText", "Y-axis Title"},
+      {"actnLimitsX", "curvella::ui::TwndAxisLimits", "Limits of X-axis"},
+      {"actnLimitsY", "curvella::ui::TwndAxisLimits", "Limits of Y-axis"},
+      {"actnLimitAxesBoth", "curvella::ui::TwndAxisLimits", "Limits of Both Axes"},
+  };
+  for (const auto& c : cases) {
+    modal = {};
+    modal.NextCancelled();
+    world.W().ExecuteAction(c.action);
+    EXPECT_EQ(modal.className, c.className) << c.action;
+    EXPECT_EQ(modal.caption, c.caption) << c.action;
+  }
+  EXPECT_TRUE(world.Prompts.Infos.empty());
+  EXPECT_EQ(world.App->History.Count(), 0u);
+}
+
+TEST_F(FormatCommands, AxisDoubleClickOpensFormatOrLimitsByPreference) {
+  TChart& chart = world.Plot().Chart();
+  world.Page().SelectPart(cpAxis, &chart.BottomAxis);
+  modal.NextCancelled();
+  world.Page().OnDoubleClick();
+  EXPECT_EQ(modal.caption, "X-axis Format");
+
+  world.App->Preferences.AxisDblClickShowLimits = true;
+  chart.LeftAxis.Title.Caption = "Y";  // a title to click on
+  chart.Changed();
+  world.Page().SelectPart(cpAxisTitle, &chart.LeftAxis);
+  modal.NextCancelled();
+  world.Page().OnDoubleClick();
+  EXPECT_EQ(modal.caption, "Limits of Y-axis");
+}
+
+TEST_F(FormatCommands, DoubleClicksOnLegendAndTitleBlocks) {
+  struct {
+    int part;
+    const char* caption;
+  } cases[] = {{cpLegend, "Legend Format"},         {cpTitle, "Title Format"},
+               {cpSubtitle, "Subtitle Format"},     {cpFoot, "First Caption Format"},
+               {cpSubfoot, "Second Caption Format"}};
+  // Every block shown, so there is something to click on.
+  TChart& chart = world.Plot().Chart();
+  world.AddGraph("a");
+  for (TChartTitle* t : {&chart.Title, &chart.SubTitle, &chart.Foot, &chart.SubFoot}) {
+    t->Visible = true;
+    t->Lines = {"block"};
+  }
+  chart.Changed();
+  for (const auto& c : cases) {
+    modal = {};
+    world.Page().SelectPart(c.part);
+    ASSERT_EQ(world.Page().SelectedPart(), c.part);
+    modal.NextCancelled();
+    world.Page().OnDoubleClick();
+    EXPECT_EQ(modal.caption, c.caption) << c.part;
+  }
+}
+
+TEST_F(FormatCommands, TitleDialogOkIsOneUndoStep) {
+  TChart& chart = world.Plot().Chart();
+  const size_t steps = world.App->History.Count();
+  modal.Next([](QDialog& d) {
+    auto& dlg = static_cast<TwndFormatTitle&>(d);
+    dlg.Text()->setPlainText("Spectrum");
+    dlg.PreviewButton()->click();
+    dlg.accept();
+  });
+  world.W().ExecuteAction("actnFmtTitle");
+  EXPECT_EQ(chart.Title.Lines, std::vector<std::string>{"Spectrum"});
+  ASSERT_EQ(world.App->History.Count(), steps + 1);
+  world.W().ExecuteAction("actnEditUndo");
+  EXPECT_NE(chart.Title.Lines, std::vector<std::string>{"Spectrum"});
+}
+
+TEST_F(FormatCommands, LinePropertiesFormatsAllSelectedLinesInOneStep) {
+  for (const char* name : {"a", "b", "c"}) world.AddGraph(name);
+  world.Page().SelectAllVisible();
+  const size_t steps = world.App->History.Count();
+  modal.Next([](QDialog& d) {
+    static_cast<TwndFormatGraph&>(d).LineGroup()->WidthBox()->setValue(6);
+    d.accept();
+  });
+  world.W().ExecuteAction("actnGrLineProp");
+  EXPECT_EQ(modal.caption, "Line properties");
+  for (size_t i = 0; i < world.Plot().GraphCount(); ++i)
+    EXPECT_EQ(world.Plot().GraphAt(i)->Series().Format().LinePen.Width, 6);
+  EXPECT_EQ(world.App->History.Count(), steps + 1);
+}
+
+TEST_F(FormatCommands, AddNoteAddsTheAnnotationOnlyOnOk) {
+  TChart& chart = world.Plot().Chart();
+  modal.NextCancelled();
+  world.W().ExecuteAction("actnToolAddNote");
+  EXPECT_EQ(modal.caption, "Annotation Text");
+  EXPECT_TRUE(chart.Annotations().empty());
+  modal.Next([](QDialog& d) {
+    static_cast<TwndChartText&>(d).Text()->setPlainText("peak");
+    d.accept();
+  });
+  world.W().ExecuteAction("actnToolAddNote");
+  ASSERT_EQ(chart.Annotations().size(), 1u);
+  EXPECT_EQ(chart.Annotations()[0]->Text, "peak");
+  // A new note is no format step to undo.
+  EXPECT_EQ(world.App->History.Count(), 0u);
+
+  world.Page().SelectPart(cpBackground, nullptr, chart.Annotations()[0]);
+  modal.Next([](QDialog& d) {
+    static_cast<TwndChartText&>(d).Text()->setPlainText("valley");
+    d.accept();
+  });
+  world.Page().OnDoubleClick();
+  EXPECT_EQ(chart.Annotations()[0]->Text, "valley");
+  EXPECT_EQ(world.App->History.Count(), 1u);
+}
+
+}  // namespace
+}  // namespace curvella::ui
