@@ -105,7 +105,7 @@ void TwndCurvellaMain::CreateActions() {
     a->setObjectName(QString::fromLatin1(def.Name));
     a->setProperty("caption", caption);
     a->setProperty("tag", def.Tag);
-    if (def.Icon) a->setIcon(ActionIcon(def.Icon, caption));
+    a->setIcon(ActionIcon(def.Name, caption, def.Icon));
     a->setCheckable(def.Flags & afCheck);
     a->setEnabled(def.Handler && !(def.Flags & afDisabled));
     a->setVisible(!(def.Flags & afHidden));
@@ -337,7 +337,6 @@ void TwndCurvellaMain::CreateToolbars() {
         label = TxtQ("Toolbar_GraphStyle");
       } else {
         QAction* a = Action(name);
-        if (a->icon().isNull()) a->setIcon(ActionIcon(nullptr, a->text()));
         auto* button = new QToolButton(tb);
         button->setDefaultAction(a);
         button->setAutoRaise(true);

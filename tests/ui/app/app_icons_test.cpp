@@ -1,0 +1,103 @@
+// Command icons: every command has its own picture, the own drawings share one
+// grid and stroke, and all commands keep a picture when the desktop has no theme.
+#include <map>
+#include <set>
+#include <string>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include "ui/app/action_table.h"
+#include "ui/app/app_icons.h"
+
+namespace curvella::ui::test {
+namespace {
+
+// True when the icon draws something at the size (not a blank square).
+bool Draws(const QIcon& icon, int size) {
+  const QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+  if (image.isNull()) return false;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 0) return true;
+  return false;
+}
+
+// The theme the desktop (or SetUpIconTheme) chose, put back after a test that removes it.
+class ThemeGuard {
+public:
+  ThemeGuard() : m_name(QIcon::themeName()), m_paths(QIcon::themeSearchPaths()) {}
+  ~ThemeGuard() {
+    QIcon::setThemeSearchPaths(m_paths);
+    QIcon::setThemeName(m_name);
+  }
+
+private:
+  QString m_name;
+  QStringList m_paths;
+};
+
+void ExpectEveryCommandHasItsOwnIcon(const char* situation) {
+  std::map<QString, std::string> owner;
+  for (const TActionDef& a : ActionTable()) {
+    const QString source = ActionIconSource(a.Name, a.Icon);
+    const auto [it, fresh] = owner.emplace(source, a.Name);
+    EXPECT_TRUE(fresh) << situation << ": " << a.Name << " and " << it->second << " both show "
+                       << source.toStdString();
+    const QIcon icon = ActionIcon(a.Name, QString::fromUtf8(a.Caption), a.Icon);
+    EXPECT_TRUE(Draws(icon, 16) && Draws(icon, 24)) << situation << ": " << a.Name << " from " << source.toStdString();
+  }
+}
+
+TEST(AppIcons, EveryCommandIsListedAndNoEntryNamesAMissingCommand) {
+  std::set<std::string> listed;
+  for (const TActionIconDef& d : ActionIconTable()) {
+    EXPECT_TRUE(listed.insert(d.Action).second) << d.Action << " listed twice";
+    EXPECT_NE(FindActionDef(d.Action), nullptr) << d.Action << " is no command";
+    EXPECT_NE(d.Theme == nullptr, d.Own == nullptr) << d.Action << " needs exactly one of theme name and drawing";
+    if (d.Own) EXPECT_TRUE(QFile::exists(QStringLiteral(":/icons/%1.svg").arg(d.Own))) << d.Own;
+  }
+  for (const TActionDef& a : ActionTable()) EXPECT_TRUE(listed.count(a.Name)) << a.Name << " has no icon entry";
+}
+
+TEST(AppIcons, NoTwoCommandsShareAnIconWithTheInstalledTheme) {
+  SetUpIconTheme();
+  ExpectEveryCommandHasItsOwnIcon("installed theme");
+  // The own drawings stand for the theme only where it lacks a picture.
+  if (QIcon::hasThemeIcon(QStringLiteral("document-new-symbolic")))
+    EXPECT_EQ(ActionIconSource("actnProjectNew"), QStringLiteral("theme:document-new-symbolic"));
+}
+
+TEST(AppIcons, WithoutAnyIconThemeEveryCommandStillShowsADistinctPicture) {
+  ThemeGuard guard;
+  QIcon::setThemeSearchPaths({});
+  QIcon::setThemeName(QStringLiteral("no-such-theme"));
+  ExpectEveryCommandHasItsOwnIcon("no theme");
+  EXPECT_TRUE(ActionIconSource("actnProjectNew").startsWith(QStringLiteral(":/icons/")))
+      << ActionIconSource("actnProjectNew").toStdString();
+}
+
+TEST(AppIcons, OwnDrawingsShareOneGridAndStrokeWidth) {
+  int count = 0;
+  SetUpIconTheme();  // registers the drawings
+  for (QDirIterator it(QStringLiteral(":/icons"), {QStringLiteral("*.svg")}); it.hasNext();) {
+    const QString path = it.next();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QString svg = QString::fromUtf8(f.readAll());
+    ++count;
+    EXPECT_TRUE(svg.contains(QStringLiteral("viewBox=\"0 0 24 24\""))) << path.toStdString();
+    EXPECT_EQ(svg.count(QStringLiteral("stroke-width=")), 1) << path.toStdString() << ": one stroke width, set once";
+    EXPECT_TRUE(svg.contains(QStringLiteral("stroke-width=\"2\""))) << path.toStdString();
+    EXPECT_TRUE(OwnIcon(QFileInfo(path).completeBaseName()).isNull() == false);
+  }
+  EXPECT_GT(count, 30);
+}
+
+}  // namespace
+}  // namespace curvella::ui::test
