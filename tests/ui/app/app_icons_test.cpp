@@ -78,8 +78,10 @@ TEST(AppIcons, WithoutAnyIconThemeEveryCommandStillShowsADistinctPicture) {
   QIcon::setThemeSearchPaths({});
   QIcon::setThemeName(QStringLiteral("no-such-theme"));
   ExpectEveryCommandHasItsOwnIcon("no theme");
-  EXPECT_TRUE(ActionIconSource("actnProjectNew").startsWith(QStringLiteral(":/icons/")))
-      << ActionIconSource("actnProjectNew").toStdString();
+  // Our stand-ins for the theme's pictures, never a badge of initials.
+  for (const TActionDef& a : ActionTable())
+    EXPECT_TRUE(ActionIconSource(a.Name, a.Icon).startsWith(QStringLiteral(":/icons/")))
+        << a.Name << ": " << ActionIconSource(a.Name, a.Icon).toStdString();
 }
 
 TEST(AppIcons, OwnDrawingsShareOneGridAndStrokeWidth) {
