@@ -6,6 +6,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
@@ -22,7 +23,8 @@ void EnsureOwnIcons() {
   (void)done;
 }
 
-// Theme names first, then our drawings; the order follows the action table.
+// The order follows the action table. Adwaita's "edit-select" is a text cursor, not a
+// pointer picking graphs, so that one is ours although it carries the theme's name.
 const TActionIconDef kIcons[] = {
     {"actnProjectNew", "document-new", nullptr},
     {"actnProjectLoad", "document-open", nullptr},
@@ -45,7 +47,7 @@ const TActionIconDef kIcons[] = {
     {"actnEditPasteTable", nullptr, "table-paste"},
     {"actnEditCopyFormat", nullptr, "format-copy"},
     {"actnEditPasteFormat", nullptr, "format-paste"},
-    {"actnEditSelect", "edit-select", nullptr},
+    {"actnEditSelect", nullptr, "edit-select"},
     {"actnEditSelectAll", "edit-select-all", nullptr},
     {"actnEditSelectInverse", nullptr, "select-invert"},
     {"actnEditSelectNone", nullptr, "select-none"},
@@ -243,6 +245,12 @@ void SetUpIconTheme() {
   EnsureOwnIcons();
   const QString theme = QIcon::themeName();
   if (!theme.isEmpty() && theme != QStringLiteral("hicolor")) return;
+  // Platforms without a desktop (offscreen, minimal) search no system folder.
+  QStringList paths = QIcon::themeSearchPaths();
+  for (const QString& dir :
+       QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+    if (!paths.contains(dir)) paths << dir;
+  QIcon::setThemeSearchPaths(paths);
   for (const QString& dir : QIcon::themeSearchPaths())
     if (QDir(dir + QStringLiteral("/Adwaita")).exists()) {
       QIcon::setThemeName(QStringLiteral("Adwaita"));

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,42 @@ TEST(AppIcons, OwnDrawingsShareOneGridAndStrokeWidth) {
     EXPECT_TRUE(OwnIcon(QFileInfo(path).completeBaseName()).isNull() == false);
   }
   EXPECT_GT(count, 30);
+}
+
+// For a look by eye: every command's icon at 16, 24 and 48 pixels with its caption
+// and name, into the folder of the documentation pictures.
+TEST(AppIcons, ContactSheetForTheEye) {
+  const QString folder = qEnvironmentVariable("CURVELLA_DOC_IMAGES");
+  if (folder.isEmpty()) GTEST_SKIP() << "CURVELLA_DOC_IMAGES not set";
+  SetUpIconTheme();
+  const auto actions = ActionTable();
+  const int columns = 4, cellW = 320, cellH = 58;
+  const int rows = (static_cast<int>(actions.size()) + columns - 1) / columns;
+  QImage sheet(columns * cellW, rows * cellH, QImage::Format_ARGB32);
+  sheet.fill(Qt::white);
+  QPainter p(&sheet);
+  QFont small = p.font();
+  small.setPixelSize(11);
+  for (int i = 0; i < static_cast<int>(actions.size()); ++i) {
+    const TActionDef& a = actions[i];
+    const QPoint at((i % columns) * cellW, (i / columns) * cellH);
+    if ((i / columns) % 2) p.fillRect(QRect(at, QSize(cellW, cellH)), QColor(0xF4, 0xF4, 0xF4));
+    const QIcon icon = ActionIcon(a.Name, QString::fromUtf8(a.Caption), a.Icon);
+    p.drawPixmap(at + QPoint(6, 21), icon.pixmap(16, 16));
+    p.drawPixmap(at + QPoint(28, 17), icon.pixmap(24, 24));
+    p.drawPixmap(at + QPoint(58, 5), icon.pixmap(48, 48));
+    p.setFont(small);
+    p.setPen(Qt::black);
+    p.drawText(QRect(at + QPoint(112, 8), QSize(cellW - 116, 18)), Qt::AlignLeft | Qt::AlignVCenter,
+               QString::fromUtf8(a.Caption));
+    p.setPen(QColor(0x70, 0x70, 0x70));
+    p.drawText(QRect(at + QPoint(112, 26), QSize(cellW - 116, 16)), Qt::AlignLeft | Qt::AlignVCenter,
+               QString::fromLatin1(a.Name));
+    p.drawText(QRect(at + QPoint(112, 40), QSize(cellW - 116, 16)), Qt::AlignLeft | Qt::AlignVCenter,
+               ActionIconSource(a.Name, a.Icon).section(QChar('/'), -1));
+  }
+  p.end();
+  EXPECT_TRUE(sheet.save(folder + QStringLiteral("/icons.png")));
 }
 
 }  // namespace
