@@ -96,7 +96,7 @@ TEST(AppIcons, OwnDrawingsShareOneGridAndStrokeWidth) {
     ++count;
     EXPECT_TRUE(svg.contains(QStringLiteral("viewBox=\"0 0 24 24\""))) << path.toStdString();
     EXPECT_EQ(svg.count(QStringLiteral("stroke-width=")), 1) << path.toStdString() << ": one stroke width, set once";
-    EXPECT_TRUE(svg.contains(QStringLiteral("stroke-width=\"2\""))) << path.toStdString();
+    EXPECT_TRUE(svg.contains(QStringLiteral("stroke-width=\"2.5\""))) << path.toStdString();
     EXPECT_TRUE(OwnIcon(QFileInfo(path).completeBaseName()).isNull() == false);
   }
   EXPECT_GT(count, 30);
