@@ -194,6 +194,13 @@ public:
     return pm;
   }
 
+  // High-density screens ask for the logical size and a scale: draw at device pixels.
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    QPixmap pm = pixmap(size * scale, mode, state);
+    pm.setDevicePixelRatio(scale);
+    return pm;
+  }
+
   QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
   QIconEngine* clone() const override { return new TSvgIconEngine(m_path); }
   QString key() const override { return QStringLiteral("curvella-svg"); }
