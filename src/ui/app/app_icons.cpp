@@ -24,7 +24,8 @@ void EnsureOwnIcons() {
 }
 
 // The order follows the action table. Adwaita's "edit-select" is a text cursor, not a
-// pointer picking graphs, so that one is ours although it carries the theme's name.
+// pointer picking graphs, so that one is ours although it carries the theme's name;
+// its "folder-open" is the folder of "document-open", so Add From Folder is ours too.
 const TActionIconDef kIcons[] = {
     {"actnProjectNew", "document-new", nullptr},
     {"actnProjectLoad", "document-open", nullptr},
@@ -55,7 +56,7 @@ const TActionIconDef kIcons[] = {
     {"actnEditDeleteAll", "edit-clear-all", nullptr},
     {"actnAdd", nullptr, "add-file"},
     {"actnAddTable", nullptr, "table"},
-    {"actnAddFolder", "folder-open", nullptr},
+    {"actnAddFolder", nullptr, "add-folder"},
     {"actnAddRandom", nullptr, "random-sample"},
     {"actnAddFormula", nullptr, "formula"},
     {"actnAddFormula1", nullptr, "formula-parametric"},

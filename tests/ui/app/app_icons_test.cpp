@@ -52,6 +52,9 @@ void ExpectEveryCommandHasItsOwnIcon(const char* situation) {
                        << source.toStdString();
     const QIcon icon = ActionIcon(a.Name, QString::fromUtf8(a.Caption), a.Icon);
     EXPECT_TRUE(Draws(icon, 16) && Draws(icon, 24)) << situation << ": " << a.Name << " from " << source.toStdString();
+    // A disabled button must look disabled.
+    EXPECT_NE(icon.pixmap(24, QIcon::Disabled).toImage(), icon.pixmap(24, QIcon::Normal).toImage())
+        << situation << ": " << a.Name;
   }
 }
 
