@@ -25,7 +25,7 @@ struct TActionDef {
   const char* Hint;      // "short|long"; empty for none
   int Tag;
   unsigned Flags;
-  const char* Icon;      // freedesktop icon name; null for none
+  const char* Icon;      // freedesktop icon name, used only when app_icons.cpp does not list the action
   TActionHandler Handler;  // null: disabled, as an action without a handler
 };
 

@@ -105,7 +105,7 @@ void TwndCurvellaMain::CreateActions() {
     a->setObjectName(QString::fromLatin1(def.Name));
     a->setProperty("caption", caption);
     a->setProperty("tag", def.Tag);
-    if (def.Icon) a->setIcon(ActionIcon(def.Icon, caption));
+    a->setIcon(ActionIcon(def.Name, caption, def.Icon));
     a->setCheckable(def.Flags & afCheck);
     a->setEnabled(def.Handler && !(def.Flags & afDisabled));
     a->setVisible(!(def.Flags & afHidden));
@@ -259,28 +259,32 @@ void TwndCurvellaMain::CreateToolbars() {
     const char* Title;
     int Row;
     std::initializer_list<const char*> Items;
+    bool Shown = true;
   };
+  // Two rows of a 1280-pixel window at first; Limits waits in View > Toolbars on a
+  // row of its own (its commands are in the Limits menu and the chart's context menu).
   const TBar bars[] = {
       {"ToolbarProject", "Project", 1,
        {"actnProjectNew", "actnProjectLoad", "actnProjectSave", "|", "actnDiagNew", "actnDiagSaveAs", "|",
         "actnDiagPrint", "|", "actnDiagSaveImg"}},
       {"ToolbarAdd", "Add", 1, {"actnAdd", "actnAddTable", "actnAddFolder", "|", "actnAddRandom", "|", "actnAddFormula"}},
-      {"ToolbarTools", "Tools", 1, {"actnToolPreferences"}},
-      {"ToolbarEdit", "Edit", 2,
+      {"ToolbarEdit", "Edit", 1,
        {"actnEditUndo", "actnEditRedo", "|", "actnEditCut", "actnEditCopy", "actnEditPaste", "actnEditPasteTable", "|",
         "actnEditCopyFormat", "actnEditPasteFormat", "|", "actnEditSelect", "|", "actnEditDelete",
         "actnEditDeleteAll"}},
-      {"ToolbarLimits", "Limits", 2,
-       {"actnLimitAxesBoth", "actnLimitAuto", "actnLimitFitSelected", "|", "actnLimitAutoX", "actnLimitZoomInX",
-        "actnLimitZoomOutX", "|", "actnLimitAutoY", "actnLimitZoomInY", "actnLimitZoomOutY"}},
-      {"ToolbarSearch", "Search", 3, {"actnFindMax", "actnFindMin", "actnFindMinMaxDelta"}},
-      {"ToolbarModify", "Modify", 3,
-       {"actnModOffset", "actnModFlip", "|", "actnModScale", "actnModNormalize", "actnModInverse", "|",
-        "actnModDespike", "|", "actnModTrim", "actnModTrimVisible"}},
-      {"ToolbarPlot", "Plot", 3, {"actnPlotSum", "actnPlotDiff", "actnPlotProduct", "actnPlotQuot"}},
-      {"ToolbarGraph", "Graph", 4,
+      {"ToolbarSearch", "Search", 1, {"actnFindMax", "actnFindMin", "actnFindMinMaxDelta"}},
+      {"ToolbarTools", "Tools", 1, {"actnToolPreferences"}},
+      {"ToolbarGraph", "Graph", 2,
        {"actnGrTitle", "actnGrLineProp", "actnGrFormula", "|", "cbxGraph", "|", "seLineWidth", "|", "butLineColor",
         "butLineStyle", "|", "actnGrHide", "actnGrVisibility"}},
+      {"ToolbarModify", "Modify", 2,
+       {"actnModOffset", "actnModFlip", "|", "actnModScale", "actnModNormalize", "actnModInverse", "|",
+        "actnModDespike", "|", "actnModTrim", "actnModTrimVisible"}},
+      {"ToolbarPlot", "Plot", 2, {"actnPlotSum", "actnPlotDiff", "actnPlotProduct", "actnPlotQuot"}},
+      {"ToolbarLimits", "Limits", 3,
+       {"actnLimitAxesBoth", "actnLimitAuto", "actnLimitFitSelected", "|", "actnLimitAutoX", "actnLimitZoomInX",
+        "actnLimitZoomOutX", "|", "actnLimitAutoY", "actnLimitZoomInY", "actnLimitZoomOutY"},
+       false},
   };
   int row = 1;
   for (const TBar& bar : bars) {
@@ -293,6 +297,7 @@ void TwndCurvellaMain::CreateToolbars() {
     tb->setProperty("caption", QString::fromLatin1(bar.Title));
     tb->setIconSize(QSize(24, 24));
     addToolBar(Qt::TopToolBarArea, tb);
+    if (!bar.Shown) tb->hide();
     m_toolbars.push_back(tb);
     auto* customize = new QMenu(tb);
     for (const char* entry : bar.Items) {
@@ -337,7 +342,6 @@ void TwndCurvellaMain::CreateToolbars() {
         label = TxtQ("Toolbar_GraphStyle");
       } else {
         QAction* a = Action(name);
-        if (a->icon().isNull()) a->setIcon(ActionIcon(nullptr, a->text()));
         auto* button = new QToolButton(tb);
         button->setDefaultAction(a);
         button->setAutoRaise(true);
