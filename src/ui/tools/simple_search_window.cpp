@@ -278,23 +278,23 @@ void TwndSimpleSearch::FillGrid() {
 // Graphs as rows: the window is as high as its rows need. Graphs as
 // columns: the columns share the width and the window is sized freely.
 void TwndSimpleSearch::FitLayout() {
+  m_grid->resizeRowsToContents();
+  int h = m_grid->horizontalHeader()->sizeHint().height() + 2 * m_grid->frameWidth() + 2;
+  for (int r = 0; r < m_grid->rowCount(); ++r) h += m_grid->rowHeight(r);
+  setMinimumHeight(0);
+  setMaximumHeight(QWIDGETSIZE_MAX);
   if (!m_session->Table().ResultsInRows()) {
-    m_grid->resizeRowsToContents();
-    int h = m_grid->horizontalHeader()->sizeHint().height() + 2 * m_grid->frameWidth();
-    for (int r = 0; r < m_grid->rowCount(); ++r) h += m_grid->rowHeight(r);
-    m_grid->setFixedHeight(h + 2);
-    setMinimumHeight(0);
-    setMaximumHeight(QWIDGETSIZE_MAX);
+    m_grid->setFixedHeight(h);
     adjustSize();
     setFixedHeight(sizeHint().height());
   } else {
+    // Every result row in sight at first; the user may make the window smaller or larger.
+    const int w = width();
+    m_grid->setFixedHeight(h);
+    adjustSize();
+    resize(w, height());
     m_grid->setMinimumHeight(0);
     m_grid->setMaximumHeight(QWIDGETSIZE_MAX);
-    setMinimumHeight(0);
-    setMaximumHeight(QWIDGETSIZE_MAX);
-    int h = m_grid->horizontalHeader()->sizeHint().height() + 2 * m_grid->frameWidth();
-    for (int r = 0; r < m_grid->rowCount(); ++r) h += m_grid->rowHeight(r);
-    resize(width(), std::max(height(), layout()->sizeHint().height() - m_grid->sizeHint().height() + h + 4));
   }
 }
 

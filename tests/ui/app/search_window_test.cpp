@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
@@ -263,4 +265,46 @@ TEST_F(SearchWindows, AddFromFolderStartsAtHomeAndRemembersTheFolder) {
   EXPECT_EQ(world.Plot().GraphCount(), 3u);
   world.W().ExecuteAction("actnAddFolder");
   EXPECT_EQ(asked, folder);
+}
+
+// Both windows as the user sees them; with CURVELLA_DOC_IMAGES set to a
+// folder the pictures are written there (docs/images is made this way).
+TEST_F(SearchWindows, PicturesOfBothWindows) {
+  const QString folder = QString::fromLocal8Bit(qgetenv("CURVELLA_DOC_IMAGES"));
+  auto save = [&](QWidget& w, const char* name) {
+    const QImage image = w.grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    EXPECT_TRUE(image.save(folder + "/" + name + ".png"));
+  };
+  if (!folder.isEmpty()) {
+    // The offscreen platform looks for no desktop icon theme; the pictures show the one a desktop has.
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+  }
+  QPointer<TwndSimpleSearch> w = OpenOverBoth("actnFindCombined1");
+  ASSERT_TRUE(w);
+  w->X1Edit()->setText("1.5");
+  w->X2Edit()->setText("8");
+  w->Find();
+  w->resize(560, w->height());
+  Pump(50);
+  save(*w, "search_window");
+
+  world.Dir.Write("pump_test.txt",
+                  "# run 7, pump at 40 Hz\ntime\tinlet\toutlet\tflow\n0\t1.02\t0.98\t12.5\n0.5\t1.05\t0.97\t12.9\n"
+                  "1\t1.11\t0.95\t13.4\n1.5\t1.18\t0.93\t13.8\n2\t1.22\t0.92\t14.1\n2.5\t1.25\t0.92\t14.3\n");
+  TGraphAppendParams params(nullptr, (world.Dir.Path() / "pump_test.txt").string());
+  TTableFileReader reader(params);
+  TOpenTableSettings settings;
+  settings.Options.SkipFirstLines = 2;
+  settings.Columns = {{1, 2}, {1, 3}, {0, 4}};
+  TFakePrompts prompts;
+  TwndOpenTable table(reader, settings, reader.Preview(settings.Options), prompts, nullptr);
+  table.setWindowTitle("/home/lab/data/pump_test.txt");
+  table.resize(640, 520);
+  table.show();
+  Pump(50);
+  save(table, "open_table_window");
 }
