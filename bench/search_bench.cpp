@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/analysis/search_results.h"
 #include "core/analysis/searches.h"
 #include "core/model/graph.h"
 
@@ -39,3 +40,44 @@ BENCHMARK(BM_SearchMean)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMill
 
 static void BM_SearchAllan(benchmark::State& state) { RunSearch<curvella::TAllanSimpleSearch>(state); }
 BENCHMARK(BM_SearchAllan)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+// Moving a limit in the search window: a 1 % interval of an ascending graph,
+// all results of the combined search. The order of X is checked once per
+// value revision, so each run costs the interval, not the graph.
+static void BM_SearchLimited(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  curvella::TGraph g(nullptr);
+  FillGraph(g, n);
+  curvella::TGraphArray graphs;
+  graphs.Append(&g);
+  curvella::TSearchResults results(std::make_unique<curvella::TCombined1SimpleSearch>(), graphs);
+  const double width = static_cast<double>(n) / 100;
+  double start = 0;
+  for (auto _ : state) {
+    // A different interval each time, as a dragged limit gives.
+    start = start + width * 0.37 > static_cast<double>(n) - width ? 0 : start + width * 0.37;
+    results.Run(start, start + width);
+    benchmark::DoNotOptimize(results.Value(0, 0));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n) / 100);
+}
+BENCHMARK(BM_SearchLimited)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+// The same runs walking the array from its start (no order known), for comparison.
+static void BM_SearchLimitedWalk(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  curvella::TGraph g(nullptr);
+  FillGraph(g, n);
+  curvella::TCombined1SimpleSearch search;
+  curvella::TSearchValues values;
+  const double width = static_cast<double>(n) / 100;
+  double start = 0;
+  for (auto _ : state) {
+    start = start + width * 0.37 > static_cast<double>(n) - width ? 0 : start + width * 0.37;
+    search.SetLimits(start, start + width);
+    search.Calculate(g, values);
+    benchmark::DoNotOptimize(values.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n) / 100);
+}
+BENCHMARK(BM_SearchLimitedWalk)->Arg(10'000'000)->Unit(benchmark::kMillisecond);

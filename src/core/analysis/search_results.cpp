@@ -21,7 +21,7 @@ size_t TSearchResults::AddGraphs(const TGraphArray& graphs) {
   size_t added = 0;
   for (TGraph* g : graphs) {
     if (!g || IndexOf(g) >= 0) continue;
-    m_lines.push_back({g, g->Plot(), {}});
+    m_lines.push_back({g, g->Plot(), {}, {}});
     ++added;
   }
   return added;
@@ -44,7 +44,7 @@ void TSearchResults::Run(double x1, double x2) {
   m_search->SetLimits(x1, x2);
   TSearchValues values;
   for (TLine& line : m_lines) {
-    m_search->Calculate(*line.Graph, values);
+    m_search->Calculate(*line.Graph, values, &line.Order);
     line.Values = values;
   }
 }

@@ -43,7 +43,7 @@ public:
   void RemoveAllGraphs() { m_lines.clear(); }
 
   // Stores the limits in ascending order in the search and computes every
-  // graph in order. An error stops the run and passes on: graphs before the
+  // graph in order (on ascending X a limited range is found by binary search). An error stops the run and passes on: graphs before the
   // failing one keep their new values, the others their previous ones.
   void Run(double x1, double x2);
   void ClearValues();
@@ -56,6 +56,7 @@ private:
     TGraph* Graph;
     TPlot* Plot;
     TSearchValues Values;  // empty: not computed
+    TXOrderCache Order;    // so that moving a limit on a long graph stays quick
   };
 
   std::unique_ptr<TSimpleSearch> m_search;

@@ -63,6 +63,9 @@ void TSearchSession::PlotsNotify(TPlotsEvent event, TPlot* plot, TGraph* graph) 
     case TPlotsEvent::peGraphTitleChanged:
       if (m_results.IndexOf(graph) >= 0) HeadingsChanged();
       break;
+    case TPlotsEvent::peGraphChanged:
+      if (m_results.IndexOf(graph) >= 0 && OnValuesChanged) OnValuesChanged();
+      break;
     default:
       break;
   }

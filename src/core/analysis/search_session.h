@@ -40,12 +40,13 @@ public:
   std::function<void()> OnCloseRequest;
   // The graph headings must be rebuilt: a listed graph was renamed or left the list.
   std::function<void()> OnHeadingsChanged;
+  // The values of a listed graph changed; the window runs the search again.
+  std::function<void()> OnValuesChanged;
 
   bool IsClosed() const { return m_closed; }
   // Stops listening and forgets the graphs; no close request is raised.
   void Close();
 
-  // Graph value changes are ignored: the table keeps its values until the next run.
   void PlotsNotify(TPlotsEvent event, TPlot* plot, TGraph* graph) override;
 
 private:

@@ -53,4 +53,27 @@ std::string TSearchTable::CopyText(size_t top, size_t left, size_t bottom, size_
   return text;
 }
 
+namespace {
+std::string CellSafe(std::string text) {
+  for (char& c : text)
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  return text;
+}
+}  // namespace
+
+std::string TSearchTable::ResultsText(char decimalSeparator) const {
+  std::string text;
+  for (const std::string& name : m_results.ResultNames()) text += '\t' + CellSafe(name);
+  text += "\r\n";
+  for (size_t line = 0; line < m_results.GraphCount(); ++line) {
+    text += CellSafe(LineHeading(line));
+    for (size_t r = 0; r < m_results.ResultNames().size(); ++r) {
+      text += '\t';
+      if (const std::optional<double> v = m_results.Value(line, r)) text += FormatNumber(*v, decimalSeparator);
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
 }  // namespace curvella

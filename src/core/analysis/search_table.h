@@ -37,6 +37,12 @@ public:
   // too) ended by "\r\n". Bounds beyond the grid are cut to it.
   std::string CopyText(size_t top, size_t left, size_t bottom, size_t right, char decimalSeparator = '.') const;
 
+  // The whole table for a spreadsheet, whatever the layout: a header row
+  // (an empty corner, then the result names), then one row per graph (its
+  // title, then its values); tab-separated, every row ended by "\r\n". Tabs
+  // and line breaks inside names become blanks.
+  std::string ResultsText(char decimalSeparator = '.') const;
+
 private:
   std::string LineHeading(size_t line) const;
 

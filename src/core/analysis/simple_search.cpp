@@ -47,11 +47,44 @@ TPointRange TSimpleSearch::PointsInLimits(const TValueArray& x) const {
   return {first, last - first};
 }
 
-void TSimpleSearch::Calculate(const TGraph& graph, TSearchValues& results) const {
+TPointRange TSimpleSearch::PointsInLimits(const TValueArray& x, bool ascending) const {
+  if (!ascending || X1 == X2) return PointsInLimits(x);
+  const double lo = std::min(X1, X2);
+  const double hi = std::max(X1, X2);
+  // Same bounds as the walk: first X >= lo, then the first X > hi.
+  const auto first = std::lower_bound(x.begin(), x.end(), lo);
+  const auto last = std::upper_bound(first, x.end(), hi);
+  return {static_cast<size_t>(first - x.begin()), static_cast<size_t>(last - first)};
+}
+
+bool IsAscending(const TValueArray& x) {
+  const size_t n = x.size();
+  if (n == 0) return true;
+  if (std::isnan(x[0])) return false;
+  // Quiet comparison: false at a NaN, and no invalid-operation flag raised.
+  for (size_t i = 1; i < n; ++i)
+    if (!std::islessequal(x[i - 1], x[i])) return false;
+  return true;
+}
+
+bool TXOrderCache::IsAscending(const TGraph& graph) {
+  const TValueArray& x = graph.ValuesX();
+  const std::uint64_t revision = graph.Series().Revision();
+  if (!m_known || revision != m_revision || x.data() != m_data || x.size() != m_size) {
+    m_ascending = curvella::IsAscending(x);
+    m_known = true;
+    m_revision = revision;
+    m_data = x.data();
+    m_size = x.size();
+  }
+  return m_ascending;
+}
+
+void TSimpleSearch::Calculate(const TGraph& graph, TSearchValues& results, TXOrderCache* order) const {
   results.assign(ResultCount(), std::numeric_limits<double>::quiet_NaN());
   const TValueArray& x = graph.ValuesX();
   const TValueArray& y = graph.ValuesY();
-  TPointRange range = PointsInLimits(x);
+  TPointRange range = order && X1 != X2 ? PointsInLimits(x, order->IsAscending(graph)) : PointsInLimits(x);
   // Arrays of unequal length are a broken graph; read only what both hold.
   if (range.First >= y.size()) range.Count = 0;
   else range.Count = std::min(range.Count, y.size() - range.First);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -15,6 +16,23 @@
 namespace curvella {
 
 class TGraph;
+
+// Whether a graph's X never descends (a NaN counts as descending), asked
+// again only when the graph's values changed: a limited search on ascending
+// X finds its range by binary search instead of walking the array.
+class TXOrderCache {
+public:
+  bool IsAscending(const TGraph& graph);
+
+private:
+  bool m_known = false;
+  bool m_ascending = false;
+  std::uint64_t m_revision = 0;
+  const double* m_data = nullptr;
+  size_t m_size = 0;
+};
+
+bool IsAscending(const TValueArray& x);
 
 using TSearchValues = std::vector<double>;
 
@@ -59,11 +77,14 @@ public:
   // first point with X > X2 (X is taken to be ascending). Limits stored the
   // wrong way round are used as if swapped.
   TPointRange PointsInLimits(const TValueArray& x) const;
+  // The same range; with ascending X found by binary search.
+  TPointRange PointsInLimits(const TValueArray& x, bool ascending) const;
 
   // One graph's results over the points in the limits, stored as 64-bit
   // values. No point in the limits gives NaN for every result. Division by
   // zero, invalid operations and overflow raise EMathError.
-  void Calculate(const TGraph& graph, TSearchValues& results) const;
+  // order: remembers per graph whether its X ascends (null: walk the array).
+  void Calculate(const TGraph& graph, TSearchValues& results, TXOrderCache* order = nullptr) const;
   TSearchValues Calculate(const TGraph& graph) const;
 
   // The computation itself over a range known to hold at least one point;

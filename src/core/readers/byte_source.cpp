@@ -101,7 +101,7 @@ TProgressSource::TProgressSource(std::unique_ptr<TByteSource> inner, IProgress& 
 size_t TProgressSource::Read(char* buf, size_t size) {
   const size_t got = m_inner->Read(buf, size);
   m_pos += got;
-  m_progress.Step(m_pos);
+  if (Reporting) m_progress.Step(m_pos);
   return got;
 }
 

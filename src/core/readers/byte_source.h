@@ -75,6 +75,10 @@ public:
   uint64_t Size() const override { return m_inner->Size(); }
   const std::string& Name() const override { return m_inner->Name(); }
 
+  // Off: reads report nothing and so can never be cancelled (a window's
+  // preview of the first lines, read from inside the window's own events).
+  bool Reporting = true;
+
 private:
   std::unique_ptr<TByteSource> m_inner;
   IProgress& m_progress;

@@ -11,6 +11,7 @@
 
 #include "core/base/number_text.h"
 #include "core/model/plot.h"
+#include "core/readers/byte_source.h"
 
 namespace curvella {
 
@@ -178,6 +179,18 @@ TTablePreview TTableDataReader::Preview(const TTableOptions& options) {
   for (char c : options.ValueSeparators) separators.set(static_cast<unsigned char>(c));
   separators.set('\t');
   separators.set(' ');
+
+  // The preview reads only the first lines, from inside the window: no
+  // progress, and so no cancel thrown through the window's event handlers.
+  // (A UTF-16 text replaces the source with its decoded copy while rewinding.)
+  struct TQuiet {
+    std::unique_ptr<TByteSource>& Owner;
+    TProgressSource* Source;
+    ~TQuiet() {
+      if (Source && Owner.get() == Source) Source->Reporting = true;
+    }
+  } quiet{m_source, dynamic_cast<TProgressSource*>(m_source.get())};
+  if (quiet.Source) quiet.Source->Reporting = false;
 
   TTablePreview preview;
   Rewind();

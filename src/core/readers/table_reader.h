@@ -69,7 +69,8 @@ public:
 
   // The window's preview from the start of the input: options.SkipFirstLines
   // physical lines skipped (empty ones count here), then up to
-  // PreviewLineCountTable lines. Binary input raises Err_IllegalChar.
+  // PreviewLineCountTable lines. Binary input raises Err_IllegalChar. Reports
+  // no progress, so it never raises ECancelled.
   TTablePreview Preview(const TTableOptions& options);
 
 protected:

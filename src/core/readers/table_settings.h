@@ -52,6 +52,7 @@ public:
   void Confirm(const TTableOptions& options, std::vector<TTableColumns> columns, TSaveStateProcedures& registry);
 
   bool Confirmed() const { return m_confirmed; }
+  bool Loaded() const { return m_loaded; }
 
 private:
   bool m_loaded = false;

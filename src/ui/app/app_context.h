@@ -10,6 +10,7 @@
 #include "core/console/diagnostic_writer.h"
 #include "core/readers/file_readers.h"
 #include "core/readers/reader_settings.h"
+#include "core/readers/table_settings.h"
 #include "core/settings/preferences.h"
 #include "core/settings/save_states.h"
 #include "core/undo/history.h"
@@ -38,6 +39,8 @@ public:
   TReaderSettings ReaderSettings;
   TFileReaders Readers;
   TSaveStateProcedures SaveStates;
+  // PARAMS_OPENTABLE: read when the open-table window first opens, written at exit once confirmed.
+  TOpenTableSettings OpenTable;
   TRandom Random;
   TChartFormsSettings ChartForms;
   // CHART_IMAGE_EXPORT: read at the first picture saved, written at exit only then.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 
 #include "core/base/texts.h"
@@ -22,6 +23,7 @@
 #include "ui/app/recent_list.h"
 #include "ui/dialogs/graphs_select.h"
 #include "ui/tools/data_table.h"
+#include "ui/tools/pick_point.h"
 
 namespace curvella::ui {
 
@@ -79,8 +81,6 @@ void TwndCurvellaMain::PasteWithReader(bool table) {
   if (!plot) return;
   const QString text = QApplication::clipboard()->text();
   if (text.isEmpty()) return m_prompts->ShowInfo(Txt("Clipbrd_NoTrueData"));
-  // The table reader asks the open-table window for its columns.
-  if (table && !m_app.ReaderSettings.ConfigureTable) return ShowNotAvailable(tr("Paste as Table"));
   auto params = std::make_unique<TGraphAppendParams>(
       table ? ReaderClassOf<TClipbrdTableReader>() : ReaderClassOf<TClipbrdDataReader>(), "Clipboard");
   params->Text = Ss(text);
@@ -221,6 +221,7 @@ bool TwndCurvellaMain::DeleteSelectedGraphs() {
   else
     for (const TLineSeries* s : lines) text += s->Title() + "\r";
   if (!m_app.Preferences.NoConfirmDelete && !m_prompts->AskYesNo(TxtFmt("Graph_DeleteConfirm", {text}))) return false;
+  TPickPointObject::Cancel();
   {
     TUndoGroupScope group(&m_app.History, lines.size() > 1, Txt("Undo_DeleteGraphs"));
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) plot->DeleteGraphOfSeries(*it);
@@ -260,14 +261,33 @@ void TwndCurvellaMain::actnAddExecute() {
   if (files.size() == 1) m_mruGraphs->Add(files.front());
 }
 
-void TwndCurvellaMain::actnAddTableExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnAddTableExecute() {
+  if (!CurrentPlot()) return;
+  TPreferences& prefs = m_app.Preferences;
+  const std::string filter = Txt("Filter_TXT") + " (*.TXT)|*.txt|" + Txt("Filter_CSV") + " (*.CSV)|*.csv|" +
+                             Txt("Filter_DAT") + " (*.DAT)|*.dat|" + Txt("Filter_All") + "|*.*";
+  const QStringList filters = QtFilter(filter).split(QStringLiteral(";;"));
+  QFileDialog dlg(this, TxtQ("Dlg_OpenTable"), Qs(prefs.GraphsOpenCurDir));
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  dlg.setNameFilters(filters);
+  dlg.setDefaultSuffix(QStringLiteral("txt"));
+  if (prefs.GraphsOpenFilterTable >= 1 && prefs.GraphsOpenFilterTable <= filters.size())
+    dlg.selectNameFilter(filters[prefs.GraphsOpenFilterTable - 1]);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
+  prefs.GraphsOpenFilterTable = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
+  prefs.GraphsOpenCurDir = Ss(dlg.directory().absolutePath());
+  AddGraphFiles({Ss(dlg.selectedFiles().front())}, ReaderClassOf<TTableFileReader>());
+}
 
 void TwndCurvellaMain::actnAddFolderExecute() {
   if (!CurrentPlot()) return;
-  const QString folder = QFileDialog::getExistingDirectory(this, TxtQ("Dlg_OpenFolder"),
-                                                           Qs(m_app.Preferences.GraphsOpenCurDir));
+  TPreferences& prefs = m_app.Preferences;
+  const QString start = prefs.GraphsOpenCurDir.empty() ? QDir::homePath() : Qs(prefs.GraphsOpenCurDir);
+  const QString folder = ChooseFolder ? ChooseFolder(start)
+                                      : QFileDialog::getExistingDirectory(this, TxtQ("Dlg_OpenFolder"), start);
   if (folder.isEmpty()) return;
-  AddGraphFiles(ListFolderFiles(Ss(folder), m_app.Preferences.EffectiveFolderMask()), DelimitedReader());
+  prefs.GraphsOpenCurDir = Ss(folder);
+  AddGraphFiles(ListFolderFiles(Ss(folder), prefs.EffectiveFolderMask()), DelimitedReader());
 }
 
 void TwndCurvellaMain::actnAddRandomExecute() { NotAvailableHere(); }

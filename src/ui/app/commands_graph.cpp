@@ -11,6 +11,7 @@
 #include "core/calc/derived_graphs.h"
 #include "core/calc/graph_ops.h"
 #include "core/chart/format_files.h"
+#include "core/analysis/search_registry.h"
 #include "core/model/plot.h"
 #include "core/settings/prop_saver.h"
 #include "core/settings/settings_sections.h"
@@ -22,6 +23,8 @@
 #include "ui/controls/window_place.h"
 #include "ui/dialogs/graphs_select.h"
 #include "ui/tools/graphs_visibility.h"
+#include "ui/tools/pick_point.h"
+#include "ui/tools/simple_search_window.h"
 
 namespace curvella::ui {
 
@@ -121,8 +124,28 @@ void TwndCurvellaMain::actnGrOpenInternalExecute() {
 // Find
 // ===========================================================================
 
-void TwndCurvellaMain::actnFindExecute() { NotAvailableHere(); }
-void TwndCurvellaMain::actnFindAddSelectedExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnFindExecute() {
+  static constexpr std::pair<std::string_view, const char*> kKinds[] = {
+      {"actnFindMax", "Max"},       {"actnFindMin", "Min"},       {"actnFindMinMaxDelta", "MinMaxDelta"},
+      {"actnFindMean", "Mean"},     {"actnFindDeviations", "Deviat"}, {"actnFindAllan", "Allan"},
+      {"actnFindCombined1", "Combined1"},
+  };
+  if (!m_runningAction) return;
+  for (const auto& [action, kind] : kKinds)
+    if (action == m_runningAction->Name) {
+      TSearchCharts charts{[this](const TPlot* plot) { return PageOf(plot); }, [this] { return CurrentPage(); }};
+      TwndSimpleSearch::Open(SimpleSearches(), kind, SelectedGraphs(), m_plots.get(), std::move(charts), this);
+      return;
+    }
+}
+
+void TwndCurvellaMain::actnFindAddSelectedExecute() {
+  TwndSimpleSearch* window = TwndSimpleSearch::Current();
+  const TGraphArray graphs = SelectedGraphs();
+  if (window && !graphs.empty()) window->AddGraphs(graphs);
+}
+
+bool TwndCurvellaMain::PointPickingActive() const { return TPickPointObject::Active() != nullptr; }
 
 void TwndCurvellaMain::actnFindCloseAllExecute() {
   for (QWidget* w : QApplication::topLevelWidgets())

@@ -15,12 +15,15 @@
 #include "core/base/texts.h"
 #include "core/model/project_commands.h"
 #include "core/model/project_file.h"
+#include "core/readers/table_reader.h"
+#include "core/settings/prop_saver.h"
 #include "core/undo/graph_commands.h"
 #include "ui/app/app_context.h"
 #include "ui/app/chart_page.h"
 #include "ui/app/progress_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/app/recent_list.h"
+#include "ui/dialogs/open_table.h"
 #include "ui/tools/data_table.h"
 
 namespace curvella::ui {
@@ -44,6 +47,15 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
   m_progress = std::make_unique<TProgressWindow>(this);
   m_guardedPrompts = std::make_unique<TProgressAwarePrompts>(*prompts, *m_progress);
   m_prompts = m_guardedPrompts.get();
+  // A table reader asks this window's open-table window for its columns.
+  m_app.ReaderSettings.ConfigureTable = [this](TTableDataReader& reader, std::vector<TTableGraph>& graphs) {
+    if (!m_app.OpenTable.Loaded()) m_app.OpenTable.Open(TPropSaver(m_app.Paths.SettingsFile, true));
+    // Time spent in the window is no work: the progress window waits its delay anew.
+    m_progress->Hide();
+    const bool ok = TwndOpenTable::Execute(this, reader, graphs, m_app.OpenTable, m_app.SaveStates, *m_prompts);
+    m_progress->Hide();
+    return ok;
+  };
 
   // The window's controls: tabs with the charts, actions, menus, toolbars, status bar.
   m_tabs = new QTabWidget(this);
@@ -122,6 +134,7 @@ TwndCurvellaMain::~TwndCurvellaMain() {
   // A window closed without the close request still takes its project down
   // while the tabs exist.
   DestroyProject();
+  m_app.ReaderSettings.ConfigureTable = nullptr;
   m_app.History.OnChanged = nullptr;
   m_app.History.OnUndone = nullptr;
   m_app.ChartForms.OnFormatLoaded = nullptr;
@@ -155,6 +168,8 @@ void TwndCurvellaMain::closeEvent(QCloseEvent* event) {
 
 void TwndCurvellaMain::DestroyProject() {
   if (!m_plots) return;
+  // Search windows stop listening before the project goes.
+  actnFindCloseAllExecute();
   for (auto& [plot, page] : m_pages) page->Detach();
   // The diagrams go through the events, so tabs and tool windows let go of
   // them; the project's own destructor announces nothing.

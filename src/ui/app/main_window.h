@@ -111,14 +111,16 @@ public:
   // Shows the menus and the window's chart context menu as for that element.
   void PrepareChartContextMenu();
   QMenu* ChartContextMenu() const { return m_menuChartContext; }
+  // The folder dialog of Add From Folder, given the folder it starts in; tests replace it.
+  std::function<QString(const QString& start)> ChooseFolder;
   // Starts the external viewer without a shell; tests replace it.
   std::function<bool(const QString& program, const QStringList& args)> StartDetached;
   // The program's printer, made at first use (tests point it at a PDF file).
   QPrinter& Printer();
   // The remembered print settings (CHART_PRINT), read at first use.
   const TPrintSettings& PrintSettings();
-  // The point-picking operation of a search window; none until search windows exist.
-  bool PointPickingActive() const { return false; }
+  // A search window's point pick is in progress.
+  bool PointPickingActive() const;
 
   // ---- action handlers (the action table points at these) -----------------
   void DoNothing() {}

@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include "core/chart/format_files.h"
 #include "core/model/plot.h"
 #include "core/readers/csv_reader.h"
+#include "core/readers/table_reader.h"
 #include "core/settings/settings_location.h"
 #include "core/undo/history.h"
 #include "ui/app/app_context.h"
@@ -35,6 +37,7 @@
 #include "ui/controls/line_style_button.h"
 #include "ui/tools/data_table.h"
 #include "ui/tools/graphs_visibility.h"
+#include "ui/tools/pick_point.h"
 
 namespace curvella::ui {
 
@@ -243,7 +246,13 @@ void TwndCurvellaMain::HistoryUndone(bool graphAppend) {
 // ===========================================================================
 
 void TwndCurvellaMain::TabsChange(int index) {
-  if (PointPickingActive()) return;
+  // A pick is bound to the chart it started on: the diagram stays.
+  if (PointPickingActive() && m_activePlot && m_pages.count(m_activePlot) &&
+      m_tabs->widget(index) != m_pages[m_activePlot]->Widget()) {
+    const QSignalBlocker block(m_tabs);
+    m_tabs->setCurrentWidget(m_pages[m_activePlot]->Widget());
+    return;
+  }
   // Leaving a diagram keeps its chosen graph.
   if (m_activePlot && m_pages.count(m_activePlot)) m_activePlot->CurrentGraphIndex = m_cbxGraph->currentIndex();
   m_cbxGraph->clear();
@@ -499,7 +508,11 @@ bool TwndCurvellaMain::HandleKey(QObject* watched, QKeyEvent* event) {
   QWidget* focus = QApplication::focusWidget();
   // Seen once, at the widget that has the focus, before it acts.
   if (!ours || widget != (focus ? focus : this)) return false;
-  if (event->key() == Qt::Key_Escape) return PointPickingActive();
+  if (event->key() == Qt::Key_Escape) {
+    if (!PointPickingActive()) return false;
+    TPickPointObject::Cancel();
+    return true;
+  }
   const TShortCut code = ShortCutFromEvent(*event);
   if (!code) return false;
   if (std::find(std::begin(kTextFieldKeys), std::end(kTextFieldKeys), code) != std::end(kTextFieldKeys) &&
@@ -534,10 +547,11 @@ void TwndCurvellaMain::dropEvent(QDropEvent* event) {
     if (url.isLocalFile()) files.push_back(Ss(url.toLocalFile()));
   if (files.empty()) return;
   event->acceptProposedAction();
-  const bool table = QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+  // The keys held as the files were let go, as the drop reports them.
+  const bool table = event->modifiers() & Qt::ControlModifier;
   RunGuarded([&] {
-    if (table) ShowNotAvailable(tr("Add From Table"));
-    else AddGraphFiles(files, DelimitedReader());
+    // A table opens its window once per file.
+    AddGraphFiles(files, table ? ReaderClassOf<TTableFileReader>() : DelimitedReader());
   });
   activateWindow();
   raise();

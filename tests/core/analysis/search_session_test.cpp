@@ -138,15 +138,52 @@ TEST(SearchResults, AddedGraphsAreUniqueAndNotComputed) {
   EXPECT_EQ(s.Table().CellText(1, 1), "6") << "earlier values stay";
 }
 
-TEST(SearchSession, ChangedValuesWaitForNextRun) {
+TEST(SearchSession, ChangedValuesOfListedGraphsAreAnnounced) {
   SessionWorld s("Max");
+  int changes = 0;
+  s.session->OnValuesChanged = [&] { ++changes; };
   s.Results().Run(0, 0);
   s.b->SetValuesXY(TValueArray{1, 2}, TValueArray{100, 0});
-  EXPECT_EQ(s.Table().CellText(1, 1), "6");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(s.Table().CellText(1, 1), "6") << "the window decides when to run";
   s.Results().Run(0, 0);
   EXPECT_EQ(s.Table().CellText(1, 1), "100");
+  TGraph* other = s.w.AddValues("other", {1, 2}, {3, 4});
+  other->SetValuesXY(TValueArray{1, 2}, TValueArray{5, 6});
+  EXPECT_EQ(changes, 1) << "a graph not listed";
   EXPECT_EQ(s.closeRequests, 0);
   EXPECT_EQ(s.headingChanges, 0);
+}
+
+TEST(SearchResults, LimitedRunsFollowValueChangesOfAscendingAndUnorderedX) {
+  SessionWorld s("Max");
+  s.Results().Run(1.5, 3);
+  EXPECT_EQ(s.Table().CellText(1, 1), "6");
+  // Now X is out of order: the cached order must not survive the change (a
+  // binary search here would find only the last point).
+  s.b->SetValuesXY(TValueArray{3, 1, 2}, TValueArray{7, 9, 8});
+  s.Results().Run(1.5, 3);
+  EXPECT_EQ(s.Table().CellText(1, 1), "9") << "the walk from the first X >= 1.5 takes all three";
+  s.b->SetValuesXY(TValueArray{1, 2, 3}, TValueArray{7, 8, 9});
+  s.Results().Run(1.5, 3);
+  EXPECT_EQ(s.Table().CellText(1, 1), "9");
+}
+
+TEST(SearchTable, ResultsTextHasHeaderRowAndGraphRowsInEitherLayout) {
+  SessionWorld s("Mean");
+  ASSERT_TRUE(s.Table().ResultsInRows());
+  s.a->SetTitle("a\tb");
+  s.Results().Run(0, 0);
+  const std::string expected =
+      "\tAM (Arithmetic)\tGM (Geometric)\tHM (Harmonic)\tRMS (Quadratic)\r\n"
+      "a b\t2\t1.81712059283214\t1.63636363636364\t2.16024689946929\r\n"
+      "b\t5\t4.93242414866094\t4.86486486486486\t5.06622805119022\r\n"
+      "c\t-0.333333333333333\tNAN\tNAN\t0.577350269189626\r\n";
+  EXPECT_EQ(s.Table().ResultsText(), expected);
+  s.Table().ToggleLayout();
+  EXPECT_EQ(s.Table().ResultsText(), expected);
+  s.Results().ClearValues();
+  EXPECT_NE(s.Table().ResultsText().find("\r\nc\t\t\t\t\r\n"), std::string::npos) << "cells not computed stay empty";
 }
 
 TEST(SearchSession, RenamedAndDeletedGraphsRebuildHeadings) {

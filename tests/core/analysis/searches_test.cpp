@@ -139,6 +139,29 @@ TEST(SimpleSearch, PointsInLimitsWalksInArrayOrder) {
   }
 }
 
+TEST(SimpleSearch, BinarySearchOnAscendingXFindsTheWalksRange) {
+  const TValueArray x{-3, 1, 1, 2, 2, 2, 5, 8, 8};
+  const TValueArray limits{-9, -3, 0, 1, 1.5, 2, 3, 5, 8, 9};
+  ASSERT_TRUE(IsAscending(x));
+  for (double x1 : limits)
+    for (double x2 : limits) {
+      TMaxSimpleSearch s;
+      s.X1 = x1;
+      s.X2 = x2;
+      const TPointRange walk = s.PointsInLimits(x), bin = s.PointsInLimits(x, true);
+      EXPECT_EQ(bin.First, walk.First) << x1 << " .. " << x2;
+      EXPECT_EQ(bin.Count, walk.Count) << x1 << " .. " << x2;
+    }
+  struct Order {
+    TValueArray x;
+    bool ascending;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const Order& o : {Order{{}, true}, Order{{1}, true}, Order{{1, 1}, true}, Order{{2, 1}, false},
+                         Order{{1, nan, 3}, false}, Order{{nan}, false}, Order{{1, 2, nan}, false}})
+    EXPECT_EQ(IsAscending(o.x), o.ascending) << o.x.size();
+}
+
 TEST(SimpleSearch, LimitsWithoutPointGiveNaNForEveryResult) {
   const TValueArray x{1, 2, 3};
   const TValueArray y{5, 6, 7};
