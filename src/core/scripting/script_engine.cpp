@@ -62,7 +62,7 @@ TGraph* TScriptEngine::RunScript(const TScript& script, TPlot& plot, const std::
   if (!host.Execute(copy.FileName, progress)) return nullptr;
   TScriptValues x = host.Result("ValuesX", "X");
   TScriptValues y = host.Result("ValuesY", "Y");
-  return AddScriptGraph(plot, std::move(x), std::move(y), [&](const std::string& m) { ReportError(&copy, m); });
+  return AddScriptGraph(plot, copy.Name, std::move(x), std::move(y), [&](const std::string& m) { ReportError(&copy, m); });
 }
 
 }  // namespace curvella

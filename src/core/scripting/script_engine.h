@@ -39,6 +39,8 @@ public:
 
   // The interpreter; its start failing passes the error on.
   TPyScriptHost& Host();
+  // The interpreter if it was started, else null.
+  TPyScriptHost* StartedHost() const { return m_host.get(); }
   // Runs the script and adds its graph to the plot; null when it added none
   // (each reason reported). `param` is the opener's chosen file; without it
   // Param keeps its value. The progress is stepped while the script runs and

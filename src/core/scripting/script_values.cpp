@@ -26,7 +26,8 @@ void DropIndexes(TValueArray& values, const std::vector<size_t>& drop) {
 
 }  // namespace
 
-TGraph* AddScriptGraph(TPlot& plot, TScriptValues x, TScriptValues y, const TScriptReport& report) {
+TGraph* AddScriptGraph(TPlot& plot, const std::string& title, TScriptValues x, TScriptValues y,
+                       const TScriptReport& report) {
   if (x.Values.empty() && y.Values.empty()) return nullptr;
   if (x.Values.size() != y.Values.size()) {
     report(TxtFmt("ScriptErr_CountXY", {static_cast<std::int64_t>(x.Values.size()),
@@ -39,7 +40,9 @@ TGraph* AddScriptGraph(TPlot& plot, TScriptValues x, TScriptValues y, const TScr
   DropIndexes(x.Values, drop);
   DropIndexes(y.Values, drop);
   if (x.Values.empty()) return nullptr;
-  TGraph* graph = plot.AddEmptyGraph();
+  // As AddEmptyGraph, with a title the legend can show.
+  TGraph* graph = plot.CreateGraph(title);
+  plot.GraphAdded(graph);
   graph->SetValuesXY(std::move(x.Values), std::move(y.Values));
   return graph;
 }

@@ -25,7 +25,8 @@ using TScriptReport = std::function<void(const std::string& message)>;
 // Adds the graph of X and Y to the plot and returns it, or reports why not:
 // different counts (ScriptErr_CountXY). A bad element drops its point from
 // both arrays, so X and Y never shift against each other. Nothing at all, or
-// nothing left, adds nothing and says nothing.
-TGraph* AddScriptGraph(TPlot& plot, TScriptValues x, TScriptValues y, const TScriptReport& report);
+// nothing left, adds nothing and says nothing. The graph is titled after the script.
+TGraph* AddScriptGraph(TPlot& plot, const std::string& title, TScriptValues x, TScriptValues y,
+                       const TScriptReport& report);
 
 }  // namespace curvella

@@ -15,6 +15,7 @@
 #include "core/base/texts.h"
 #include "core/model/project_commands.h"
 #include "core/model/project_file.h"
+#include "core/scripting/script_engine.h"
 #include "core/undo/graph_commands.h"
 #include "ui/app/app_context.h"
 #include "ui/app/chart_page.h"
@@ -22,6 +23,7 @@
 #include "ui/app/qt_prompts.h"
 #include "ui/app/recent_list.h"
 #include "ui/tools/data_table.h"
+#include "ui/tools/scripts_window.h"
 
 namespace curvella::ui {
 
@@ -104,7 +106,6 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
 
   for (const auto& def : ActionTable())
     if (def.Tag == 999) m_actions[def.Name]->setVisible(false);
-  Menu("mnuScripts")->menuAction()->setVisible(false);
 
   m_plots->AddPlot();
   m_startTimer.setSingleShot(true);
@@ -119,6 +120,8 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
 TwndCurvellaMain::~TwndCurvellaMain() {
   m_destroying = true;
   qApp->removeEventFilter(this);
+  // The scripts window reports to the engine, which goes before the window's children.
+  delete m_scriptsWindow;
   // A window closed without the close request still takes its project down
   // while the tabs exist.
   DestroyProject();

@@ -120,6 +120,7 @@ TEST_F(ScriptRun, ListsAndNumbersBecomeAGraph) {
   EXPECT_EQ(g->ValuesX(), (TValueArray{0, 1.5, 1152921504606846976.0}));
   EXPECT_EQ(g->ValuesY(), (TValueArray{3, -4, 5.25}));
   EXPECT_EQ(plot->GraphCount(), 1u);
+  EXPECT_EQ(g->Title(), "s1") << "named after the script";
 }
 
 TEST_F(ScriptRun, CountsThatDifferAddNoGraph) {
