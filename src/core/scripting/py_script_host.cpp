@@ -433,7 +433,9 @@ bool TPyScriptHost::Execute(const std::string& fileName, IProgress* progress) {
     if (!result) throw py::error_already_set();
     Py_DECREF(result);
   } catch (py::error_already_set& e) {
+    // The run is over: a poll still queued must not interrupt the traceback's formatting.
     ticker.reset();
+    g_activeRun = active.Previous;
     const bool normal = IsNormalExit(e);
     if (!normal) report(Traceback(e));
     try {
