@@ -10,10 +10,12 @@ namespace curvella {
 
 void RegisterProjectBatchCommands(TConsole& console, TCliContext& cli);
 void RegisterCalcBatchCommands(TConsole& console, TCliContext& cli);
+void RegisterScriptBatchCommands(TConsole& console, TCliContext& cli);
 
 void RegisterBatchCommands(TConsole& console, TCliContext& cli) {
   RegisterProjectBatchCommands(console, cli);
   RegisterCalcBatchCommands(console, cli);
+  RegisterScriptBatchCommands(console, cli);
 }
 
 TKeyValues::TKeyValues(const TCmdArgs& args, size_t from, std::initializer_list<const char*> known,

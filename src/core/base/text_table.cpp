@@ -183,6 +183,8 @@ const std::vector<TEntry>& Table() {
       {"Script_ErrValueTypeAtIndex", "{0}: wrong value type at index {1} ({2}), expected {3}. Value skipped."},
       {"ScriptErr_CountXY", "The count of X values (%d) differs from the count of Y values (%d)."},
       {"LogWnd_Scripts", "Script output"},
+      {"Script_ErrMoreValues", "{0}: {1} more values of a wrong type skipped."},
+      {"Progress_RunScript", "Running script %s"},
 
       // Keyboard setup.
       {"Shortcuts_FileFilter", "Configuration files (*.cfg)|*.cfg"},

@@ -258,7 +258,7 @@ const TActionDef kActions[] = {
     {"actnResSelectNextPlot", "Reserved", "Select Next Plot", "", 0, afNone, nullptr, &W::actnResSelectNextPlotExecute},
     {"actnResSelectPrevPlot", "Reserved", "Select Previous Plot", "", 0, afNone, nullptr,
      &W::actnResSelectPrevPlotExecute},
-    {"actnScripts", "Scripting", "Show Scripts List...", "", 999, afNone, nullptr, &W::actnScriptsExecute},
+    {"actnScripts", "Scripting", "Show Scripts List...", "", 0, afNone, nullptr, &W::actnScriptsExecute},
     {"actnConsole", "", "Console", "", 0, afNone, nullptr, &W::actnConsoleExecute},
 };
 

@@ -9,17 +9,21 @@
 #include "core/base/texts.h"
 #include "core/model/plot.h"
 #include "core/model/project_commands.h"
+#include "core/scripting/script_engine.h"
 #include "core/settings/prop_saver.h"
 #include "ui/app/app_context.h"
 #include "ui/app/chart_output.h"
 #include "ui/app/chart_page.h"
 #include "ui/app/console_host.h"
 #include "ui/app/main_window.h"
+#include "ui/app/progress_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/app/recent_list.h"
 #include "ui/app/text_list_editor.h"
 #include "ui/controls/help_topic.h"
+#include "ui/controls/window_place.h"
 #include "ui/tools/console_window.h"
+#include "ui/tools/scripts_window.h"
 
 namespace curvella::ui {
 
@@ -136,7 +140,28 @@ void TwndCurvellaMain::actnResSelectPrevPlotExecute() {
   if (m_tabs->count() > 0) m_tabs->setCurrentIndex((m_tabs->currentIndex() + m_tabs->count() - 1) % m_tabs->count());
 }
 
-void TwndCurvellaMain::actnScriptsExecute() { NotAvailableHere(); }
+TWndScripts* TwndCurvellaMain::ScriptsWindow() const { return m_scriptsWindow; }
+
+void TwndCurvellaMain::actnScriptsExecute() {
+  if (m_scriptsWindow) {
+    if (m_scriptsWindow->isMinimized()) m_scriptsWindow->showNormal();
+    m_scriptsWindow->show();
+    m_scriptsWindow->raise();
+    m_scriptsWindow->activateWindow();
+    return;
+  }
+  if (!m_scriptEngine) m_scriptEngine = std::make_unique<TScriptEngine>(ScriptFolders(m_app.Paths.ProgramDir), m_prompts);
+  TScriptsWindowServices services;
+  services.CurrentPlot = [this] { return CurrentPlot(); };
+  services.RunCommand = [this](const std::function<void()>& work) {
+    if (!m_progress->InsideWork()) RunGuarded(work);
+  };
+  services.Progress = m_progress.get();
+  services.ShowError = [this](const std::string& m) { m_prompts->ShowError(m); };
+  m_scriptsWindow = new TWndScripts(*m_scriptEngine, std::move(services), this);
+  PlaceOverOwner(m_scriptsWindow, this);
+  m_scriptsWindow->show();
+}
 
 void TwndCurvellaMain::actnConsoleExecute() {
   if (!m_console) {

@@ -17,6 +17,7 @@
 #include "core/model/project_file.h"
 #include "core/readers/table_reader.h"
 #include "core/settings/prop_saver.h"
+#include "core/scripting/script_engine.h"
 #include "core/undo/graph_commands.h"
 #include "ui/app/app_context.h"
 #include "ui/app/chart_page.h"
@@ -25,6 +26,7 @@
 #include "ui/app/recent_list.h"
 #include "ui/dialogs/open_table.h"
 #include "ui/tools/data_table.h"
+#include "ui/tools/scripts_window.h"
 
 namespace curvella::ui {
 
@@ -116,7 +118,6 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
 
   for (const auto& def : ActionTable())
     if (def.Tag == 999) m_actions[def.Name]->setVisible(false);
-  Menu("mnuScripts")->menuAction()->setVisible(false);
 
   m_plots->AddPlot();
   m_startTimer.setSingleShot(true);
@@ -131,6 +132,8 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
 TwndCurvellaMain::~TwndCurvellaMain() {
   m_destroying = true;
   qApp->removeEventFilter(this);
+  // The scripts window reports to the engine, which goes before the window's children.
+  delete m_scriptsWindow;
   // A window closed without the close request still takes its project down
   // while the tabs exist.
   DestroyProject();

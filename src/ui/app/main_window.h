@@ -40,6 +40,7 @@ namespace curvella {
 class TPropSaver;
 class TProjectCommands;
 struct TReaderClass;
+class TScriptEngine;
 }  // namespace curvella
 
 namespace curvella::ui {
@@ -52,6 +53,7 @@ class TKavColorButton;
 class TKavLineStyleButton;
 class TtoolwndDataTable;
 class TConsoleHost;
+class TWndScripts;
 class TProgressWindow;
 
 class TwndCurvellaMain : public QMainWindow {
@@ -83,6 +85,7 @@ public:
   TtoolwndDataTable* DataTable() const { return m_dataTable; }
   // The console, once opened (null before).
   TConsoleHost* Console() const { return m_console.get(); }
+  TWndScripts* ScriptsWindow() const;
   QDockWidget* DataTableDock() const { return m_dataTableDock; }
   QMenu* Menu(const std::string& name) const;
   QToolBar* Toolbar(const std::string& name) const;
@@ -319,6 +322,8 @@ private:
   std::unique_ptr<IWindowPrompts> m_guardedPrompts;  // m_prompts: the boxes, taking the progress window down first
   std::unique_ptr<TPlots> m_plots;
   std::unique_ptr<TConsoleHost> m_console;
+  std::unique_ptr<TScriptEngine> m_scriptEngine;  // made by the first Show Scripts List
+  QPointer<TWndScripts> m_scriptsWindow;
   std::unique_ptr<TProjectCommands> m_projectCommands;
   std::shared_ptr<QPrinter> m_printer;  // shared: deleted where QPrinter is known
   std::optional<TPrintSettings> m_printSettings;

@@ -90,11 +90,11 @@ TEST(MainWindowStart, RecentFormatsLengthZeroHidesTheMenu) {
   }
 }
 
-TEST(MainWindowStart, ScriptsMenuAndTag999ActionsAreHidden) {
+TEST(MainWindowStart, ScriptsShownAndTag999ActionsHidden) {
   TWindowWorld world;
   TwndCurvellaMain& w = world.Start();
-  EXPECT_FALSE(w.Menu("mnuScripts")->menuAction()->isVisible());
-  EXPECT_FALSE(w.Action("actnScripts")->isVisible());
+  EXPECT_TRUE(w.Menu("mnuScripts")->menuAction()->isVisible());
+  EXPECT_TRUE(w.Action("actnScripts")->isVisible());
   EXPECT_FALSE(w.Action("actnToolUnitTest")->isVisible());
   EXPECT_TRUE(w.Action("actnToolPreferences")->isVisible());
 }

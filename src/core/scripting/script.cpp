@@ -1,0 +1,91 @@
+#include "core/scripting/script.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+
+namespace curvella {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r\n\v\f");
+  if (first == std::string::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r\n\v\f");
+  return s.substr(first, last - first + 1);
+}
+
+std::string AsciiLower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
+
+void ParseScriptHeader(std::istream& in, TScript& script) {
+  bool haveType = false, haveName = false;
+  std::string line;
+  while (!(haveType && haveName) && std::getline(in, line)) {
+    line = Trim(line);
+    const std::string key = AsciiLower(line.substr(0, 5));
+    if (key == "type:" && !haveType) {
+      haveType = true;
+      script.Opener = AsciiLower(Trim(line.substr(5))) == "opener";
+    } else if (key == "name:" && !haveName) {
+      haveName = true;
+      script.Name = Trim(line.substr(5));
+    }
+  }
+}
+
+TScript ReadScript(const std::string& fileName) {
+  TScript script;
+  script.FileName = fileName;
+  script.Name = fs::path(fileName).stem().string();
+  std::ifstream in(fileName, std::ios::binary);
+  if (in) {
+    TScript header;
+    ParseScriptHeader(in, header);
+    script.Opener = header.Opener;
+    // "name:" with nothing after it would list the script without a name.
+    if (!header.Name.empty()) script.Name = header.Name;
+  }
+  return script;
+}
+
+std::vector<TScript> FindScripts(const std::vector<std::string>& folders) {
+  std::vector<TScript> scripts;
+  for (const std::string& folder : folders) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      const fs::path& p = it->path();
+      std::error_code fileEc;
+      if (p.extension() == ".py" && it->is_regular_file(fileEc)) names.push_back(p.string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) scripts.push_back(ReadScript(n));
+  }
+  return scripts;
+}
+
+std::vector<std::string> ScriptFolders(const std::string& programDir) {
+  std::vector<std::string> folders;
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && *data && fs::path(data).is_absolute()) {
+    folders.push_back((fs::path(data) / "Curvella" / "scripts").string());
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    folders.push_back((fs::path(home) / ".local" / "share" / "Curvella" / "scripts").string());
+  }
+  folders.push_back((fs::path(programDir) / "scripts").string());
+  return folders;
+}
+
+}  // namespace curvella

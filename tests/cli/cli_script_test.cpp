@@ -1,0 +1,130 @@
+// curvella-cli's scripts end to end: the script folders (the user's first,
+// subfolders included), the two example scripts, results that are refused or
+// partly dropped, tracebacks, values that must not outlive their run, and an
+// endless script stopped by its time limit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/cli_run.h"
+#include "support/temp_dir.h"
+
+using namespace curvella::test;
+
+namespace {
+
+const std::string kExamples = CURVELLA_SOURCE_DIR "/scripts/examples";
+
+TCliRun RunWithData(const TTempDir& data, const std::vector<std::string>& args) {
+  return RunCli(args, TCliRunOptions{{}, {"XDG_DATA_HOME=" + data.Path().string()}, {}, -1});
+}
+
+}  // namespace
+
+TEST(CliScript, UserScriptsInSubfoldersComeBeforeTheProgramsExamples) {
+  TTempDir data;
+  std::filesystem::create_directories(data.Path() / "Curvella" / "scripts" / "lab" / "old");
+  data.Write("Curvella/scripts/lab/old/ramp.py",
+             "\"\"\"\nTYPE: OPENER\nname: Ramp reader\n\"\"\"\nValuesX.Value = [0, 1]\nValuesY.Value = [len(Param.Value), 1]\n");
+  data.Write("Curvella/scripts/plain.py", "ValuesX.Value = [0]\nValuesY.Value = [0]\n");
+
+  const TCliRun list = RunWithData(data, {"-c", "scripts"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  const std::string user = (data.Path() / "Curvella" / "scripts").string();
+  EXPECT_EQ(list.out.rfind("Ramp reader\topener\t" + user + "/lab/old/ramp.py\nplain\tplotter\t" + user +
+                               "/plain.py\nDamped sine\tplotter\t",
+                           0),
+            0u)
+      << list.out;
+  EXPECT_NE(list.out.find("Two-column data (TCD)\topener\t"), std::string::npos) << list.out;
+
+  // A script by its name, letter case aside, with its parameter.
+  const TCliRun run = RunWithData(data, {"-c", "script \"ramp READER\" param=abc; values"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "0\t3\n1\t1\n");
+}
+
+TEST(CliScript, TheExamplesPlotAndOpenTheirOwnFormat) {
+  const TCliRun sine = RunCli({"-c", "script \"Damped sine\"; graphs; values"});
+  ASSERT_EQ(sine.status, 0) << sine.err;
+  EXPECT_EQ(sine.out.rfind("Damped sine: 2001 points, decay 4\n1\tDamped sine\t2001\t", 0), 0u) << sine.out.substr(0, 200);
+  EXPECT_NE(sine.out.find("\n0.25\t0.9394130628134758\n"), std::string::npos) << "exp(-1/16) at the first crest";
+
+  const TCliRun tcd = RunCli({"-c", "script " + kExamples + "/two_column_opener.py param=" + kExamples +
+                                        "/sample.tcd; values"});
+  ASSERT_EQ(tcd.status, 0) << tcd.err;
+  EXPECT_EQ(tcd.out.rfind(kExamples + "/sample.tcd: 9 points (Oven temperature)\n0\t21.5\n0.5\t23\n1\t26.200000000000003\n", 0),
+            0u)
+      << tcd.out;
+
+  TTempDir dir;
+  const std::string bad = dir.Write("bad.tcd", "TCD 1\n---\n1 2\n3\n");
+  const TCliRun broken = RunCli({"-c", "script " + kExamples + "/two_column_opener.py param=" + bad + "; graphs"});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.err.find("FormatError: " + bad + ", line 4: two columns expected"), std::string::npos) << broken.err;
+  EXPECT_EQ(broken.out, "");
+}
+
+TEST(CliScript, RefusedAndPartlyDroppedResults) {
+  TTempDir dir;
+  struct TCase {
+    std::string code;
+    int status;
+    std::string err;  // part of standard error
+    std::string out;  // values of the graph made, if any
+  };
+  const TCase cases[] = {
+      {"ValuesX.Value = [1, 2, 3]\nValuesY.Value = [1, 2, 3, 4]\n", 1,
+       "The count of X values (3) differs from the count of Y values (4).", ""},
+      {"ValuesX.Value = [10, 20, 30]\nValuesY.Value = [1, 2, 'x']\n", 0,
+       "Y: wrong value type at index 2 (str), expected float. Value skipped.", "10\t1\n20\t2\n"},
+      {"ValuesX.Value = [1, 2]\nValuesY.Value = [1, 2, 'x']\n", 1,
+       "The count of X values (2) differs from the count of Y values (3).", ""},
+      {"import numpy as np\nValuesX.Value = np.arange(3, dtype=np.int64) * 2**40\nValuesY.Value = np.float32([0.5, 1, 2])\n",
+       0, "", "0\t0.5\n1099511627776\t1\n2199023255552\t2\n"},
+      {"ValuesX.Value = {1: 2}\nValuesY.Value = [1]\n", 1, "Wrong type of result value X (dict), expected list.", ""},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    const std::string file = dir.Write("case" + std::to_string(++n) + ".py", c.code);
+    const TCliRun r = RunCli({"-c", "script " + file + "; values"});
+    EXPECT_EQ(r.status, c.status) << c.code << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << c.code << r.err;
+    if (c.status == 0) EXPECT_EQ(r.out, c.out) << c.code;
+    else EXPECT_EQ(r.out, "") << c.code;
+  }
+}
+
+TEST(CliScript, AnExceptionGivesItsTracebackAndNoGraph) {
+  TTempDir dir;
+  const std::string file = dir.Write("fail.py", "print('started')\nValuesX.Value = [1]\nValuesY.Value = [1]\n"
+                                                "raise ValueError('no data in ' + str(Param.Value))\n");
+  const TCliRun r = RunCli({"--keep-going", "-c", "script " + file + " param=x.dat; graphs"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "started\n") << "the output before the error, and no graph";
+  EXPECT_NE(r.err.find("Traceback (most recent call last):\n  File \"" + file + "\", line 4, in <module>\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("ValueError: no data in x.dat"), std::string::npos) << r.err;
+}
+
+TEST(CliScript, NoValuesStayFromTheRunBefore) {
+  TTempDir dir;
+  const std::string plot = dir.Write("plot.py", "ValuesX.Value = [1, 2]\nValuesY.Value = [3, 4]\n");
+  const std::string nothing = dir.Write("nothing.py", "print('nothing made')\n");
+  const TCliRun r = RunCli({"-c", "script " + plot + "; script " + nothing + "; graphs"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "nothing made\n1\tplot\t2\tdata\tplot\t*\n") << "one graph only";
+}
+
+TEST(CliScript, AnEndlessLoopIsStoppedAndTheNextScriptRuns) {
+  TTempDir dir;
+  const std::string loop = dir.Write("loop.py", "n = 0\nwhile True:\n    n += 1\n");
+  const std::string plot = dir.Write("plot.py", "ValuesX.Value = [min(n, 1)]\nValuesY.Value = [7]\n");
+  const TCliRun r = RunCli({"--keep-going", "-c", "script " + loop + " timeout=0.2; script " + plot + "; values"});
+  EXPECT_EQ(r.status, 1) << "the stopped script counts as failed";
+  EXPECT_NE(r.err.find(loop + "\", line "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("KeyboardInterrupt"), std::string::npos) << r.err;
+  // The interpreter goes on, with what the loop left in its globals.
+  EXPECT_EQ(r.out, "1\t7\n");
+}

@@ -1,0 +1,287 @@
+// Scripts found, named and run without a window: headers, folders, results
+// turned into graphs, Python errors with their tracebacks, and a script that
+// never ends stopped from outside.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include "core/base/progress.h"
+#include "core/model/graph.h"
+#include "core/model/plot.h"
+#include "core/model/plots.h"
+#include "core/scripting/py_script_host.h"
+#include "core/scripting/script.h"
+#include "core/scripting/script_engine.h"
+#include "core/undo/history.h"
+#include "support/temp_dir.h"
+
+using namespace curvella;
+using curvella::test::TTempDir;
+
+namespace {
+
+// ---- headers and folders ---------------------------------------------------
+
+TEST(ScriptHeader, NameAndTypeFromTheLeadingStringLiteral) {
+  struct TCase {
+    const char* file;
+    const char* text;
+    const char* name;
+    bool opener;
+  };
+  const TCase cases[] = {
+      {"plot.py", "\"\"\"\ntype: plotter\nname: Damped Sine\n\"\"\"\nValuesX.Value = []\n", "Damped Sine", false},
+      {"open.py", "'''\n  TYPE:   OPENER  \n  Name:  My Reader \n'''\n", "My Reader", true},
+      {"Type.py", "\"\"\"\ntype:Opener\n\"\"\"\n", "Type", true},
+      {"bare.py", "ValuesX.Value = [1]\n", "bare", false},
+      // Only the first of each key counts; other types are plotters.
+      {"twice.py", "\"\"\"\ntype: filter\nname: First\ntype: opener\nname: Second\n\"\"\"\n", "First", false},
+      // The key must open the line.
+      {"inline.py", "# name: Not this\n", "inline", false},
+  };
+  TTempDir dir;
+  for (const TCase& c : cases) {
+    const TScript s = ReadScript(dir.Write(c.file, c.text));
+    EXPECT_EQ(s.Name, c.name) << c.file;
+    EXPECT_EQ(s.Opener, c.opener) << c.file;
+    EXPECT_EQ(s.FileName, (dir.Path() / c.file).string());
+  }
+}
+
+TEST(ScriptFolders, SubfoldersAtAnyDepthSortedPerFolderUserFirst) {
+  TTempDir user, program;
+  std::filesystem::create_directories(user.Path() / "b" / "deep");
+  std::filesystem::create_directories(program.Path() / "tools");
+  user.Write("z.py", "");
+  user.Write("b/deep/a.py", "\"\"\"\nname: Deep\n\"\"\"\n");
+  user.Write("b/notes.txt", "");
+  user.Write("b/script.pyc", "");
+  program.Write("tools/one.py", "");
+  program.Write("a.py", "");
+  std::filesystem::create_directories(program.Path() / "folder.py");  // a folder is no script
+
+  const auto scripts = FindScripts({user.Path().string(), "/nonexistent/folder", program.Path().string()});
+  std::vector<std::string> names;
+  for (const TScript& s : scripts) names.push_back(s.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Deep", "z", "a", "one"}));
+
+  const char* home = std::getenv("HOME");
+  const std::string oldHome = home ? home : "";
+  setenv("XDG_DATA_HOME", "/data/home", 1);
+  EXPECT_EQ(ScriptFolders("/opt/curvella"),
+            (std::vector<std::string>{"/data/home/Curvella/scripts", "/opt/curvella/scripts"}));
+  setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
+  setenv("HOME", "/home/u", 1);
+  EXPECT_EQ(ScriptFolders("/opt/curvella").front(), "/home/u/.local/share/Curvella/scripts");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", oldHome.c_str(), 1);
+}
+
+// ---- running ----------------------------------------------------------------
+
+// One interpreter serves the whole test program; each test gets a fresh engine
+// and project around it, as a program's later runs would.
+class ScriptRun : public ::testing::Test {
+protected:
+  ScriptRun() : plots(TModelServices{&history}) {
+    plot = plots.AddPlot();
+    engine.OnError = [this](const TScript*, const std::string& m) { errors.push_back(m); };
+  }
+
+  TGraph* Run(const std::string& code, std::optional<std::string> param = {}, IProgress* progress = nullptr) {
+    const std::string file = dir.Write("s" + std::to_string(++count) + ".py", code);
+    errors.clear();
+    return engine.RunScript(ReadScript(file), *plot, param, progress);
+  }
+
+  std::string AllErrors() const {
+    std::string all;
+    for (const auto& e : errors) all += e + "\n";
+    return all;
+  }
+
+  TTempDir dir;
+  TKavHistory history;
+  TPlots plots;
+  TPlot* plot;
+  TScriptEngine engine{{}};
+  std::vector<std::string> errors;
+  int count = 0;
+};
+
+TEST_F(ScriptRun, ListsAndNumbersBecomeAGraph) {
+  TGraph* g = Run("ValuesX.Value = [0, 1.5, 2**60]\nValuesY.Value = (3, -4, 5.25)\n");
+  ASSERT_NE(g, nullptr) << AllErrors();
+  EXPECT_TRUE(errors.empty()) << AllErrors();
+  EXPECT_EQ(g->ValuesX(), (TValueArray{0, 1.5, 1152921504606846976.0}));
+  EXPECT_EQ(g->ValuesY(), (TValueArray{3, -4, 5.25}));
+  EXPECT_EQ(plot->GraphCount(), 1u);
+  EXPECT_EQ(g->Title(), "s1") << "named after the script";
+}
+
+TEST_F(ScriptRun, CountsThatDifferAddNoGraph) {
+  EXPECT_EQ(Run("ValuesX.Value = [1, 2, 3]\nValuesY.Value = [1, 2, 3, 4]\n"), nullptr);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "The count of X values (3) differs from the count of Y values (4)."}));
+  EXPECT_EQ(plot->GraphCount(), 0u);
+}
+
+TEST_F(ScriptRun, ABadElementDropsItsPointFromBothArrays) {
+  TGraph* g = Run("ValuesX.Value = [10, 20, 30, 40]\nValuesY.Value = [1, 2, 'x', 4]\n");
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(errors, (std::vector<std::string>{"Y: wrong value type at index 2 (str), expected float. Value skipped."}));
+  EXPECT_EQ(g->ValuesX(), (TValueArray{10, 20, 40})) << "X keeps step with Y";
+  EXPECT_EQ(g->ValuesY(), (TValueArray{1, 2, 4}));
+
+  // Elements are counted before dropping: two X against three Y is a count mismatch.
+  EXPECT_EQ(Run("ValuesX.Value = [1, 2]\nValuesY.Value = [1, 2, 'x']\n"), nullptr);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[1], "The count of X values (2) differs from the count of Y values (3).");
+
+  // Bools, ints beyond a double and None are no numbers; bad places in X and Y both go.
+  g = Run("ValuesX.Value = [True, 1, 2, 3, 10**400]\nValuesY.Value = [1, None, 2, 3, 4]\n");
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->ValuesX(), (TValueArray{2, 3}));
+  EXPECT_EQ(errors.size(), 3u) << AllErrors();
+  EXPECT_NE(AllErrors().find("X: wrong value type at index 4 (int)"), std::string::npos) << AllErrors();
+
+  // A flood of bad elements is summed up after the first twenty.
+  EXPECT_EQ(Run("ValuesX.Value = ['a'] * 1000\nValuesY.Value = [0] * 1000\n"), nullptr);
+  EXPECT_EQ(errors.size(), 21u);
+  EXPECT_EQ(errors.back(), "X: 980 more values of a wrong type skipped.");
+}
+
+TEST_F(ScriptRun, ASingleValueIsReportedAndCountsAsNothing) {
+  EXPECT_EQ(Run("ValuesX.Value = 5\nValuesY.Value = 'abc'\n"), nullptr);
+  EXPECT_EQ(errors, (std::vector<std::string>{"Wrong type of result value X (int), expected list.",
+                                              "Wrong type of result value Y (str), expected list."}));
+}
+
+TEST_F(ScriptRun, ArraysAreTakenWholeNumpyAndArrayModule) {
+  TGraph* g = Run(
+      "import array\n"
+      "ValuesX.Value = array.array('i', [1, -2, 3])\n"
+      "ValuesY.Value = memoryview(array.array('f', [0.5, 1.5, 2.5]))\n");
+  ASSERT_NE(g, nullptr) << AllErrors();
+  EXPECT_EQ(g->ValuesX(), (TValueArray{1, -2, 3}));
+  EXPECT_EQ(g->ValuesY(), (TValueArray{0.5, 1.5, 2.5}));
+
+  TPyScriptHost& host = engine.Host();
+  if (!host.ExecuteText("import numpy")) GTEST_SKIP() << "numpy is not installed";
+  g = Run(
+      "import numpy as np\n"
+      "x = np.linspace(0, 1, 5)\n"
+      "ValuesX.Value = x\n"
+      "ValuesY.Value = np.arange(10, dtype=np.int16)[::2]\n");  // a strided view
+  ASSERT_NE(g, nullptr) << AllErrors();
+  EXPECT_TRUE(errors.empty()) << AllErrors();
+  EXPECT_EQ(g->ValuesX(), (TValueArray{0, 0.25, 0.5, 0.75, 1}));
+  EXPECT_EQ(g->ValuesY(), (TValueArray{0, 2, 4, 6, 8}));
+
+  // numpy scalars in a list, and an object array with a bad element.
+  g = Run("import numpy as np\nValuesX.Value = [np.float64(1), np.int64(2), np.int32(3)]\n"
+          "ValuesY.Value = np.array([1, 2, 'x'], dtype=object)\n");
+  ASSERT_NE(g, nullptr) << AllErrors();
+  EXPECT_EQ(g->ValuesX(), (TValueArray{1, 2}));
+  EXPECT_EQ(errors, (std::vector<std::string>{"Y: wrong value type at index 2 (str), expected float. Value skipped."}));
+
+  // Two dimensions or complex numbers are no list of numbers.
+  EXPECT_EQ(Run("import numpy as np\nValuesX.Value = np.zeros((2, 2))\nValuesY.Value = np.zeros(2, complex)\n"),
+            nullptr);
+  EXPECT_EQ(errors, (std::vector<std::string>{"Wrong type of result value X (numpy.ndarray), expected list.",
+                                              "Wrong type of result value Y (numpy.ndarray), expected list."}));
+}
+
+TEST_F(ScriptRun, APythonErrorGivesItsTracebackAndNoGraph) {
+  std::string output;
+  engine.Host().SetOutput([&](std::string_view t) { output += t; });
+  EXPECT_EQ(Run("print('before')\nValuesX.Value = [1]\nValuesY.Value = [1]\n\ndef f():\n    return 1 / 0\nf()\n"),
+            nullptr);
+  engine.Host().SetOutput(nullptr);
+  EXPECT_EQ(output, "before\n");
+  ASSERT_EQ(errors.size(), 1u);
+  const std::string& tb = errors[0];
+  EXPECT_EQ(tb.rfind("Traceback (most recent call last):", 0), 0u) << tb;
+  EXPECT_NE(tb.find("s1.py\", line 7, in <module>"), std::string::npos) << tb;
+  EXPECT_NE(tb.find("line 6, in f"), std::string::npos) << tb;
+  EXPECT_NE(tb.find("ZeroDivisionError: division by zero"), std::string::npos) << tb;
+  EXPECT_EQ(plot->GraphCount(), 0u);
+
+  EXPECT_EQ(Run("def (:\n"), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("SyntaxError"), std::string::npos) << errors[0];
+
+  // sys.exit() ends a script normally; another code is an error.
+  EXPECT_NE(Run("import sys\nValuesX.Value = [1]\nValuesY.Value = [2]\nsys.exit()\n"), nullptr) << AllErrors();
+  EXPECT_EQ(Run("import sys\nValuesX.Value = [1]\nValuesY.Value = [2]\nsys.exit(3)\n"), nullptr);
+  EXPECT_NE(AllErrors().find("SystemExit: 3"), std::string::npos) << AllErrors();
+}
+
+TEST_F(ScriptRun, NoValuesStayFromTheRunBefore) {
+  ASSERT_NE(Run("ValuesX.Value = [1, 2]\nValuesY.Value = [3, 4]\nkept = 7\n"), nullptr);
+  EXPECT_EQ(Run("print(kept)\n"), nullptr);
+  EXPECT_TRUE(errors.empty()) << AllErrors();
+  EXPECT_EQ(plot->GraphCount(), 1u) << "a script that assigns nothing adds nothing";
+
+  // A script that replaced a variable itself gets a fresh one next time.
+  TGraph* g = Run("ValuesX = [5, 6]\nValuesY = [7, 8]\n");
+  ASSERT_NE(g, nullptr) << AllErrors();
+  EXPECT_EQ(g->ValuesX(), (TValueArray{5, 6}));
+  EXPECT_EQ(Run("assert ValuesX.Value is None and ValuesY.Value is None\n"), nullptr);
+  EXPECT_TRUE(errors.empty()) << AllErrors();
+}
+
+TEST_F(ScriptRun, ParamReachesTheScriptAndKeepsItsValue) {
+  const std::string code = "ValuesX.Value = [len(Param.Value)]\nValuesY.Value = [0]\n";
+  TGraph* g = Run(code, "/data/file.abc");
+  ASSERT_NE(g, nullptr) << AllErrors();
+  EXPECT_EQ(g->ValuesX(), (TValueArray{14}));
+  g = Run(code);  // a cancelled file dialog
+  ASSERT_NE(g, nullptr) << AllErrors();
+  EXPECT_EQ(g->ValuesX(), (TValueArray{14}));
+}
+
+// Cancels at its third step, as a user pressing Cancel would.
+class TCancelAfter : public IProgress {
+public:
+  explicit TCancelAfter(int steps) : m_left(steps) {}
+  void Start(const std::string& text, std::uint64_t) override { Text = text; }
+  void Step(std::uint64_t) override {
+    ++Steps;
+    if (--m_left <= 0) throw ECancelled();
+  }
+  std::string Text;
+  int Steps = 0;
+
+private:
+  int m_left;
+};
+
+TEST_F(ScriptRun, AnEndlessLoopIsInterruptedAndTheHostStaysUsable) {
+  TCancelAfter cancel(3);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run("ValuesX.Value = [1]\nValuesY.Value = [1]\nwhile True:\n    pass\n", {}, &cancel), nullptr);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(cancel.Steps, 3);
+  EXPECT_LT(seconds, 5.0);
+  EXPECT_EQ(cancel.Text, "Running script s1");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("KeyboardInterrupt"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("line 3, in <module>"), std::string::npos) << errors[0];
+  EXPECT_EQ(plot->GraphCount(), 0u);
+
+  // The script may catch the interrupt and end in its own way.
+  TCancelAfter again(2);
+  TGraph* g = Run("try:\n    while True:\n        pass\nexcept KeyboardInterrupt:\n    ValuesX.Value = [1]\n"
+                  "    ValuesY.Value = [2]\n",
+                  {}, &again);
+  ASSERT_NE(g, nullptr) << AllErrors();
+
+  EXPECT_NE(Run("ValuesX.Value = [1]\nValuesY.Value = [2]\n"), nullptr) << AllErrors();
+}
+
+}  // namespace
