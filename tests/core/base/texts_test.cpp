@@ -40,7 +40,7 @@ TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
   // 184 inherited constants, Err_RSShortFile, the four progress texts, seven texts about files that are not
   // plain files, text encodings, unreadable settings and a replaced save name, TChart_PrintFailed, the
   // point-count, named-fault and X-order messages, and Viewer_NotStarted.
-  EXPECT_EQ(names.size(), 201u);
+  EXPECT_EQ(names.size(), 202u);
   std::set<std::string_view> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
   for (auto name : names) {
