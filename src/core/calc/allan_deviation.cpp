@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "core/base/fp_guard.h"
@@ -49,58 +50,66 @@ double MeanStep(const TValueArray& x) {
 
 namespace {
 
-// Sum over j in [0, terms) of (S[j + 2m] - 2 S[j + m] + S[j])^2: m times the
-// difference of two adjacent averages of m readings. Four sums keep the adds
-// from waiting on each other.
-long double SecondDifferenceSquares(const long double* s, long long m, long long terms) {
-  long double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
-  const long double* p0 = s;
-  const long double* p1 = s + m;
-  const long double* p2 = s + 2 * m;
-  long long j = 0;
-  for (; j + 4 <= terms; j += 4) {
-    const long double d0 = (p2[j] - p1[j]) - (p1[j] - p0[j]);
-    const long double d1 = (p2[j + 1] - p1[j + 1]) - (p1[j + 1] - p0[j + 1]);
-    const long double d2 = (p2[j + 2] - p1[j + 2]) - (p1[j + 2] - p0[j + 2]);
-    const long double d3 = (p2[j + 3] - p1[j + 3]) - (p1[j + 3] - p0[j + 3]);
-    a0 += d0 * d0;
-    a1 += d1 * d1;
-    a2 += d2 * d2;
-    a3 += d3 * d3;
+// Sum over j in [0, terms) of (B_j - A_j)^2, where A_j and B_j are the sums of
+// the m readings from j and from j + m (m times the difference of the two
+// averages). The sums slide one reading at a time in extended precision,
+// restarted from the readings now and then so rounding cannot pile up; the
+// readings less their mean keep the sums small whatever the offset.
+long double AllanSquares(const double* y, long double mean, long long m, long long terms) {
+  const long long anchorEvery = std::max(1LL << 16, 32 * m);
+  long double total = 0;
+  for (long long start = 0; start < terms; start += anchorEvery) {
+    long double a = 0, b = 0;
+    for (long long i = start; i < start + m; ++i) {
+      a += y[i] - mean;
+      b += y[i + m] - mean;
+    }
+    const long long end = std::min(terms, start + anchorEvery);
+    for (long long j = start;;) {
+      const long double d = b - a;
+      total += d * d;
+      if (++j == end) break;
+      // The mean cancels out of each step.
+      a += static_cast<long double>(y[j + m - 1]) - y[j - 1];
+      b += static_cast<long double>(y[j + 2 * m - 1]) - y[j + m - 1];
+    }
   }
-  for (; j < terms; ++j) {
-    const long double d = (p2[j] - p1[j]) - (p1[j] - p0[j]);
-    a0 += d * d;
+  return total;
+}
+
+// Sum over the count averages of m readings of (average - their mean)^2.
+long double StandardSquares(const double* y, long double mean, long long m, long long count) {
+  std::vector<long double> averages(static_cast<size_t>(count));
+  long double all = 0;
+  for (long long k = 0; k < count; ++k) {
+    long double sum = 0;
+    for (long long i = k * m; i < (k + 1) * m; ++i) sum += y[i] - mean;
+    averages[static_cast<size_t>(k)] = sum / static_cast<long double>(m);
+    all += averages[static_cast<size_t>(k)];
   }
-  return (a0 + a1) + (a2 + a3);
+  all /= static_cast<long double>(count);
+  long double total = 0;
+  for (long double v : averages) total += (v - all) * (v - all);
+  return total;
 }
 
 }  // namespace
 
 std::vector<TDeviationPoint> DeviationSeries(const TValueArray& y, double tau0, TDeviationKind kind,
                                              TTauSpacing spacing, IProgress* progress) {
-  // Readings without the gaps, less their mean: the deviations do not change
-  // with an offset, and the prefix sums stay small enough to keep their digits.
   ClearFpFaults();
-  long double mean = 0;
-  long long n = 0;
-  for (double v : y)
-    if (!std::isnan(v)) {
-      mean += v;
-      ++n;
-    }
+  // Gaps are left out: the readings close up.
+  TValueArray packed;
+  const bool gaps = std::any_of(y.begin(), y.end(), [](double v) { return std::isnan(v); });
+  if (gaps) std::copy_if(y.begin(), y.end(), std::back_inserter(packed), [](double v) { return !std::isnan(v); });
+  const TValueArray& readings = gaps ? packed : y;
+  const long long n = static_cast<long long>(readings.size());
   const std::vector<long long> factors = AveragingFactors(n, spacing);
   std::vector<TDeviationPoint> points(factors.size());
   if (factors.empty()) return points;
+  long double mean = 0;
+  for (double v : readings) mean += v;
   mean /= static_cast<long double>(n);
-  std::vector<long double> s(static_cast<size_t>(n) + 1);
-  s[0] = 0;
-  size_t k = 0;
-  for (double v : y)
-    if (!std::isnan(v)) {
-      s[k + 1] = s[k] + (v - mean);
-      ++k;
-    }
 
   auto one = [&](size_t i) {
     const long long m = factors[i];
@@ -109,18 +118,12 @@ std::vector<TDeviationPoint> DeviationSeries(const TValueArray& y, double tau0, 
     p.Tau = static_cast<double>(lm * tau0);
     if (kind == TDeviationKind::Allan) {
       p.Terms = n - 2 * m + 1;
-      const long double sum = SecondDifferenceSquares(s.data(), m, p.Terms);
+      const long double sum = AllanSquares(readings.data(), mean, m, p.Terms);
       p.Sigma = static_cast<double>(std::sqrt(sum / (2 * lm * lm * static_cast<long double>(p.Terms))));
     } else {
-      const long long count = n / m;
-      p.Terms = count;
-      const long double average = (s[static_cast<size_t>(count * m)] - s[0]) / (static_cast<long double>(count) * lm);
-      long double sum = 0;
-      for (long long j = 0; j < count; ++j) {
-        const long double d = (s[static_cast<size_t>((j + 1) * m)] - s[static_cast<size_t>(j * m)]) / lm - average;
-        sum += d * d;
-      }
-      p.Sigma = static_cast<double>(std::sqrt(sum / static_cast<long double>(count - 1)));
+      p.Terms = n / m;
+      const long double sum = StandardSquares(readings.data(), mean, m, p.Terms);
+      p.Sigma = static_cast<double>(std::sqrt(sum / static_cast<long double>(p.Terms - 1)));
     }
   };
   // Small series are not worth a thread.

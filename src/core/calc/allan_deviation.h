@@ -1,7 +1,7 @@
 // Frequency stability of a graph: the standard deviation of averages and the
 // overlapping Allan deviation over a series of averaging times tau = m * tau0,
-// with the number of terms behind each value. One pass of extended-precision
-// prefix sums makes every tau linear in the number of points.
+// with the number of terms behind each value. Window sums that slide in
+// extended precision make every tau linear in the number of points.
 #pragma once
 
 #include <cstdint>

@@ -169,3 +169,28 @@ TEST(AllanDeviation, CancelStopsALongSeries) {
   TCancelAtOnce cancel;
   EXPECT_THROW(DeviationSeries(y, 1, TDeviationKind::Allan, TTauSpacing::All, &cancel), ECancelled);
 }
+
+TEST(AllanDeviation, LongSeriesWithOffsetAndDriftMatchTheDefinition) {
+  // Longer than the stretch after which the window sums restart, riding on a
+  // large offset with a drift: the sliding sums must not lose digits on the way.
+  const size_t n = 200003;
+  TValueArray y(n);
+  unsigned state = 12345;
+  for (size_t i = 0; i < n; ++i) {
+    state = state * 1103515245u + 12345u;
+    y[i] = 5e6 + 1e-3 * static_cast<double>(i) + static_cast<double>(state >> 8) / (1u << 24);
+  }
+  const auto points = DeviationSeries(y, 1, TDeviationKind::Allan, TTauSpacing::Octave);
+  for (const TDeviationPoint& p : points) {
+    const long long m = static_cast<long long>(p.Tau);
+    if (m > 64) break;
+    long double total = 0;
+    for (long long j = 0; j < p.Terms; ++j) {
+      long double d = 0;
+      for (long long i = j; i < j + m; ++i) d += static_cast<long double>(y[i + m]) - y[i];
+      total += d * d;
+    }
+    const double want = static_cast<double>(std::sqrt(total / (2.0L * m * m * p.Terms)));
+    EXPECT_NEAR(p.Sigma, want, 1e-14 * want) << "m = " << m;
+  }
+}
