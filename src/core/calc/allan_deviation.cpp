@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <limits>
 
 #include "core/base/fp_guard.h"
 #include "core/base/parallel_work.h"

@@ -348,7 +348,10 @@ TPlot* AddVarianceGraphs(TPlots& plots, const TGraphArray& graphs, const TVarian
     const double tau0 = params.Tau0 > 0 ? params.Tau0 : MeanStep(src->ValuesX());
     if (!(tau0 > 0) || !std::isfinite(tau0)) throw ECurvellaError("ParamErr_NoTau0", {src->Title()});
     const std::string title = FormatText("%s(%s)", {allan ? "ADEV" : "SDEV", src->Title()});
-    if (progress) progress->Start(TxtFmt("Progress_Compute", {title}), AveragingFactors(static_cast<long long>(src->ValuesY().size()), params.Spacing).size());
+    if (progress) {
+      const auto steps = AveragingFactors(static_cast<long long>(src->ValuesY().size()), params.Spacing).size();
+      progress->Start(TxtFmt("Progress_Compute", {title}), steps);
+    }
     const auto points = NameFaults(operation, src->Title(), [&] {
       return DeviationSeries(src->ValuesY(), tau0, params.Kind, params.Spacing, progress);
     });

@@ -35,7 +35,7 @@ QGroupBox* ChoiceGroup(const QString& title, std::initializer_list<QRadioButton*
 
 TwndParamsAllan::TwndParamsAllan(const TVarianceParams& params, double graphStep,
                                  std::function<void(const std::string&)> showError, QWidget* parent)
-    : QDialog(parent), m_graphStep(graphStep), m_showError(std::move(showError)) {
+    : QDialog(parent), m_showError(std::move(showError)) {
   setObjectName(QStringLiteral("wndParamsAllan"));
   setWindowTitle(FormText("Variance"));
   auto* layout = new QVBoxLayout(this);
@@ -51,7 +51,7 @@ TwndParamsAllan::TwndParamsAllan(const TVarianceParams& params, double graphStep
   if (params.Tau0 > 0) m_tau0->setText(QString::fromStdString(FormatNumber(params.Tau0)));
   // Empty: every graph brings its own interval.
   QString hint = FormText("mean X step of each graph");
-  if (graphStep > 0) hint += QStringLiteral(" (") + QString::fromStdString(FormatNumber(graphStep)) + QStringLiteral(")");
+  if (graphStep > 0) hint += QStringLiteral(" (%1)").arg(QString::fromStdString(FormatNumber(graphStep)));
   m_tau0->setPlaceholderText(hint);
   m_tau0->setMinimumWidth(m_tau0->fontMetrics().horizontalAdvance(hint) + 16);
   layout->addWidget(m_tau0);

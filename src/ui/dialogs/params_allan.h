@@ -41,7 +41,6 @@ private:
   QRadioButton* m_octave;
   QRadioButton* m_all;
   QLineEdit* m_tau0;
-  double m_graphStep;
   std::function<void(const std::string&)> m_showError;
 };
 
