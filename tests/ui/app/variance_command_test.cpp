@@ -9,7 +9,6 @@
 
 #include "core/model/graph.h"
 #include "core/model/plots.h"
-#include "core/undo/history.h"
 #include "ui/dialogs/params_allan.h"
 #include "window_world.h"
 
@@ -80,7 +79,9 @@ TEST(VarianceCommand, NewLogLogDiagramInOneStepAndValuesKeptOverARestart) {
   EXPECT_EQ(added->GraphAt(0)->ValuesX(), (TValueArray{2, 4, 8, 16, 32, 64}));
   EXPECT_TRUE(added->Chart().BottomAxis.Logarithmic);
   EXPECT_TRUE(added->Chart().LeftAxis.Logarithmic);
-  added->History()->Undo();
+  // One Undo takes the graph away again, as the user would.
+  ASSERT_TRUE(world.W().ExecuteAction("actnEditUndo"));
+  Pump(20);
   EXPECT_EQ(added->GraphCount(), 0u);
   EXPECT_TRUE(world.Prompts.Errors.empty());
   world.Stop();
