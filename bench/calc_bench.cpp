@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/base/random.h"
+#include "core/calc/allan_deviation.h"
 #include "core/calc/derived_graphs.h"
 #include "core/calc/formula.h"
 #include "core/calc/graph_ops.h"
@@ -73,4 +74,18 @@ static void BM_FormulaCompute(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * state.range(0)));
 }
-BENCHMARK(BM_FormulaCompute)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormulaCompute)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+// Overlapping Allan deviation of white noise, octave spacing (23 averaging times for 10^7 points).
+static void BM_AllanSeries(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  TValueArray y(n);
+  TRandom random(1);
+  for (double& v : y) v = random.Unit() - 0.5;
+  for (auto _ : state) {
+    auto points = DeviationSeries(y, 1.0, TDeviationKind::Allan, TTauSpacing::Octave);
+    benchmark::DoNotOptimize(points.data());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+BENCHMARK(BM_AllanSeries)->Arg(10000000)->Unit(benchmark::kMillisecond);

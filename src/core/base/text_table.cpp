@@ -133,6 +133,7 @@ const std::vector<TEntry>& Table() {
       {"ParamErr_WrongFloat", "%s is not valid number."},
       // Our own: a range or a point count outside what can be computed.
       {"ParamErr_PointCount", "Number of points (%g) must be from 2 to %d."},
+      {"ParamErr_NoTau0", "X values of %s do not advance. Enter the measurement interval (tau0)."},
       {"ParamErr_WrongStep",
        "Wrong step value: %g.\r\n\r\n"
        "Step must be greater then zero but less then range between minimum and maximum (%g)."},

@@ -13,13 +13,54 @@ namespace {
 
 constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
+// The C library's extended sine and cosine bring every argument beyond pi/4
+// back with a many-word pi, which costs several times the polynomial. Up to
+// 2^30 a four-part pi/2 does it as exactly: n times each 32-bit part is exact
+// (n below 2^31), and next to a multiple of pi/2 each of the first three
+// subtractions cancels exactly, so the reduced argument keeps its full
+// precision there too.
+constexpr long double kHalfPi1 = 0xc90fdaa200000000p-63L;
+constexpr long double kHalfPi2 = 0x85a308d300000000p-97L;
+constexpr long double kHalfPi3 = 0x98cc517000000000p-132L;
+constexpr long double kHalfPi4 = 0xdc1cd129024e088ap-167L;
+constexpr long double kTwoOverPi = 0xa2f9836e4e44152ap-64L;
+constexpr long double kReduceLimit = 0x1p30L;
+
+// The quadrant n (mod 4) and x - n * pi/2 in [-pi/4, pi/4] (about).
+long double ReduceHalfPi(long double x, unsigned& quadrant) {
+  constexpr long double kRound = 0x1.8p63L;  // adding and taking it off rounds to a whole number
+  const long double n = (x * kTwoOverPi + kRound) - kRound;
+  quadrant = static_cast<unsigned>(static_cast<long long>(n)) & 3;
+  return (((x - n * kHalfPi1) - n * kHalfPi2) - n * kHalfPi3) - n * kHalfPi4;
+}
+
 // Reciprocals are written as 1 / f(x) on purpose: a pole must raise division by zero.
-long double Sin(long double x) { return std::sin(x); }
-long double Cos(long double x) { return std::cos(x); }
+long double Sin(long double x) {
+  if (!(std::fabs(x) > kPi / 4 && std::fabs(x) < kReduceLimit)) return std::sin(x);
+  unsigned q = 0;
+  const long double r = ReduceHalfPi(x, q);
+  switch (q) {
+    case 0: return std::sin(r);
+    case 1: return std::cos(r);
+    case 2: return -std::sin(r);
+    default: return -std::cos(r);
+  }
+}
+long double Cos(long double x) {
+  if (!(std::fabs(x) > kPi / 4 && std::fabs(x) < kReduceLimit)) return std::cos(x);
+  unsigned q = 0;
+  const long double r = ReduceHalfPi(x, q);
+  switch (q) {
+    case 0: return std::cos(r);
+    case 1: return -std::sin(r);
+    case 2: return -std::cos(r);
+    default: return std::sin(r);
+  }
+}
 long double Tan(long double x) { return std::tan(x); }
 long double Cot(long double x) { return 1 / std::tan(x); }
-long double Sec(long double x) { return 1 / std::cos(x); }
-long double Csc(long double x) { return 1 / std::sin(x); }
+long double Sec(long double x) { return 1 / Cos(x); }
+long double Csc(long double x) { return 1 / Sin(x); }
 long double Exp(long double x) { return std::exp(x); }
 long double Ln(long double x) { return std::log(x); }
 long double Lg(long double x) { return std::log10(x); }

@@ -8,6 +8,7 @@
 #include "core/base/fp_guard.h"
 #include "core/base/language.h"
 #include "core/base/number_text.h"
+#include "core/base/progress.h"
 #include "core/base/random.h"
 #include "core/base/texts.h"
 #include "core/calc/array_routines.h"
@@ -336,43 +337,42 @@ TGraph* AddRandomGraph(TPlot& plot, const std::string& title, const TRandomSampl
 
 // ---------------------------------------------------------------- variance
 
-TPlot* AddVarianceGraphs(TPlots& plots, const TGraphArray& graphs, int type,
-                         const std::function<void(const std::string&)>& output) {
+TPlot* AddVarianceGraphs(TPlots& plots, const TGraphArray& graphs, const TVarianceParams& params,
+                         const std::function<void(const std::string&)>& output, IProgress* progress) {
   if (graphs.empty()) return nullptr;
-  TPlot* target = plots.AddPlot();
-  TUndoGroupScope group(target->History(), graphs.size() > 1, Txt("Undo_AddGraph"));
-  const std::string operation = TLanguage::Instance().TranslateForm("Variance");
+  const bool allan = params.Kind == TDeviationKind::Allan;
+  const std::string operation = TLanguage::Instance().TranslateForm("Allan Variance");
+  // Every series first: a refusal or a fault leaves the project as it was.
+  std::vector<TGraphRec> series;
   for (TGraph* src : graphs) {
-    const TValueArray& y = src->ValuesY();
-    long double minS = kMaxSentinel, maxS = -kMaxSentinel, mean = 0;
-    NameFaults(operation, src->Title(), [&] {
-      FpGuard([&] {
-        // Consecutive numbers: NaN values are left out as if absent.
-        long double sum = 0;
-        size_t pairs = 0;
-        const double* prev = nullptr;
-        for (const double& v : y) {
-          if (std::isnan(v)) continue;
-          if (prev) {
-            const long double d = static_cast<long double>(v) - *prev;
-            const long double s = std::sqrt(d * d / 2);
-            sum += s;
-            minS = std::min(minS, s);
-            maxS = std::max(maxS, s);
-            ++pairs;
-          }
-          prev = &v;
-        }
-        volatile long double count = static_cast<long double>(pairs);  // no pair: 0/0 reaches the flags
-        mean = sum / count;
-      });
+    const double tau0 = params.Tau0 > 0 ? params.Tau0 : MeanStep(src->ValuesX());
+    if (!(tau0 > 0) || !std::isfinite(tau0)) throw ECurvellaError("ParamErr_NoTau0", {src->Title()});
+    const std::string title = FormatText("%s(%s)", {allan ? "ADEV" : "SDEV", src->Title()});
+    if (progress) {
+      const auto steps = AveragingFactors(static_cast<long long>(src->ValuesY().size()), params.Spacing).size();
+      progress->Start(TxtFmt("Progress_Compute", {title}), steps);
+    }
+    const auto points = NameFaults(operation, src->Title(), [&] {
+      return DeviationSeries(src->ValuesY(), tau0, params.Kind, params.Spacing, progress);
     });
-    const std::string title = FormatText("%s(%s)", {type == 1 ? "ADEV" : "SDEV", src->Title()});
-    AddComputed(*target, title, TGraphRec{src->ValuesX(), src->ValuesY()});
+    if (points.empty()) throw ECurvellaError("Err_TooFewPoints", {src->Title()});
+    TGraphRec rec;
+    for (const TDeviationPoint& p : points) {
+      rec.X.push_back(p.Tau);
+      rec.Y.push_back(p.Sigma);
+    }
+    series.push_back(std::move(rec));
     if (output)
-      output(FormatText("MinS = %g; S = %g; MaxS = %g",
-                        {static_cast<double>(minS), static_cast<double>(mean), static_cast<double>(maxS)}));
+      output(FormatText("%s: tau0 = %g, %d averaging times from %g to %g",
+                        {title, tau0, points.size(), points.front().Tau, points.back().Tau}));
   }
+  TPlot* target = plots.AddPlot();
+  // Decades of tau against decades of sigma: power laws are straight lines.
+  target->Chart().BottomAxis.Logarithmic = true;
+  target->Chart().LeftAxis.Logarithmic = true;
+  TUndoGroupScope group(target->History(), graphs.size() > 1, Txt("Undo_AddGraph"));
+  for (size_t i = 0; i < graphs.size(); ++i)
+    AddComputed(*target, FormatText("%s(%s)", {allan ? "ADEV" : "SDEV", graphs[i]->Title()}), std::move(series[i]));
   return target;
 }
 

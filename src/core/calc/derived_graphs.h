@@ -7,12 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "core/calc/allan_deviation.h"
 #include "core/calc/range_params.h"
 #include "core/model/graph_array.h"
 #include "core/model/value_types.h"
 
 namespace curvella {
 
+class IProgress;
 class TGraph;
 class TPlot;
 class TPlots;
@@ -61,9 +63,13 @@ struct TRandomSampleParams {
 TGraphRec RandomSample(const TRandomSampleParams& p, TRandom& random);
 TGraph* AddRandomGraph(TPlot& plot, const std::string& title, const TRandomSampleParams& p, TRandom& random);
 
-// Copies each graph into one new diagram as "SDEV(title)" (type 0) or
-// "ADEV(title)" (type 1) and reports "MinS = %g; S = %g; MaxS = %g" per graph.
-TPlot* AddVarianceGraphs(TPlots& plots, const TGraphArray& graphs, int type,
-                         const std::function<void(const std::string&)>& output);
+// For each graph its deviation series (tau0 from the parameters, or the
+// graph's mean X step when they give 0) as "SDEV(title)" or "ADEV(title)",
+// all in one new diagram with both axes logarithmic, one undo step. Every
+// series is computed before the diagram is made, so a graph with too few
+// points (Err_TooFewPoints), without an X step (ParamErr_NoTau0), a fault or
+// a cancel leaves the project unchanged. One line per graph goes to output.
+TPlot* AddVarianceGraphs(TPlots& plots, const TGraphArray& graphs, const TVarianceParams& params,
+                         const std::function<void(const std::string&)>& output, IProgress* progress = nullptr);
 
 }  // namespace curvella

@@ -5,6 +5,7 @@
 #include "core/base/error.h"
 #include "core/base/fp_guard.h"
 #include "core/base/number_text.h"
+#include "core/base/parallel_work.h"
 #include "core/base/progress.h"
 #include "core/base/texts.h"
 #include "core/calc/param_settings.h"
@@ -75,12 +76,20 @@ void ComputeFormula(const TFormulaParams& params, TValueArray& x, TValueArray& y
   TValueArray nx(static_cast<size_t>(count)), ny(static_cast<size_t>(count));
   if (progress) progress->Start(TxtFmt("Progress_Compute", {FormulaSource(params.Code)}), static_cast<uint64_t>(count));
   ClearFpFaults();
-  for (long long i = 0; i < count; ++i) {
-    if (progress && (i & 0xFFFF) == 0) progress->Step(static_cast<uint64_t>(i));
-    const double v = points.X(i);
-    calc.SetVariableValue(xSlot, v);
-    nx[i] = v;
-    ny[i] = static_cast<double>(calc.EvaluateUnchecked());
+  if (calc.UsesRandom()) {
+    // The draws must come in the order of the points, as they always did.
+    for (long long i = 0; i < count; ++i) {
+      if (progress && (i & 0xFFFF) == 0) progress->Step(static_cast<uint64_t>(i));
+      const double v = points.X(i);
+      calc.SetVariableValue(xSlot, v);
+      nx[i] = v;
+      ny[i] = static_cast<double>(calc.EvaluateUnchecked());
+    }
+  } else {
+    ParallelPieces(static_cast<uint64_t>(count), 0x10000, [&](uint64_t begin, uint64_t end) {
+      for (uint64_t i = begin; i < end; ++i) nx[i] = points.X(static_cast<long long>(i));
+      calc.EvaluateBlock(xSlot, nx.data() + begin, ny.data() + begin, end - begin);
+    }, progress);
   }
   CheckFpFaults();
   x.swap(nx);

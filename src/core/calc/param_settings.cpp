@@ -1,6 +1,7 @@
 #include "core/calc/param_settings.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace curvella {
 
@@ -137,7 +138,20 @@ void SaveParams(TPropSaver& s, const TRandomSampleParams& p) {
   SaveRange(s, sec, "X.", p.Range);
 }
 
-int LoadVarianceType(const TPropSaver& s) { return s.ReadInteger("PARAMS_VARIANCE", "Type", 0) == 1 ? 1 : 0; }
-void SaveVarianceType(TPropSaver& s, int type) { s.WriteInteger("PARAMS_VARIANCE", "Type", type); }
+void LoadParams(const TPropSaver& s, TVarianceParams& p) {
+  const std::string sec = "PARAMS_VARIANCE";
+  p.Kind = s.ReadInteger(sec, "Type", 0) == 1 ? TDeviationKind::Allan : TDeviationKind::Standard;
+  const double tau0 = s.ReadFloat(sec, "Tau0", 0.0);
+  p.Tau0 = tau0 > 0 && std::isfinite(tau0) ? tau0 : 0.0;
+  const int increment = s.ReadInteger(sec, "Increment", 0);
+  p.Spacing = increment == 1 ? TTauSpacing::Octave : increment == 2 ? TTauSpacing::All : TTauSpacing::Decade;
+}
+
+void SaveParams(TPropSaver& s, const TVarianceParams& p) {
+  const std::string sec = "PARAMS_VARIANCE";
+  s.WriteInteger(sec, "Type", static_cast<int>(p.Kind));
+  s.WriteFloat(sec, "Tau0", p.Tau0);
+  s.WriteInteger(sec, "Increment", static_cast<int>(p.Spacing));
+}
 
 }  // namespace curvella

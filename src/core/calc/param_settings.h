@@ -27,9 +27,9 @@ void SaveParams(TPropSaver& s, const TRandomSampleParams& p);
 // Flip and invert share a record but not a section.
 void LoadMiscParams(const TPropSaver& s, const std::string& section, TMiscParams& p);
 void SaveMiscParams(TPropSaver& s, const std::string& section, const TMiscParams& p);
-// The variance dialog remembers only its type.
-int LoadVarianceType(const TPropSaver& s);
-void SaveVarianceType(TPropSaver& s, int type);
+// The variance dialog: Type, Tau0 (0: each graph's mean X step) and Increment.
+void LoadParams(const TPropSaver& s, TVarianceParams& p);
+void SaveParams(TPropSaver& s, const TVarianceParams& p);
 
 // A range under a key prefix ("X." gives "X.Min", "X.Max", ...).
 void LoadRange(const TPropSaver& s, const std::string& section, const std::string& prefix, TRangeParams& r);

@@ -5,6 +5,7 @@
 //   4. Evaluation
 #include "core/calc/string_calc.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -397,6 +398,61 @@ long double TStringCalc::EvaluateUnchecked() {
     }
   }
   return m_stack[0];
+}
+
+bool TStringCalc::UsesRandom() const {
+  for (const TInstruction& in : m_program)
+    if (in.op == TOp::Random) return true;
+  return false;
+}
+
+void TStringCalc::EvaluateBlock(int slot, const double* x, double* y, size_t n) const {
+  if (m_program.empty()) throw ECurvellaError::Plain("The expression has not been parsed");
+  if (UsesRandom()) throw std::logic_error("random numbers in a block evaluation");
+  constexpr size_t kBlock = 64;
+  std::vector<long double> stack(m_stack.size() * kBlock);
+  const long double* vars = m_variableValues.data();
+  for (size_t start = 0; start < n; start += kBlock) {
+    const size_t count = std::min(kBlock, n - start);
+    long double* top = stack.data();  // the next free row of kBlock values
+    for (const TInstruction& in : m_program) {
+      long double* a = top - kBlock;  // the top row
+      const long double* b = top - kBlock;
+      switch (in.op) {
+        case TOp::PushConst:
+          std::fill(top, top + count, in.value);
+          top += kBlock;
+          break;
+        case TOp::PushVar:
+          if (in.slot == static_cast<std::uint32_t>(slot)) {
+            for (size_t i = 0; i < count; ++i) top[i] = x[start + i];
+          } else {
+            std::fill(top, top + count, vars[in.slot]);
+          }
+          top += kBlock;
+          break;
+        case TOp::Negate:
+          for (size_t i = 0; i < count; ++i) a[i] = -a[i];
+          break;
+        case TOp::Call:
+          for (size_t i = 0; i < count; ++i) a[i] = in.fn(a[i]);
+          break;
+        case TOp::Random: break;  // refused above
+        default:
+          top -= kBlock;
+          a = top - kBlock;
+          switch (in.op) {
+            case TOp::Add: for (size_t i = 0; i < count; ++i) a[i] += b[i]; break;
+            case TOp::Subtract: for (size_t i = 0; i < count; ++i) a[i] -= b[i]; break;
+            case TOp::Multiply: for (size_t i = 0; i < count; ++i) a[i] *= b[i]; break;
+            case TOp::Divide: for (size_t i = 0; i < count; ++i) a[i] /= b[i]; break;
+            default: for (size_t i = 0; i < count; ++i) a[i] = CalcPower(a[i], b[i]); break;
+          }
+          break;
+      }
+    }
+    for (size_t i = 0; i < count; ++i) y[start + i] = static_cast<double>(stack[i]);
+  }
 }
 
 long double TStringCalc::Evaluate() {

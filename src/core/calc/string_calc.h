@@ -85,6 +85,16 @@ public:
   // evaluations inside one FpGuard, where a fault shows after the loop.
   long double EvaluateUnchecked();
 
+  // Whether the program draws random numbers (then its values depend on the
+  // order of evaluation and it must run on one thread, point after point).
+  bool UsesRandom() const;
+  // The program for each of n values of variable `slot` (the other variables as
+  // they are), rounded to double into y: the same operations on the same values
+  // as EvaluateUnchecked, one instruction over a block of points at a time.
+  // Leaves the calculator untouched, so threads may share a parsed calculator
+  // that does not use random numbers. Faults show in the calling thread's flags.
+  void EvaluateBlock(int slot, const double* x, double* y, size_t n) const;
+
 private:
   enum class TOp : std::uint8_t { PushConst, PushVar, Negate, Add, Subtract, Multiply, Divide, Power, Call, Random };
 

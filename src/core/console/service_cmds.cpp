@@ -106,6 +106,7 @@ void RegisterStandardCommands(TConsole& console) {
   console.Register(std::make_unique<TMinMaxConCmd>());
   console.Register(std::make_unique<TPointMarksConCmd>());
   console.Register(std::make_unique<TRegularityComCmd>());
+  console.Register(std::make_unique<TAllanDevConCmd>());
 }
 
 }  // namespace curvella

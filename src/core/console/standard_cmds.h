@@ -95,6 +95,14 @@ public:
   TCmdResult Execute(TConsole& console, const TCmdArgs& args) override;
 };
 
+class TAllanDevConCmd : public TConsoleCmd {
+public:
+  std::string Name() const override { return "adev"; }
+  std::string Description() const override { return "Allan deviation of selected graphs over averaging times."; }
+  std::string Help() const override;
+  TCmdResult Execute(TConsole& console, const TCmdArgs& args) override;
+};
+
 // Messages more than one command writes.
 inline constexpr const char* kMsgPlotEmpty = "Plot is empty.";
 

@@ -174,7 +174,7 @@ const TActionDef kActions[] = {
     {"actnPlotEnvelopeBot", "Plot", "Bottom Envelope...", "Bottom Envelope...|Plot top envelope of selected graphs", 0,
      afNone, nullptr, &W::actnPlotEnvelopeExecute},
     {"actnPlotVariance", "Plot", "Allan Variance...", "Allan Variance...|Plot allan variances of selected graphs", 0,
-     afDisabled | afHidden, nullptr, &W::actnPlotVarianceExecute},
+     afNone, nullptr, &W::actnPlotVarianceExecute},
     // ---- Format ----
     {"actnFmtTitle", "Format", "Title Format...", "Title Format...|", 0, afNone, nullptr, &W::actnFmtDialogExecute},
     {"actnFmtSubtitle", "Format", "Subtitle Format...", "Subtitle Format...|", 0, afNone, nullptr,

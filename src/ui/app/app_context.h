@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/base/random.h"
+#include "core/calc/param_settings.h"
 #include "core/chart/chart_forms_settings.h"
 #include "core/chart/image_export.h"
 #include "core/console/diagnostic_writer.h"
@@ -47,6 +48,8 @@ public:
   TRememberedImageExport ImageExport;
   // Progress lines of computations; shown while the console window is.
   TDiagnosticWriter Diagnostics;
+  // The variance dialog's values (PARAMS_VARIANCE).
+  TRemembered<TVarianceParams> Variance{"PARAMS_VARIANCE", LoadParams, SaveParams};
 };
 
 }  // namespace curvella::ui

@@ -8,6 +8,7 @@
 
 #include "core/base/save_name.h"
 #include "core/base/texts.h"
+#include "core/calc/allan_deviation.h"
 #include "core/calc/derived_graphs.h"
 #include "core/calc/graph_ops.h"
 #include "core/chart/format_files.h"
@@ -18,10 +19,12 @@
 #include "ui/app/app_context.h"
 #include "ui/app/chart_page.h"
 #include "ui/app/main_window.h"
+#include "ui/app/progress_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/app/text_viewer.h"
 #include "ui/controls/window_place.h"
 #include "ui/dialogs/graphs_select.h"
+#include "ui/dialogs/params_allan.h"
 #include "ui/tools/graphs_visibility.h"
 #include "ui/tools/pick_point.h"
 #include "ui/tools/simple_search_window.h"
@@ -222,7 +225,18 @@ void TwndCurvellaMain::actnPlotEnvelopeExecute() {
   RunCombine(false, [this, top](const TGraphArray& g) { AddEnvelope(*CurrentPlot(), g, top); });
 }
 
-void TwndCurvellaMain::actnPlotVarianceExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnPlotVarianceExecute() {
+  if (!HasGraphs()) return;
+  SettleSelection();
+  const TGraphArray graphs = SelectedGraphs();
+  if (graphs.empty()) return;
+  const TPropSaver settings(m_app.Paths.SettingsFile, true);
+  TwndParamsAllan wnd(m_app.Variance.Open(settings), MeanStep(graphs.front()->ValuesX()),
+                      [this](const std::string& text) { m_prompts->ShowError(text); }, this);
+  const bool ok = wnd.exec() == QDialog::Accepted;
+  m_app.Variance.Close(wnd.Params(), ok, m_app.SaveStates);
+  if (ok) AddVarianceGraphs(*m_plots, graphs, wnd.Params(), m_app.Diagnostics.AsSink(), &Progress());
+}
 
 // ===========================================================================
 // Format

@@ -9,6 +9,7 @@
 #include "../model/model_world.h"
 #include "core/base/fp_guard.h"
 #include "core/base/random.h"
+#include "core/calc/allan_deviation.h"
 
 using namespace curvella;
 using namespace curvella::test;
@@ -301,24 +302,51 @@ TEST(RandomSample, RangeIsCheckedAndTheWalkStartsAtYMin) {
   }
 }
 
-TEST(Variance, CopiesIntoANewDiagramAndReports) {
+TEST(Variance, DeviationGraphsInANewLogLogDiagram) {
   TModelWorld w;
-  TGraph* a = w.AddValues("a", {0, 1, 2}, {0, 2, 2});
+  TGraph* a = w.AddValues("a", Steps(0, 2.5, 0.5), {1, 2, 4, 3, 5, 3});
+  TGraph* b = w.AddValues("b", Steps(0, 5, 1), {1, 2, 4, 3, 5, 3});
   std::vector<std::string> lines;
-  TPlot* p = AddVarianceGraphs(w.plots, {a}, 1, [&](const std::string& s) { lines.push_back(s); });
+  TPlot* p = AddVarianceGraphs(w.plots, {a, b}, {TDeviationKind::Allan, 0, TTauSpacing::All},
+                               [&](const std::string& s) { lines.push_back(s); });
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(w.plots.Count(), 2u);
-  ASSERT_EQ(p->GraphCount(), 1u);
+  EXPECT_TRUE(p->Chart().BottomAxis.Logarithmic);
+  EXPECT_TRUE(p->Chart().LeftAxis.Logarithmic);
+  ASSERT_EQ(p->GraphCount(), 2u);
   EXPECT_EQ(p->GraphAt(0)->Title(), "ADEV(a)");
-  EXPECT_EQ(p->GraphAt(0)->ValuesY(), a->ValuesY());
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "MinS = 0; S = 0.707106781186548; MaxS = 1.4142135623731");
-  // A NaN value counts as absent: the differences run between the numbers around it.
-  TGraph* gap = w.AddValues("gap", {0, 1, 2, 3}, {0, kNaN, 2, 2});
-  lines.clear();
-  AddVarianceGraphs(w.plots, {gap}, 0, [&](const std::string& s) { lines.push_back(s); });
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "MinS = 0; S = 0.707106781186548; MaxS = 1.4142135623731");
+  EXPECT_EQ(p->GraphAt(1)->Title(), "ADEV(b)");
+  // Each graph's own mean X step is its tau0; the values are the series of the core function.
+  EXPECT_EQ(p->GraphAt(0)->ValuesX(), (TValueArray{0.5, 1, 1.5}));
+  EXPECT_EQ(p->GraphAt(1)->ValuesX(), (TValueArray{1, 2, 3}));
+  const auto series = DeviationSeries(a->ValuesY(), 1, TDeviationKind::Allan, TTauSpacing::All);
+  for (size_t i = 0; i < series.size(); ++i) EXPECT_EQ(p->GraphAt(0)->ValuesY()[i], series[i].Sigma);
+  EXPECT_EQ(lines, (std::vector<std::string>{"ADEV(a): tau0 = 0.5, 3 averaging times from 0.5 to 1.5",
+                                             "ADEV(b): tau0 = 1, 3 averaging times from 1 to 3"}));
+  // Both graphs went in as one step.
+  p->History()->Undo();
+  EXPECT_EQ(p->GraphCount(), 0u);
+
+  TPlot* s = AddVarianceGraphs(w.plots, {a}, {TDeviationKind::Standard, 2, TTauSpacing::Octave}, nullptr);
+  ASSERT_EQ(s->GraphCount(), 1u);
+  EXPECT_EQ(s->GraphAt(0)->Title(), "SDEV(a)");
+  EXPECT_EQ(s->GraphAt(0)->ValuesX(), (TValueArray{2, 4}));
+}
+
+TEST(Variance, RefusalsAndFaultsLeaveTheProjectAlone) {
+  TModelWorld w;
+  TGraph* good = w.AddValues("good", {0, 1, 2}, {1, 2, 4});
+  TGraph* single = w.AddValues("single", {0, 1}, {1, kNaN});
+  TGraph* flat = w.AddValues("flat", {3, 3, 3}, {1, 2, 4});
+  TGraph* inf = w.AddValues("inf", {0, 1, 2}, {1, std::numeric_limits<double>::infinity(), 4});
+  const TVarianceParams allan{TDeviationKind::Allan, 0, TTauSpacing::Decade};
+  EXPECT_THROW(AddVarianceGraphs(w.plots, {good, single}, allan, nullptr), ECurvellaError);
+  EXPECT_THROW(AddVarianceGraphs(w.plots, {flat}, allan, nullptr), ECurvellaError);
+  const std::string fault = FaultOf([&] { AddVarianceGraphs(w.plots, {good, inf}, allan, nullptr); });
+  EXPECT_NE(fault.find("inf"), std::string::npos) << fault;
+  EXPECT_EQ(w.plots.Count(), 1u);
+  // A given tau0 serves a graph whose X does not advance.
+  EXPECT_NE(AddVarianceGraphs(w.plots, {flat}, {TDeviationKind::Allan, 1, TTauSpacing::Decade}, nullptr), nullptr);
 }
 
 TEST(Envelope, NaNValuesAreSkipped) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "../model/model_world.h"
+#include "core/base/progress.h"
 #include "core/base/random.h"
 #include "core/calc/string_calc.h"
 #include "core/settings/prop_saver.h"
@@ -197,4 +199,39 @@ TEST(Formula, RememberedFormulaDefaultsAndRoundTrip) {
   const TFormulaParams back = LoadRememberedFormula(s);
   EXPECT_EQ(back.Code, p.Code);
   EXPECT_FALSE(back.Range.UseStep);
+}
+
+TEST(Formula, ManyPointsOnSeveralThreadsKeepTheirValues) {
+  // The point-by-point extended arithmetic of "sin(X)*exp(-X/a) + X^2" with the
+  // library's functions; every stored value may differ by one unit in the last place at most.
+  TValueArray x, y;
+  ComputeFormula(Formula("a = 10;\r\nY = sin(X)*exp(-X/a) + X^2", Range(0, 100, 0, 1000001, false)), x, y);
+  ASSERT_EQ(y.size(), 1000001u);
+  for (size_t i = 0; i < y.size(); i += 7) {
+    const long double v = x[i];
+    const double want = static_cast<double>(std::sin(v) * std::exp(-v / 10) + v * v);
+    ASSERT_LE(std::fabs(y[i] - want), std::nextafter(std::fabs(want), 1e308) - std::fabs(want)) << "X = " << x[i];
+    ASSERT_EQ(x[i], i == y.size() - 1 ? 100.0 : static_cast<double>(i * (100.0L / 1000000)));
+  }
+  // Large arguments of the sine, where the reduction does the most.
+  ComputeFormula(Formula("Y = sin(X)", Range(-1e7, 1e7, 0, 300001, false)), x, y);
+  for (size_t i = 0; i < y.size(); ++i) {
+    const double want = static_cast<double>(std::sin(static_cast<long double>(x[i])));
+    ASSERT_LE(std::fabs(y[i] - want), std::nextafter(std::fabs(want), 1e308) - std::fabs(want)) << "X = " << x[i];
+  }
+}
+
+TEST(Formula, FaultOnAnyThreadAndCancelStopTheCompute) {
+  TValueArray x{1}, y{2};
+  // The pole is near the end of the range, so another thread than the caller's may meet it.
+  EXPECT_THROW(ComputeFormula(Formula("Y = 1/(X - 999999)", Range(0, 999999, 1, 0, true)), x, y), EMathError);
+  EXPECT_EQ(x, TValueArray{1});
+  struct TCancel : IProgress {
+    void Start(const std::string&, std::uint64_t) override {}
+    void Step(std::uint64_t done) override {
+      if (done > 0) throw ECancelled();
+    }
+  } cancel;
+  EXPECT_THROW(ComputeFormula(Formula("Y = X", Range(0, 999999, 1, 0, true)), x, y, nullptr, &cancel), ECancelled);
+  EXPECT_EQ(y, TValueArray{2});
 }

@@ -37,7 +37,7 @@ TEST(ParamSettings, RecordsRoundTripUnderTheirKeys) {
   SaveParams(s, sample);
   TScaleParams scale{TDirection::AlongY, 4, 1.5, 2};
   SaveParams(s, scale);
-  SaveVarianceType(s, 1);
+  SaveParams(s, TVarianceParams{TDeviationKind::Allan, 0.25, TTauSpacing::All});
 
   EXPECT_EQ(s.ReadString("PARAMS_RANDOM_SAMPLE", "X.Points", ""), "7");
   EXPECT_EQ(s.ReadString("PARAMS_SCALE", "Value", ""), "2") << "the factor is stored as Value";
@@ -55,11 +55,20 @@ TEST(ParamSettings, RecordsRoundTripUnderTheirKeys) {
   EXPECT_EQ(scale2.Direction, TDirection::AlongY);
   EXPECT_EQ(scale2.CenterKind, 4);
   EXPECT_EQ(scale2.Factor, 2);
-  EXPECT_EQ(LoadVarianceType(s), 1);
+  TVarianceParams variance;
+  LoadParams(s, variance);
+  EXPECT_EQ(variance.Kind, TDeviationKind::Allan);
+  EXPECT_EQ(variance.Tau0, 0.25);
+  EXPECT_EQ(variance.Spacing, TTauSpacing::All);
 
   // Out-of-range choices in a hand-edited file fall back to the defaults.
   s.WriteInteger("PARAMS_OFFSET", "ValueKind", 9);
   TOffsetParams offset;
   LoadParams(s, offset);
   EXPECT_EQ(offset.ValueKind, 2);
+  s.WriteInteger("PARAMS_VARIANCE", "Increment", 7);
+  s.WriteString("PARAMS_VARIANCE", "Tau0", "-3");
+  LoadParams(s, variance);
+  EXPECT_EQ(variance.Spacing, TTauSpacing::Decade);
+  EXPECT_EQ(variance.Tau0, 0.0);
 }

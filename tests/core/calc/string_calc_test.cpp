@@ -490,3 +490,64 @@ TEST(StringCalc, RndWithoutAGivenGeneratorStillWorks) {
   EXPECT_LT(v1, 1);
   EXPECT_NE(v1, v2);
 }
+
+TEST(StringCalc, BlockEvaluationGivesThePointByPointValues) {
+  // Every kind of instruction, a second variable, a constant and blocks that do not fill up.
+  const char* kExpressions[] = {"sin(X)*exp(-X/a) + X^2", "-(X - 3)^3 / (1 + b*b) + cos(X*b)", "2^X - X^(-2) + abs(-X)",
+                                "sqrt(abs(X)) * pi", "X"};
+  std::vector<double> x;
+  for (int i = 0; i < 1000; ++i) x.push_back(-250.5 + i * 0.517);
+  for (const char* e : kExpressions) {
+    TStringCalc calc;
+    calc.SetConstant("a", 10);
+    calc.SetExpression(e);
+    const int slot = calc.AddVariable("X");
+    calc.SetVariable("b", 0.25);
+    calc.Parse();
+    for (size_t n : {size_t{1}, size_t{63}, x.size()}) {
+      std::vector<double> y(n);
+      calc.EvaluateBlock(slot, x.data(), y.data(), n);
+      for (size_t i = 0; i < n; ++i) {
+        calc.SetVariableValue(slot, x[i]);
+        ASSERT_EQ(y[i], static_cast<double>(calc.EvaluateUnchecked())) << e << " at " << x[i];
+      }
+    }
+  }
+  TStringCalc random;
+  random.SetExpression("rnd(X)");
+  const int slot = random.AddVariable("X");
+  random.Parse();
+  EXPECT_TRUE(random.UsesRandom());
+  double in = 1, out = 0;
+  EXPECT_THROW(random.EvaluateBlock(slot, &in, &out, 1), std::logic_error);
+}
+
+TEST(StringCalc, SineAndCosineAgreeWithTheLibraryNearEveryMultipleOfHalfPi) {
+  // Arguments next to k * pi/2 lose most digits in a careless reduction; the
+  // library's own sinl/cosl reduce with a many-word pi and serve as reference.
+  TStringCalc s, c;
+  s.SetExpression("sin(X)");
+  c.SetExpression("cos(X)");
+  const int xs = s.AddVariable("X"), xc = c.AddVariable("X");
+  s.Parse();
+  c.Parse();
+  std::vector<long double> args;
+  for (int k = -2000; k <= 2000; ++k) {
+    const long double near = k * 1.5707963267948966192313216916397514L;
+    args.push_back(near);
+    args.push_back(static_cast<double>(near));  // the double next to it, as an X value is
+    args.push_back(std::nextafter(static_cast<double>(near), 1e9));
+    args.push_back(near * 1.0000001L + 0.3L);
+  }
+  for (long double big : {1e6L, 123456789.0L, 1073741823.5L, 1073741825.0L, 1e12L}) args.push_back(big);
+  auto close = [](long double got, long double want) {
+    // A few units in the last place of the extended result.
+    return std::fabs(got - want) <= 4 * std::numeric_limits<long double>::epsilon() * std::fabs(want);
+  };
+  for (long double a : args) {
+    s.SetVariableValue(xs, a);
+    c.SetVariableValue(xc, a);
+    EXPECT_PRED2(close, s.EvaluateUnchecked(), std::sin(a)) << static_cast<double>(a);
+    EXPECT_PRED2(close, c.EvaluateUnchecked(), std::cos(a)) << static_cast<double>(a);
+  }
+}

@@ -21,6 +21,7 @@ TEST(ConsoleHelp, ListsEveryCommandSortedWithNamesPaddedTo16) {
       "",
       "Command list:",
       "add             Add graph from file.",
+      "adev            Allan deviation of selected graphs over averaging times.",
       "clh             Clear history.",
       "cls             Clear console.",
       "exec            Execute program command.",

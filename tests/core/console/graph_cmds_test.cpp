@@ -216,3 +216,35 @@ TEST(ConsoleAdd, AddsAFileByItsExtensionAndReportsReadErrorsThroughThePrompts) {
   ASSERT_EQ(w.model.prompts.errors.size(), 1u);
   EXPECT_NE(w.model.prompts.errors[0].find("missing.txt"), std::string::npos);
 }
+
+TEST(ConsoleAdev, RowsOfTauSigmaAndTermsForTheSelectedGraphs) {
+  TConsoleWorld w;
+  EXPECT_EQ(w.Run("adev"), (TLines{"Plot is empty.", ""}));
+  // Allan of 1, 2, 4 at tau0: (1 + 4) / (2 * 2) = 1.25; the sample deviation of the three is sqrt(7/3).
+  TGraph* a = w.Add("a", {0, 0.5, 1}, {1, 2, 4});
+  w.Select({a});
+  EXPECT_EQ(w.Run("adev"), (TLines{"0.5\t1.11803398874989\t2", ""}));
+  EXPECT_EQ(w.Run("ADEV Kind=Standard tau0=2 step=octave"), (TLines{"2\t1.52752523165195\t3", ""}));
+  // The single graph's series can be plotted.
+  TGraph* c = w.Add("c", Range(1, 8), {3, 1, 4, 1, 5, 9, 2, 6});
+  w.Select({c});
+  EXPECT_EQ(w.Run("adev step=octave").size(), 4u);
+  EXPECT_EQ(w.Run("plot"), (TLines{""}));
+  TPlot& plot = w.model.Plot();
+  ASSERT_EQ(plot.GraphCount(), 3u);
+  EXPECT_EQ(plot.GraphAt(2)->ValuesX(), (TValueArray{1, 2, 4}));
+
+  TGraph* b = w.Add("b", {0, 0, 0}, {1, 2, 3});
+  w.Select({a, b});
+  EXPECT_EQ(w.Run("adev tau0=1"), (TLines{"a", "1\t1.11803398874989\t2", "b", "1\t0.707106781186548\t2", ""}));
+  // Without tau0 a graph whose X does not advance has no interval.
+  EXPECT_EQ(w.Run("adev"), (TLines{"a", "0.5\t1.11803398874989\t2", "The X step of b is zero: give TAU0.", ""}));
+
+  const TLines refusals[] = {w.Run("adev step=weekly"), w.Run("adev tau0=-1"), w.Run("adev octave")};
+  EXPECT_EQ(refusals[0].front(),
+            "Unknown parameter: step=weekly. Expected tau0=..., step=decade|octave|all, kind=allan|standard.");
+  EXPECT_EQ(refusals[1].front(), "TAU0 must be a positive number.");
+  EXPECT_EQ(refusals[2].front(),
+            "Unknown parameter: octave. Expected tau0=..., step=decade|octave|all, kind=allan|standard.");
+  EXPECT_EQ(w.Run("adev tau0=abc").front(), "'abc' is not a valid floating point value");
+}

@@ -430,7 +430,6 @@ TEST_F(MainWindowCommands, DesignedDisabledActionsDoNothing) {
   for (const char* name : {"actnEditCut", "actnAddFormula1", "actnGrBringToFront", "actnEditSelectNone", "actnGrExport"})
     EXPECT_FALSE(world.W().ExecuteAction(name)) << name;
   EXPECT_FALSE(world.W().Action("actnAddManual")->isVisible());
-  EXPECT_FALSE(world.W().Action("actnPlotVariance")->isVisible());
   EXPECT_EQ(world.W().Action("actnEditPasteTable")->property("caption").toString(), QStringLiteral("Paste as Table"));
   EXPECT_EQ(world.W().Action("actnModDespike")->property("caption").toString(), QStringLiteral("Remove Spikes..."));
   EXPECT_EQ(world.W().Action("actnModDespike")->toolTip(), QStringLiteral("Remove Spikes"));
