@@ -15,12 +15,14 @@
 #include "core/base/texts.h"
 #include "core/model/project_commands.h"
 #include "core/model/project_file.h"
+#include "core/readers/delimited_advice.h"
 #include "core/undo/graph_commands.h"
 #include "ui/app/app_context.h"
 #include "ui/app/chart_page.h"
 #include "ui/app/progress_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/app/recent_list.h"
+#include "ui/dialogs/preferences.h"
 #include "ui/tools/data_table.h"
 
 namespace curvella::ui {
@@ -75,6 +77,12 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
   services.Prompts = m_prompts;
   services.Readers = &m_app.Readers;
   services.Random = &m_app.Random;
+  m_readAdvisor = std::make_unique<TDelimitedReadAdvisor>(
+      m_app.ReaderSettings,
+      // After the read and its boxes are over.
+      [this] { QMetaObject::invokeMethod(this, [this] { OpenPreferences(TwndPreferences::kPageFiles); }, Qt::QueuedConnection); },
+      [this](const std::string& text) { ShowStatusInfo(Qs(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))); });
+  services.ReadAdvisor = m_readAdvisor.get();
   m_plots = std::make_unique<TPlots>(services);
   m_projectCommands = std::make_unique<TProjectCommands>(*m_plots, m_app.Preferences, *m_prompts);
   AssignProjectEvents();

@@ -38,6 +38,7 @@ class QToolBar;
 namespace curvella {
 class TPropSaver;
 class TProjectCommands;
+class IReadAdvisor;
 struct TReaderClass;
 }  // namespace curvella
 
@@ -114,6 +115,8 @@ public:
   QPrinter& Printer();
   // The remembered print settings (CHART_PRINT), read at first use.
   const TPrintSettings& PrintSettings();
+  // The preferences window on a page (TwndPreferences::TPage); -1: the page it was last closed on.
+  void OpenPreferences(int page = -1);
   // The point-picking operation of a search window; none until search windows exist.
   bool PointPickingActive() const { return false; }
 
@@ -320,6 +323,8 @@ private:
   const TActionDef* m_runningAction = nullptr;
   TKeyboardShortCutArray m_shortCuts;
   TKeyboardShortCutArray m_reserved;
+  int m_preferencesPage = 0;  // remembered for the run
+  std::unique_ptr<IReadAdvisor> m_readAdvisor;
 
   std::unordered_map<std::string, QMenu*> m_menus;
   std::vector<QToolBar*> m_toolbars;

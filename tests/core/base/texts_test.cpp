@@ -39,8 +39,9 @@ TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
   const auto& names = TextConstantNames();
   // 184 inherited constants, Err_RSShortFile, the four progress texts, seven texts about files that are not
   // plain files, text encodings, unreadable settings and a replaced save name, TChart_PrintFailed, the
-  // point-count, named-fault and X-order messages, and Viewer_NotStarted.
-  EXPECT_EQ(names.size(), 201u);
+  // point-count, named-fault and X-order messages, Viewer_NotStarted, two about shortcut files that do not
+  // load, and five of advice on delimited files.
+  EXPECT_EQ(names.size(), 208u);
   std::set<std::string_view> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
   for (auto name : names) {
