@@ -76,8 +76,10 @@ TKeyboardShortCutArray ReadShortCutsFile(const std::string& fileName, const TAct
   if (!std::filesystem::is_regular_file(fileName, ec)) throw ECurvellaError("Err_FileNotFound", {fileName});
   TPropSaver saver(fileName, true);
   if (!saver.LoadError().empty()) throw ECurvellaError("Shortcuts_FileUnreadable", {fileName, saver.LoadError()});
-  if (!saver.SectionExists(kSectionShortcuts)) throw ECurvellaError("Shortcuts_FileEmpty", {fileName});
-  return LoadShortCuts(saver, kSectionShortcuts, known);
+  TKeyboardShortCutArray table = LoadShortCuts(saver, kSectionShortcuts, known);
+  // Nothing this program knows (another program's file, all codes invalid) is no configuration either.
+  if (WithoutDeleted(table).empty()) throw ECurvellaError("Shortcuts_FileEmpty", {fileName});
+  return table;
 }
 
 void AssignShortCut(TKeyboardShortCutArray& table, const std::string& action, TShortCut code) {

@@ -41,7 +41,7 @@ void SaveShortCutsFile(const std::string& fileName, const TKeyboardShortCutArray
 TKeyboardShortCutArray LoadShortCutsFile(const std::string& fileName, const TActionKnown& known);
 // The same for the setup window, which must keep its table when the file is no
 // configuration: raises ECurvellaError when the file is missing or unreadable
-// or holds no SHORTCUTS section.
+// or holds no shortcut of a known command.
 TKeyboardShortCutArray ReadShortCutsFile(const std::string& fileName, const TActionKnown& known);
 
 // Every entry holding the code moves to the action; when none does, a new entry

@@ -211,8 +211,9 @@ TEST_F(KeyboardSetup, AssigningCtrlNMovesItAndOkRewritesTheSectionAndMenus) {
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "actnProjectNew=16462"), lines.end());
 
   // Ctrl+N now makes a diagram, and the next start reads the same table.
+  QApplication::setActiveWindow(&world.W());
   world.Page().Widget()->setFocus();
-  SendKey(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+  SendKey(QApplication::focusWidget() ? QApplication::focusWidget() : &world.W(), Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(world.W().Tabs()->count(), 2);
   const TKeyboardShortCutArray before = table;
   world.Stop();
@@ -224,6 +225,7 @@ TEST_F(KeyboardSetup, CancelDropsEveryChange) {
   const std::string settingsBefore = FileText(world.SettingsFile());
   OnNextDialog([](QDialog* dlg) {
     auto* wnd = qobject_cast<TwndKeyboardSetup*>(dlg);
+    wnd->AskYesNo = [](const QString&) { return true; };
     wnd->ResetToDefault();
     wnd->SelectCommand("actnDiagNew");
     wnd->Recorder()->SetShortCut(16462);
@@ -245,7 +247,7 @@ TEST_F(KeyboardSetup, ASavedConfigurationLoadsElsewhereWithoutUnknownCommands) {
     wnd->SelectCommand("actnDiagNew");
     wnd->Recorder()->SetShortCut(16462);
     wnd->AssignShortCut();
-    wnd->SelectCommand("actnConsole");
+    ASSERT_TRUE(wnd->SelectCommand("actnHelpAbout"));
     wnd->Recorder()->SetShortCut(ShortCutFromKey(Qt::Key_F12, Qt::NoModifier));
     wnd->AssignShortCut();
     wnd->AskSaveFile = [&] { return QString::fromStdString(cfg); };
@@ -255,24 +257,25 @@ TEST_F(KeyboardSetup, ASavedConfigurationLoadsElsewhereWithoutUnknownCommands) {
   ASSERT_TRUE(errors.empty());
   EXPECT_NE(FileText(cfg).find("[SHORTCUTS]"), std::string::npos);
 
-  // Another installation whose program has no console command.
-  auto other = Window({"actnConsole"});
+  // Another installation whose program has no About command.
+  auto other = Window({"actnHelpAbout"});
   other->AskLoadFile = [&] { return QString::fromStdString(cfg); };
   other->ResetToDefault();
   other->LoadConfiguration();
   EXPECT_TRUE(errors.empty());
   TKeyboardShortCutArray expected;
   for (const auto& e : saved)
-    if (e.Action != "actnConsole") expected.push_back(e);
+    if (e.Action != "actnHelpAbout") expected.push_back(e);
   EXPECT_EQ(other->Table(), expected);
   EXPECT_EQ(expected.size() + 1, saved.size());
 }
 
 TEST_F(KeyboardSetup, AConfigurationThatDoesNotReadKeepsTheTable) {
-  world.Dir.Write("nul.cfg", std::string("[SHORTCUTS]\r\nactnDiagNew=1\0\x01\x02", 24));
+  world.Dir.Write("nul.cfg", std::string("[SHORTCUTS]\r\nactnDiagNew=112\r\n") + std::string("\0\x01\x02", 3));
   world.Dir.Write("other.cfg", "[SOMETHING]\r\nx=1\r\n");
+  world.Dir.Write("foreign.cfg", "[SHORTCUTS]\r\nactnTheirOwn=16462\r\nactnDiagNew=zero\r\n");
   const std::string files[] = {(world.Dir.Path() / "missing.cfg").string(), (world.Dir.Path() / "nul.cfg").string(),
-                               (world.Dir.Path() / "other.cfg").string()};
+                               (world.Dir.Path() / "other.cfg").string(), (world.Dir.Path() / "foreign.cfg").string()};
   auto wnd = Window();
   wnd->SelectCommand("actnDiagNew");
   wnd->Recorder()->SetShortCut(ShortCutFromKey(Qt::Key_F9, Qt::NoModifier));
@@ -282,7 +285,7 @@ TEST_F(KeyboardSetup, AConfigurationThatDoesNotReadKeepsTheTable) {
     errors.clear();
     wnd->AskLoadFile = [&] { return QString::fromStdString(file); };
     wnd->LoadConfiguration();
-    ASSERT_EQ(errors.size(), 1u) << file;
+    ASSERT_EQ(errors.size(), 1u) << file << " " << wnd->Table().size();
     EXPECT_NE(errors[0].find(std::filesystem::path(file).filename().string()), std::string::npos) << errors[0];
     EXPECT_EQ(wnd->Table(), before) << file;
   }
@@ -486,6 +489,27 @@ TEST(DelimitedFileAdvice, OneCommaPerLineShowsTheValuesRead) {
   world.W().ShowStatusInfo(QString());
   world.W().AddGraphFiles({world.Dir.Write("pairs2.csv", "1,2\r\n3,4\r\n")}, nullptr);
   EXPECT_FALSE(world.W().StatusInfoText().contains(QStringLiteral("comma")));
+}
+
+// For a look by eye: both windows, into the folder of the documentation pictures.
+TEST(SettingsWindows, PicturesForTheEye) {
+  const QString folder = qEnvironmentVariable("CURVELLA_DOC_IMAGES");
+  if (folder.isEmpty()) GTEST_SKIP() << "CURVELLA_DOC_IMAGES not set";
+  TWindowWorld world;
+  world.Start();
+  {
+    TwndPreferences wnd(world.App->Preferences, world.App->ReaderSettings, TwndPreferences::kPageFiles, &world.W());
+    wnd.show();
+    Pump(50);
+    EXPECT_TRUE(wnd.grab().save(folder + "/preferences.png"));
+  }
+  auto wnd = std::make_unique<TwndKeyboardSetup>(CommandsOf(world.W()), world.W().ShortCuts(), ReservedShortCuts(),
+                                                 &world.W());
+  wnd->show();
+  wnd->SelectCommand("actnProjectNew");
+  wnd->Recorder()->SetShortCut(16393);  // Ctrl+Tab: reserved, in red
+  Pump(50);
+  EXPECT_TRUE(wnd->grab().save(folder + "/keyboard_setup.png"));
 }
 
 }  // namespace
