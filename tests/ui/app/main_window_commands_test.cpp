@@ -415,12 +415,10 @@ TEST_F(MainWindowCommands, EditFormulaOfADataGraphSaysItHasNone) {
 }
 
 TEST_F(MainWindowCommands, CommandsOfLaterWindowsSayTheyAreNotAvailable) {
-  for (const char* name : {"actnToolKeyboardShortcuts", "actnModTrim", "actnFindMax", "actnToolPreferences"})
-    ASSERT_TRUE(world.W().ExecuteAction(name)) << name;
-  ASSERT_EQ(world.Prompts.Infos.size(), 4u);
-  EXPECT_EQ(world.Prompts.Infos[0], NotAvailableText("Keyboard Shortcuts"));
-  EXPECT_EQ(world.Prompts.Infos[1], NotAvailableText("Trim"));
-  EXPECT_EQ(world.Prompts.Infos[2], NotAvailableText("Maximum"));
+  for (const char* name : {"actnModTrim", "actnFindMax"}) ASSERT_TRUE(world.W().ExecuteAction(name)) << name;
+  ASSERT_EQ(world.Prompts.Infos.size(), 2u);
+  EXPECT_EQ(world.Prompts.Infos[0], NotAvailableText("Trim"));
+  EXPECT_EQ(world.Prompts.Infos[1], NotAvailableText("Maximum"));
   EXPECT_EQ(world.Plot().GraphCount(), 3u);
 }
 

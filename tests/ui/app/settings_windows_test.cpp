@@ -506,7 +506,7 @@ TEST(SettingsWindows, PicturesForTheEye) {
   auto wnd = std::make_unique<TwndKeyboardSetup>(CommandsOf(world.W()), world.W().ShortCuts(), ReservedShortCuts(),
                                                  &world.W());
   wnd->show();
-  wnd->SelectCommand("actnProjectNew");
+  wnd->SelectCommand("actnModTrim");
   wnd->Recorder()->SetShortCut(16393);  // Ctrl+Tab: reserved, in red
   Pump(50);
   EXPECT_TRUE(wnd->grab().save(folder + "/keyboard_setup.png"));
