@@ -194,6 +194,23 @@ const std::vector<TEntry>& Table() {
        "Are you sure you want to restore default shortcuts? All custom shortcuts will be deleted "
        "after that."},
       {"Shortcuts_Save", "Save Shortcut Configuration"},
+      {"Shortcuts_FileUnreadable", "Shortcuts were not loaded from \"%s\":\r\n%s"},
+      {"Shortcuts_FileEmpty", "The file \"%s\" holds no keyboard shortcuts. The shortcuts stay as they were."},
+
+      // Advice on delimited files that read badly.
+      {"ReadHint_Separator",
+       "The file reads with \"%s\" as a value delimiter (%d points). Value delimiters are set on the \"Files\" "
+       "page of the program settings."},
+      {"ReadHint_DecimalPoint",
+       "The file reads with the point (.) as decimal separator (%d points). The decimal separator is set on the "
+       "\"Files\" page of the program settings."},
+      {"ReadHint_SeparatorPoint",
+       "The file reads with \"%s\" as a value delimiter and the point (.) as decimal separator (%d points). Both "
+       "are set on the \"Files\" page of the program settings."},
+      {"ReadHint_OpenSettings", "Open the program settings now?"},
+      {"ReadHint_OneComma",
+       "%s: every line holds one comma, read as a decimal comma: %s\r\nFor X and Y separated by commas add \",\" "
+       "to the value delimiters in the program settings."},
 
       // Main window.
       {"Status_Count", "Graphs:"},

@@ -4,6 +4,7 @@
 
 #include "core/base/error.h"
 #include "core/model/plots.h"
+#include "core/model/read_advisor.h"
 #include "core/model/user_prompts.h"
 #include "core/readers/data_reader.h"
 #include "core/readers/file_readers.h"
@@ -116,21 +117,28 @@ TGraph* TPlot::AddGraph(std::unique_ptr<TGraphAppendParams> params, const std::v
 
   if (fileNames) {
     const TReaderClass* fixedClass = params->ReaderClass;
+    IReadAdvisor* advisor = m_plots ? m_plots->ReadAdvisor() : nullptr;
     for (size_t i = 0; i < fileNames->size(); ++i) {
       const std::string& name = (*fileNames)[i];
       params->FileName = name;
+      const TReaderClass* cls = nullptr;
       try {
         // Without a chosen reader each file gets the reader of its own extension.
-        const TReaderClass* cls = fixedClass ? fixedClass : (readers ? readers->ReaderForFile(name) : nullptr);
+        cls = fixedClass ? fixedClass : (readers ? readers->ReaderForFile(name) : nullptr);
         params->ReaderClass = cls;
         if (!cls) throw ECurvellaError::Plain("No reader is available for " + name);
+        TGraph* before = last;
         readOne(cls);
+        if (advisor && last && last != before) advisor->GraphRead(name, cls, *last);
       } catch (const std::exception& e) {
+        const std::string advice = advisor ? advisor->Advice(name, cls, e) : std::string();
+        const std::string failure = failureText(name, e) + (advice.empty() ? "" : "\r\r" + advice);
         if (i + 1 < fileNames->size()) {
-          const std::string text = failureText(name, e) + "\r\r" + Txt("Err_FileTryNext");
-          if (!prompts || !prompts->AskYesNo(text)) break;
+          if (!prompts || !prompts->AskYesNo(failure + "\r\r" + Txt("Err_FileTryNext"))) break;
+        } else if (prompts && !advice.empty()) {
+          if (prompts->AskYesNo(failure + "\r\r" + Txt("ReadHint_OpenSettings"))) advisor->OpenSettings();
         } else if (prompts) {
-          prompts->ShowError(failureText(name, e));
+          prompts->ShowError(failure);
         }
       }
     }

@@ -18,6 +18,7 @@ class IUserPrompts;
 class TFileReaders;
 class TRandom;
 class IProgress;
+class IReadAdvisor;
 
 // What the model needs from the program; the application, the command-line
 // tool and tests each make their own. Any may be null.
@@ -27,6 +28,7 @@ struct TModelServices {
   const TFileReaders* Readers = nullptr;
   TRandom* Random = nullptr;  // the program's generator, for "rnd" in formulas
   IProgress* Progress = nullptr;  // long reads and writes report here and may be cancelled
+  IReadAdvisor* ReadAdvisor = nullptr;  // explains failed reads of files
 };
 
 class TPlots {
@@ -45,6 +47,7 @@ public:
   const TFileReaders* Readers() const { return m_services.Readers; }
   IProgress* Progress() const { return m_services.Progress; }
   TRandom* Random() const { return m_services.Random; }
+  IReadAdvisor* ReadAdvisor() const { return m_services.ReadAdvisor; }
 
   size_t Count() const { return m_items.size(); }
   TPlot* Items(size_t i) const { return m_items[i].get(); }

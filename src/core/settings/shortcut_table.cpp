@@ -1,7 +1,9 @@
 #include "core/settings/shortcut_table.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "core/base/error.h"
 #include "core/base/number_text.h"
 #include "core/settings/prop_saver.h"
 
@@ -67,6 +69,35 @@ void SaveShortCutsFile(const std::string& fileName, const TKeyboardShortCutArray
 TKeyboardShortCutArray LoadShortCutsFile(const std::string& fileName, const TActionKnown& known) {
   TPropSaver saver(fileName, true);
   return LoadShortCuts(saver, kSectionShortcuts, known);
+}
+
+TKeyboardShortCutArray ReadShortCutsFile(const std::string& fileName, const TActionKnown& known) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(fileName, ec)) throw ECurvellaError("Err_FileNotFound", {fileName});
+  TPropSaver saver(fileName, true);
+  if (!saver.LoadError().empty()) throw ECurvellaError("Shortcuts_FileUnreadable", {fileName, saver.LoadError()});
+  TKeyboardShortCutArray table = LoadShortCuts(saver, kSectionShortcuts, known);
+  // Nothing this program knows (another program's file, all codes invalid) is no configuration either.
+  if (WithoutDeleted(table).empty()) throw ECurvellaError("Shortcuts_FileEmpty", {fileName});
+  return table;
+}
+
+void AssignShortCut(TKeyboardShortCutArray& table, const std::string& action, TShortCut code) {
+  if (code == 0 || action.empty()) return;
+  bool moved = false;
+  for (auto& e : table)
+    if (!e.Action.empty() && e.ShortCut == code) {
+      e.Action = action;
+      moved = true;
+    }
+  if (!moved) table.push_back({action, code});
+}
+
+TKeyboardShortCutArray WithoutDeleted(const TKeyboardShortCutArray& table) {
+  TKeyboardShortCutArray out;
+  for (const auto& e : table)
+    if (!e.Action.empty() && e.ShortCut != 0) out.push_back(e);
+  return out;
 }
 
 TShortCut FirstShortCut(const TKeyboardShortCutArray& table, const std::string& action) {

@@ -39,6 +39,16 @@ TKeyboardShortCutArray LoadDefaultShortCuts(const TActionKnown& known);
 // ".cfg" files hold one SHORTCUTS section; a file that cannot be read gives an empty table.
 void SaveShortCutsFile(const std::string& fileName, const TKeyboardShortCutArray& table);
 TKeyboardShortCutArray LoadShortCutsFile(const std::string& fileName, const TActionKnown& known);
+// The same for the setup window, which must keep its table when the file is no
+// configuration: raises ECurvellaError when the file is missing or unreadable
+// or holds no shortcut of a known command.
+TKeyboardShortCutArray ReadShortCutsFile(const std::string& fileName, const TActionKnown& known);
+
+// Every entry holding the code moves to the action; when none does, a new entry
+// is appended. Code 0 and an empty action change nothing.
+void AssignShortCut(TKeyboardShortCutArray& table, const std::string& action, TShortCut code);
+// The table without its deleted entries (and without code 0).
+TKeyboardShortCutArray WithoutDeleted(const TKeyboardShortCutArray& table);
 
 // The first shortcut of a command; 0 when it has none.
 TShortCut FirstShortCut(const TKeyboardShortCutArray& table, const std::string& action);

@@ -111,8 +111,6 @@ void TwndCurvellaMain::actnToolTitlePresetsAddToExecute() {
   AddTitlePreset(m_app.Preferences.TitlePresets, SelectedTitleText());
 }
 
-void TwndCurvellaMain::actnToolPreferencesExecute() { NotAvailableHere(); }
-void TwndCurvellaMain::actnToolKeyboardShortcutsExecute() { NotAvailableHere(); }
 void TwndCurvellaMain::actnToolUnitTestExecute() { NotAvailableHere(); }
 
 // ===========================================================================

@@ -15,9 +15,10 @@
 #include "core/base/texts.h"
 #include "core/model/project_commands.h"
 #include "core/model/project_file.h"
+#include "core/readers/delimited_advice.h"
 #include "core/readers/table_reader.h"
-#include "core/settings/prop_saver.h"
 #include "core/scripting/script_engine.h"
+#include "core/settings/prop_saver.h"
 #include "core/undo/graph_commands.h"
 #include "ui/app/app_context.h"
 #include "ui/app/chart_page.h"
@@ -25,6 +26,7 @@
 #include "ui/app/qt_prompts.h"
 #include "ui/app/recent_list.h"
 #include "ui/dialogs/open_table.h"
+#include "ui/dialogs/preferences.h"
 #include "ui/tools/data_table.h"
 #include "ui/tools/scripts_window.h"
 
@@ -89,6 +91,12 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
   services.Prompts = m_prompts;
   services.Readers = &m_app.Readers;
   services.Random = &m_app.Random;
+  m_readAdvisor = std::make_unique<TDelimitedReadAdvisor>(
+      m_app.ReaderSettings,
+      // After the read and its boxes are over.
+      [this] { QMetaObject::invokeMethod(this, [this] { OpenPreferences(TwndPreferences::kPageFiles); }, Qt::QueuedConnection); },
+      [this](const std::string& text) { ShowStatusInfo(Qs(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))); });
+  services.ReadAdvisor = m_readAdvisor.get();
   m_plots = std::make_unique<TPlots>(services);
   m_projectCommands = std::make_unique<TProjectCommands>(*m_plots, m_app.Preferences, *m_prompts);
   AssignProjectEvents();

@@ -39,6 +39,7 @@ class QToolBar;
 namespace curvella {
 class TPropSaver;
 class TProjectCommands;
+class IReadAdvisor;
 struct TReaderClass;
 class TScriptEngine;
 }  // namespace curvella
@@ -124,6 +125,8 @@ public:
   const TPrintSettings& PrintSettings();
   // A search window's point pick is in progress.
   bool PointPickingActive() const;
+  // The preferences window on a page (TwndPreferences::TPage); -1: the page it was last closed on.
+  void OpenPreferences(int page = -1);
 
   // ---- action handlers (the action table points at these) -----------------
   void DoNothing() {}
@@ -333,6 +336,8 @@ private:
   const TActionDef* m_runningAction = nullptr;
   TKeyboardShortCutArray m_shortCuts;
   TKeyboardShortCutArray m_reserved;
+  int m_preferencesPage = 0;  // remembered for the run
+  std::unique_ptr<IReadAdvisor> m_readAdvisor;
 
   std::unordered_map<std::string, QMenu*> m_menus;
   std::vector<QToolBar*> m_toolbars;

@@ -1,6 +1,8 @@
 // The main window's reactions: project and history events, tabs, the graph
 // list and line toolbar, chart mouse events, view toggles, keyboard dispatch
 // and dropped files.
+#include <algorithm>
+
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -492,6 +494,13 @@ bool IsTextField(QWidget* w) {
 
 constexpr TShortCut kTextFieldKeys[] = {46, 8237, 8238, 16429, 16451, 16470, 16472};
 
+// A key that puts a character into a text field: no Ctrl or Alt, and printable text.
+bool TypesText(const QKeyEvent& e) {
+  if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const QString text = e.text();
+  return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
+
 bool IsVisibilityList(QWidget* w) {
   for (QWidget* p = w; p; p = p->parentWidget())
     if (auto* window = qobject_cast<TwndGraphsVisibility*>(p)) return window->List() == w;
@@ -518,6 +527,8 @@ bool TwndCurvellaMain::HandleKey(QObject* watched, QKeyEvent* event) {
   if (std::find(std::begin(kTextFieldKeys), std::end(kTextFieldKeys), code) != std::end(kTextFieldKeys) &&
       IsTextField(focus))
     return false;
+  // Typing into a field must not start commands ("T" trims, keypad "+" offsets).
+  if (IsTextField(focus) && TypesText(*event)) return false;
   // The visibility window's list selects its own entries with the selection keys.
   if (TCheckAll mode; CheckAllForKey(code, m_app.Preferences, mode) && IsVisibilityList(focus)) return false;
   for (const auto* table : {&m_reserved, &m_shortCuts})

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/error.h"
 #include "core/settings/prop_saver.h"
 #include "core/settings/shortcut_table.h"
 #include "support/temp_dir.h"
@@ -21,6 +22,29 @@ TEST(ShortCutTable, ReadingKeepsKnownCommandsInOrderAndReadsBadCodesAsZero) {
   saver.LoadFromText("[SHORTCUTS]\nactnEditCut=16472\nactnGone=65\nactnEditCut=8238\nactnAdd=abc\n=45\n", true);
   const auto table = LoadShortCuts(saver, "SHORTCUTS", [](const std::string& n) { return n != "actnGone"; });
   EXPECT_EQ(table, (TKeyboardShortCutArray{{"actnEditCut", 16472}, {"actnEditCut", 8238}, {"actnAdd", 0}}));
+}
+
+TEST(ShortCutTable, AssigningMovesEveryHolderOrAppends) {
+  TKeyboardShortCutArray table{{"actnProjectNew", 16462}, {"", 16462}, {"actnDiagNew", 45}, {"actnProjectNew", 16462}};
+  AssignShortCut(table, "actnDiagNew", 16462);
+  EXPECT_EQ(table, (TKeyboardShortCutArray{
+                       {"actnDiagNew", 16462}, {"", 16462}, {"actnDiagNew", 45}, {"actnDiagNew", 16462}}));
+  AssignShortCut(table, "actnAdd", 113);
+  AssignShortCut(table, "actnAdd", 0);
+  AssignShortCut(table, "", 114);
+  EXPECT_EQ(table.back(), (TKeyboardShortCut{"actnAdd", 113}));
+  EXPECT_EQ(WithoutDeleted(table).size(), 4u);
+}
+
+TEST(ShortCutTable, AFileForTheSetupWindowThatIsNoConfigurationRaises) {
+  curvella::test::TTempDir dir;
+  const auto file = [&](const std::string& name, const std::string& text) { return dir.Write(name, text); };
+  EXPECT_EQ(ReadShortCutsFile(file("a.cfg", "[SHORTCUTS]\r\nactnAdd=45\r\n"), AnyName),
+            (TKeyboardShortCutArray{{"actnAdd", 45}}));
+  const std::string bad[] = {(dir.Path() / "missing.cfg").string(), file("b.cfg", "[OTHER]\r\nx=1\r\n"),
+                             file("c.cfg", std::string("[SHORTCUTS]\r\nactnAdd=45\r\n\0", 26)),
+                             file("d.cfg", "[SHORTCUTS]\r\nactnAdd=x\r\n")};
+  for (const std::string& f : bad) EXPECT_THROW(ReadShortCutsFile(f, AnyName), ECurvellaError) << f;
 }
 
 TEST(ShortCutTable, WritingLeavesOutDeletedAndEmptyEntriesAndReplacesTheSection) {
