@@ -11,9 +11,12 @@ QUrl MailUrl(const QString& address, const QString& subject, const QString& body
   QUrl url;
   url.setScheme(QStringLiteral("mailto"));
   url.setPath(address);
+  // Encoded beforehand: QUrlQuery alone leaves "?", "+" and "/" of a value as
+  // they are, and some mail programs read "+" as a blank.
+  auto encoded = [](const QString& s) { return QString::fromLatin1(QUrl::toPercentEncoding(s)); };
   QUrlQuery query;
-  query.addQueryItem(QStringLiteral("subject"), subject);
-  query.addQueryItem(QStringLiteral("body"), body);
+  query.addQueryItem(QStringLiteral("subject"), encoded(subject));
+  query.addQueryItem(QStringLiteral("body"), encoded(body));
   url.setQuery(query);
   return url;
 }

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <charconv>
@@ -110,7 +111,8 @@ TwndAbout::TwndAbout(const TVersionInfo& version, const TWebAddresses& web, QWid
   top->addLayout(texts, 1);
 
   QDialogButtonBox* buttons = MakeDialogButtons(this);
-  delete buttons->button(QDialogButtonBox::Cancel);
+  buttons->setStandardButtons(QDialogButtonBox::Ok);
+  buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(Txt("KavDialog_OK")));
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(buttons);
