@@ -23,7 +23,9 @@ if(UI)
        share/mime/packages/curvella.xml
        share/icons/hicolor/scalable/apps/curvella.svg
        share/icons/hicolor/scalable/mimetypes/application-x-curvella-project.svg
-       share/curvella/help/help.css)
+       share/curvella/help/help.css
+       share/curvella/help/img/main-window.png
+       share/curvella/help/img/main-window-ru.png)
   foreach(size 16 22 24 32 48 64 128 256)
     list(APPEND required share/icons/hicolor/${size}x${size}/apps/curvella.png)
   endforeach()
