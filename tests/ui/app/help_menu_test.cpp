@@ -1,6 +1,12 @@
 // The Help menu's mail, update check and about box. The update check talks to
 // a small HTTP server on 127.0.0.1 in this process.
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrlQuery>
@@ -12,6 +18,7 @@
 #include "core/settings/version_info.h"
 #include "ui/app/bug_report.h"
 #include "ui/app/update_check.h"
+#include "ui/controls/help_topic.h"
 #include "ui/dialogs/about_window.h"
 
 namespace curvella::ui {
@@ -160,6 +167,25 @@ TEST(AboutBox, ShowsVersionBuildAndMemory) {
   }
   EXPECT_TRUE(memory);
   EXPECT_TRUE(site);
+}
+
+TEST(DialogHelp, HelpButtonAndF1InAnyFieldOpenThePage) {
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* field = new QLineEdit(&dialog);
+  layout->addWidget(field);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Help, &dialog);
+  layout->addWidget(buttons);
+  int opened = 0;
+  ConnectHelp(&dialog, buttons, std::function<void()>([&] { ++opened; }));
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_F1);
+  EXPECT_EQ(opened, 1);
+  buttons->button(QDialogButtonBox::Help)->click();
+  EXPECT_EQ(opened, 2);
 }
 
 TEST(AboutBox, MemTotalFromMeminfo) {
