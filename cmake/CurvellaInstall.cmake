@@ -33,9 +33,10 @@ foreach(_size 16 22 24 32 48 64 128 256)
 endforeach()
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/curvella")
 
-# The Debian package. Library dependencies come from dpkg-shlibdeps; the
-# rest are what the program starts or loads by name. The desktop, MIME and
-# icon caches are refreshed by those packages' own triggers.
+# The Debian package. Dependencies come from dpkg-shlibdeps (libqt6svg6 also
+# brings the SVG icon plugin); the recommended ones let the file manager open
+# projects. The desktop, MIME and icon caches are refreshed by those
+# packages' own triggers.
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "curvella")
 set(CPACK_PACKAGE_VENDOR "Curvella contributors")
@@ -54,7 +55,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SECTION "science")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libfile-mimeinfo-perl, shared-mime-info, desktop-file-utils, hicolor-icon-theme")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${CURVELLA_WEBSITE_URL}")
 set(CPACK_STRIP_FILES ON)
