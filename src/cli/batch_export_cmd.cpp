@@ -18,16 +18,29 @@ namespace curvella {
 
 namespace {
 
+#ifndef CURVELLA_CLI_MODULE_FROM_BIN
+#define CURVELLA_CLI_MODULE_FROM_BIN "../lib/curvella"
+#endif
+
 constexpr int kDefaultWidth = 800, kDefaultHeight = 600, kMaxSide = 9999;
 
 TCliExportFunc LoadExportModule(const std::string& programFile) {
   static TCliExportFunc entry = nullptr;
   if (entry) return entry;
   const size_t slash = programFile.find_last_of('/');
-  const std::string path = (slash == std::string::npos ? std::string(".") : programFile.substr(0, slash)) + "/" +
-                           kCliExportModule;
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) throw ECurvellaError::Plain(std::string("Pictures are not available: ") + dlerror());
+  const std::string dir = slash == std::string::npos ? std::string(".") : programFile.substr(0, slash);
+  // Beside the program in a build tree; under the library folder when installed.
+  void* module = nullptr;
+  for (const std::string& path : {dir + "/" + kCliExportModule, dir + "/" CURVELLA_CLI_MODULE_FROM_BIN "/" + kCliExportModule}) {
+    if (access(path.c_str(), F_OK) != 0) continue;
+    module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module) break;
+  }
+  if (!module) {
+    const char* why = dlerror();
+    throw ECurvellaError::Plain(std::string("Pictures are not available: ") +
+                                (why ? why : std::string(kCliExportModule) + " was not found"));
+  }
   entry = reinterpret_cast<TCliExportFunc>(dlsym(module, kCliExportEntry));
   if (!entry) throw ECurvellaError::Plain(std::string("Pictures are not available: ") + dlerror());
   return entry;

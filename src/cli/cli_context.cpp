@@ -14,6 +14,7 @@
 #include "core/model/plot.h"
 #include "core/model/project_file.h"
 #include "core/settings/prop_saver.h"
+#include "core/settings/version_info.h"
 
 #ifndef CURVELLA_VERSION
 #define CURVELLA_VERSION "0.0.0"
@@ -234,7 +235,7 @@ std::string TCliContext::ProgramFileName() {
   return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("curvella-cli");
 }
 
-std::string TCliContext::ProgramVersion() { return std::string(CURVELLA_VERSION) + ".0"; }
+std::string TCliContext::ProgramVersion() { return TVersionInfo::Program().FileVersion(); }
 
 std::string TCliContext::ProgramDate() {
   struct stat st {};

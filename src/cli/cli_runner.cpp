@@ -15,6 +15,7 @@
 #include "cli/cli_options.h"
 #include "core/console/console.h"
 #include "core/settings/settings_location.h"
+#include "core/settings/version_info.h"
 
 #ifndef CURVELLA_VERSION
 #define CURVELLA_VERSION "0.0.0"
@@ -120,7 +121,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, bool stdinIsT
 
   if (options.Help || options.Version) {
     if (options.Help) out << CliHelpText(console);
-    else out << "curvella-cli " << CURVELLA_VERSION << "\n";
+    else out << "curvella-cli " << TVersionInfo::Program().FileVersion() << "\n";
     return outputFailed() ? kExitFailed : kExitOk;
   }
 

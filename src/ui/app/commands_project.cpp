@@ -1,5 +1,6 @@
 // Commands of the Project, Diagram, Tools and Help menus and the reserved ones.
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QTabWidget>
@@ -11,7 +12,9 @@
 #include "core/model/project_commands.h"
 #include "core/scripting/script_engine.h"
 #include "core/settings/prop_saver.h"
+#include "core/settings/version_info.h"
 #include "ui/app/app_context.h"
+#include "ui/app/bug_report.h"
 #include "ui/app/chart_output.h"
 #include "ui/app/chart_page.h"
 #include "ui/app/console_host.h"
@@ -20,8 +23,10 @@
 #include "ui/app/qt_prompts.h"
 #include "ui/app/recent_list.h"
 #include "ui/app/text_list_editor.h"
+#include "ui/app/update_check.h"
 #include "ui/controls/help_topic.h"
 #include "ui/controls/window_place.h"
+#include "ui/dialogs/about_window.h"
 #include "ui/tools/console_window.h"
 #include "ui/tools/scripts_window.h"
 
@@ -121,10 +126,44 @@ void TwndCurvellaMain::actnHelpExecute() {
   if (!OpenHelpTopic("index.html")) m_prompts->ShowInfo(TxtFmt("Err_FileNotFound", {HelpTopicPath("index.html").string()}));
 }
 
-void TwndCurvellaMain::actnHelpBugrepExecute() { NotAvailableHere(); }
-void TwndCurvellaMain::actnHelpCheckUpdatesExecute() { NotAvailableHere(); }
-void TwndCurvellaMain::actnHelpWwwExecute() { NotAvailableHere(); }
-void TwndCurvellaMain::actnHelpAboutExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnHelpBugrepExecute() {
+  const TVersionInfo& version = TVersionInfo::Program();
+  const QString body = BugReportBody(kAppTitle, version.FileVersion(), ShortDate(version.FileDate()),
+                                     OperatingSystemText());
+  QDesktopServices::openUrl(MailUrl(Qs(TWebAddresses::Program().SupportMail), kAppTitle + " bugreport", body));
+}
+
+void TwndCurvellaMain::actnHelpCheckUpdatesExecute() {
+  const TWebAddresses& web = TWebAddresses::Program();
+  const TVersionInfo& version = TVersionInfo::Program();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const TUpdateCheckResult result = CheckForUpdates(QUrl(Qs(web.UpdateText)), version.FileVersionNumbers());
+  QApplication::restoreOverrideCursor();
+  switch (result.Outcome) {
+    case TUpdateOutcome::NoInfo:
+      m_prompts->ShowError(Txt("Update_NoUrl"));
+      break;
+    case TUpdateOutcome::NotNewer:
+      m_prompts->ShowInfo(Txt("Update_NoNew"));
+      break;
+    case TUpdateOutcome::Newer: {
+      const auto& p = result.Published->n;
+      const auto& o = version.FileVersionNumbers()->n;
+      if (m_prompts->AskYesNo(TxtFmt("Update_Available", {p[0], p[1], p[2], p[3], o[0], o[1], o[2], o[3]})))
+        QDesktopServices::openUrl(QUrl(Qs(DownloadPageAddress(web.Site, TLanguage::Instance().Active().localeId))));
+      break;
+    }
+  }
+}
+
+void TwndCurvellaMain::actnHelpWwwExecute() {
+  QDesktopServices::openUrl(QUrl(Qs(SiteAddress(TWebAddresses::Program().Site, TLanguage::Instance().Active().localeId))));
+}
+
+void TwndCurvellaMain::actnHelpAboutExecute() {
+  TwndAbout about(TVersionInfo::Program(), TWebAddresses::Program(), this);
+  about.exec();
+}
 
 // ===========================================================================
 // reserved and others

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/model/plots.h"
+#include "core/settings/version_info.h"
 #include "ui/app/app_context.h"
 #include "ui/app/main_window.h"
 #include "ui/tools/console_window.h"
@@ -45,7 +46,7 @@ void TConsoleHost::WriteLine(const std::string& line) { m_window->AppendLine(QSt
 void TConsoleHost::ClearOutput() { m_window->ClearOutput(); }
 TDiagnosticWriter& TConsoleHost::Diagnostics() { return m_main.App().Diagnostics; }
 std::string TConsoleHost::ProgramFileName() { return m_main.App().Paths.ProgramFile; }
-std::string TConsoleHost::ProgramVersion() { return std::string(CURVELLA_VERSION) + ".0"; }
+std::string TConsoleHost::ProgramVersion() { return TVersionInfo::Program().FileVersion(); }
 
 std::string TConsoleHost::ProgramDate() {
   const QFileInfo info(QString::fromStdString(m_main.App().Paths.ProgramFile));

@@ -19,6 +19,7 @@
 #include "core/readers/table_reader.h"
 #include "core/scripting/script_engine.h"
 #include "core/settings/prop_saver.h"
+#include "core/settings/version_info.h"
 #include "core/undo/graph_commands.h"
 #include "ui/app/app_context.h"
 #include "ui/app/chart_page.h"
@@ -126,6 +127,11 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
 
   for (const auto& def : ActionTable())
     if (def.Tag == 999) m_actions[def.Name]->setVisible(false);
+  // The web commands need the addresses the build was given.
+  if (TWebAddresses::Program().UpdateText.empty() || TWebAddresses::Program().Site.empty()) {
+    m_actions["actnHelpCheckUpdates"]->setVisible(false);
+    m_actions["actnHelpWww"]->setVisible(false);
+  }
 
   m_plots->AddPlot();
   m_startTimer.setSingleShot(true);

@@ -20,6 +20,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/app/recent_list.h"
+#include "ui/controls/data_folder.h"
 #include "ui/controls/help_topic.h"
 
 namespace curvella::ui {
@@ -87,8 +88,8 @@ void TwndCurvellaMain::ReadSettings() {
   m_app.ReaderSettings.SystemDecimalSeparator = point.isEmpty() ? '.' : point.at(0).toLatin1();
 
   TLanguage& lang = TLanguage::Instance();
-  lang.SetFolder(std::filesystem::path(m_app.Paths.ProgramDir) / "langs");
-  SetHelpFolder(std::filesystem::path(m_app.Paths.ProgramDir) / "help");
+  lang.SetFolder(ProgramDataFolder(m_app.Paths.ProgramDir, "langs"));
+  SetHelpFolder(ProgramDataFolder(m_app.Paths.ProgramDir, "help"));
   try {
     lang.SetActiveLanguage(static_cast<int>(saver.ReadInteger(kSectionPreferences, "Language", TLanguage::kEnglishLocaleId)));
   } catch (const std::exception&) {

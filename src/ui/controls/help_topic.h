@@ -3,7 +3,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <string_view>
+
+class QDialogButtonBox;
+class QWidget;
 
 namespace curvella::ui {
 
@@ -13,5 +18,9 @@ std::filesystem::path HelpTopicPath(std::string_view topic);
 
 // Opens the page in the browser; false (nothing opened) when the page is missing.
 bool OpenHelpTopic(std::string_view topic);
+
+// The window's Help button (when `buttons` has one) and F1 anywhere in it open the page.
+void ConnectHelp(QWidget* window, QDialogButtonBox* buttons, std::string topic);
+void ConnectHelp(QWidget* window, QDialogButtonBox* buttons, std::function<void()> open);
 
 }  // namespace curvella::ui

@@ -10,6 +10,7 @@
 #include "core/base/texts.h"
 #include "ui/controls/dialog_buttons.h"
 #include "ui/controls/form_text.h"
+#include "ui/controls/help_topic.h"
 
 namespace curvella::ui {
 
@@ -33,7 +34,7 @@ TwndCopyGraphData::TwndCopyGraphData(const TCopyTextOptions& options, std::funct
   layout->addWidget(group);
 
   auto* buttons = MakeDialogButtons(this, static_cast<bool>(onHelp));
-  if (onHelp) connect(buttons, &QDialogButtonBox::helpRequested, this, std::move(onHelp));
+  if (onHelp) ConnectHelp(this, buttons, std::move(onHelp));
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -92,7 +92,7 @@ TEST_F(LanguageTest, ShippedRussianFileTranslatesAndFallsBackToEnglish) {
   EXPECT_EQ(TxtFmt("Err_TooFewPoints", {"g1"}), "g1\r\n\r\nСлишком мало точек для построения графика.");
   EXPECT_EQ(CategoryText("Add"), "Добавить");
   EXPECT_EQ(Txt("KavButton_Yes"), "&Да");
-  EXPECT_EQ(Txt("Undo_Trim"), "graphs trimming");  // not in the file
+  EXPECT_EQ(Txt("Undo_Trim"), "обрезка графиков");
   EXPECT_EQ(EnglishText("Plot_DefTitle"), "Diagram");
   EXPECT_EQ(Lang().TranslateForm("Find command:"), "Найти команду:");
   EXPECT_EQ(Lang().TranslateForm("Not a form text"), "Not a form text");
