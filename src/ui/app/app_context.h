@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/base/random.h"
+#include "core/calc/remembered_params.h"
 #include "core/chart/chart_forms_settings.h"
 #include "core/chart/image_export.h"
 #include "core/console/diagnostic_writer.h"
@@ -44,6 +45,8 @@ public:
   TRememberedImageExport ImageExport;
   // Progress lines of computations; shown while the console window is.
   TDiagnosticWriter Diagnostics;
+  // The parameter dialogs' and the formula window's values (PARAMS_*).
+  TRememberedParams Params;
 };
 
 }  // namespace curvella::ui

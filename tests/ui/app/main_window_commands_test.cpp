@@ -415,12 +415,11 @@ TEST_F(MainWindowCommands, EditFormulaOfADataGraphSaysItHasNone) {
 }
 
 TEST_F(MainWindowCommands, CommandsOfLaterWindowsSayTheyAreNotAvailable) {
-  for (const char* name : {"actnToolKeyboardShortcuts", "actnModTrim", "actnFindMax", "actnToolPreferences"})
+  for (const char* name : {"actnToolKeyboardShortcuts", "actnFindMax", "actnToolPreferences"})
     ASSERT_TRUE(world.W().ExecuteAction(name)) << name;
-  ASSERT_EQ(world.Prompts.Infos.size(), 4u);
+  ASSERT_EQ(world.Prompts.Infos.size(), 3u);
   EXPECT_EQ(world.Prompts.Infos[0], NotAvailableText("Keyboard Shortcuts"));
-  EXPECT_EQ(world.Prompts.Infos[1], NotAvailableText("Trim"));
-  EXPECT_EQ(world.Prompts.Infos[2], NotAvailableText("Maximum"));
+  EXPECT_EQ(world.Prompts.Infos[1], NotAvailableText("Maximum"));
   EXPECT_EQ(world.Plot().GraphCount(), 3u);
 }
 
