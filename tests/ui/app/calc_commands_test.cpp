@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -126,6 +127,38 @@ TEST(CalcCommands, EveryModifyDialogAppliesItsOperationAndOneUndoRestores) {
     ASSERT_TRUE(world.W().ExecuteAction("actnEditUndo"));
     EXPECT_EQ(g->ValuesX(), x0);
     EXPECT_EQ(g->ValuesY(), y0);
+  }
+}
+
+TEST(CalcCommands, DefaultKeysOpenTheirWindows) {
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char* window;
+  };
+  const Case cases[] = {
+      {Qt::Key_T, Qt::NoModifier, "curvella::ui::TwndParamsTrim"},
+      {Qt::Key_Plus, Qt::KeypadModifier, "curvella::ui::TwndParamsOffset"},
+      {Qt::Key_Asterisk, Qt::KeypadModifier, "curvella::ui::TwndParamsScale"},
+      {Qt::Key_Slash, Qt::KeypadModifier, "curvella::ui::TwndParamsNorm"},
+      {Qt::Key_E, Qt::ControlModifier, "curvella::ui::TwndFormula"},
+  };
+  TWindowWorld world;
+  world.Start();
+  world.AddGraph("g");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    QString opened;
+    OnNextDialog([&](QDialog* d) {
+      opened = QString::fromLatin1(d->metaObject()->className());
+      d->reject();
+    });
+    world.Page().Widget()->setFocus();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &world.W();
+    QKeyEvent press(QEvent::KeyPress, c.key, c.mods);
+    QApplication::sendEvent(target, &press);
+    for (int i = 0; i < 100 && opened.isEmpty(); ++i) Pump(10);
+    EXPECT_EQ(opened, QString::fromLatin1(c.window));
   }
 }
 

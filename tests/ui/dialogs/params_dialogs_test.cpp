@@ -320,3 +320,30 @@ TEST(ParamsRandomSample, EditingStepOrPointsChoosesItsWayAndOnePointIsNotOffered
 
 }  // namespace
 }  // namespace curvella::ui::test
+
+namespace curvella::ui::test {
+namespace {
+
+// For a look by eye, into the folder of the documentation pictures.
+TEST(ParamsDialogs, PicturesForALookByEye) {
+  const QString folder = qEnvironmentVariable("CURVELLA_DOC_IMAGES");
+  if (folder.isEmpty()) GTEST_SKIP() << "CURVELLA_DOC_IMAGES not set";
+  TFakePrompts prompts;
+  auto save = [&](QDialog& dlg, const char* name) {
+    ShowUp(dlg);
+    EXPECT_TRUE(dlg.grab().toImage().save(folder + QStringLiteral("/") + QString::fromLatin1(name)));
+  };
+  TwndParamsOffset offset(TOffsetParams{}, prompts, nullptr);
+  save(offset, "params_offset.png");
+  TwndParamsScale scale(TScaleParams{}, prompts, nullptr);
+  save(scale, "params_scale.png");
+  TwndParamsTrim trim(TTrimParams{}, prompts, nullptr);
+  save(trim, "params_trim.png");
+  TwndParamsDespike despike(TDespikeParams{}, prompts, nullptr);
+  save(despike, "params_despike.png");
+  TwndParamsRandomSample sample(TRandomSampleParams{}, prompts, nullptr);
+  save(sample, "params_random_sample.png");
+}
+
+}  // namespace
+}  // namespace curvella::ui::test
