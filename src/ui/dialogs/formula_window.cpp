@@ -1,5 +1,7 @@
 #include "ui/dialogs/formula_window.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -97,9 +99,10 @@ bool TwndFormula::CodeIsValid(bool sayWhenCorrect) {
     if (start != std::string::npos) {
       // The evaluator counts from 1 within the expression; the editor counts
       // characters of the whole text, in which CR LF is one break.
-      const QString before = Qs(code.substr(0, start + static_cast<size_t>(std::max(e.Position() - 1, 0))));
+      const size_t place = std::min(code.size(), start + static_cast<size_t>(std::max(e.Position() - 1, 0)));
+      const auto before = static_cast<int>(EditorText(code.substr(0, place)).size());
       QTextCursor cursor = m_code->textCursor();
-      cursor.setPosition(std::min(static_cast<int>(EditorText(Ss(before)).size()), m_code->document()->characterCount() - 1));
+      cursor.setPosition(std::min(before, m_code->document()->characterCount() - 1));
       m_code->setTextCursor(cursor);
     }
     m_code->setFocus();
