@@ -276,7 +276,8 @@ TGraph* Fold(TPlot& plot, const TGraphArray& graphs, bool merge, const char* sou
       }
     });
   });
-  return plot.AddGraph(std::make_unique<TGraphAppendParams>(&x, &y, source, ""), nullptr);
+  // Titled by the source text: a legend entry with no name would say nothing.
+  return plot.AddGraph(std::make_unique<TGraphAppendParams>(&x, &y, source, source), nullptr);
 }
 
 }  // namespace

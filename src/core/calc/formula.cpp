@@ -96,6 +96,15 @@ void ComputeFormula(const TFormulaParams& params, TValueArray& x, TValueArray& y
   y.swap(ny);
 }
 
+size_t FormulaExpressionOffset(const std::string& code) {
+  size_t offset = std::string::npos;
+  ForEachStatement(code, [&](std::string_view name, std::string_view value) {
+    if (name == "Y") offset = static_cast<size_t>(value.data() - code.data());
+    return true;
+  });
+  return offset;
+}
+
 std::string FormulaSource(const std::string& code) {
   std::string source;
   bool found = false;

@@ -35,6 +35,11 @@ void ComputeFormula(const TFormulaParams& params, TValueArray& x, TValueArray& y
 // The first "Y" statement's expression, or the whole code when there is none.
 std::string FormulaSource(const std::string& code);
 
+// Where in the code the expression handed to the evaluator starts (the last
+// "Y" statement's value), so an evaluator's position can be shown in the
+// code; npos when there is no "Y" statement.
+size_t FormulaExpressionOffset(const std::string& code);
+
 // The formula remembered for adding, in section PARAMS_EXPRESSION.
 TFormulaParams LoadRememberedFormula(const TPropSaver& s);
 void SaveRememberedFormula(TPropSaver& s, const TFormulaParams& p);

@@ -211,7 +211,9 @@ void DespikeGraph(TGraph& g, const TDespikeParams& p, TRandom& random) {
     const long double e = y[k];
     if (std::isnan(e)) continue;
     if (p.Kind == 0) {
-      if (e < d * low || e > d * high) y[k] = static_cast<double>(d);
+      // For a negative reference d * high lies below d * low.
+      const long double a = d * low, b = d * high;
+      if (e < std::fmin(a, b) || e > std::fmax(a, b)) y[k] = static_cast<double>(d);
       else d = (d + e) / 2;
     } else if (p.Min <= d && d <= p.Max) {
       if (e < p.Min || e > p.Max) y[k] = static_cast<double>(d);

@@ -31,7 +31,7 @@ struct TScaleParams {
   TDirection Direction = TDirection::AlongX;
   std::uint8_t CenterKind = 0;  // 0 none, 1 maximum, 2 minimum, 3 mean, 4 CenterValue
   double CenterValue = 0.0;
-  double Factor = 0.0;
+  double Factor = 1.0;
 };
 
 // Flip (Const - Graph) and invert (Const / Graph).

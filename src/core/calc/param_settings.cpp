@@ -73,7 +73,7 @@ void LoadParams(const TPropSaver& s, TScaleParams& p) {
   p.Direction = ReadDirection(s, sec);
   p.CenterKind = ReadChoice(s, sec, "CenterKind", 0, 4);
   p.CenterValue = s.ReadFloat(sec, "CenterValue", 0.0);
-  p.Factor = s.ReadFloat(sec, "Value", 0.0);
+  p.Factor = s.ReadFloat(sec, "Value", 1.0);
 }
 
 void SaveParams(TPropSaver& s, const TScaleParams& p) {
@@ -112,7 +112,7 @@ void LoadRange(const TPropSaver& s, const std::string& section, const std::strin
   r.Min = s.ReadFloat(section, prefix + "Min", 0.0);
   r.Max = s.ReadFloat(section, prefix + "Max", 100.0);
   r.Step = s.ReadFloat(section, prefix + "Step", 1.0);
-  r.Points = std::clamp<long long>(s.ReadInteger(section, prefix + "Points", 101), 1, 10000);
+  r.Points = std::clamp<long long>(s.ReadInteger(section, prefix + "Points", 101), 2, 10000);
   r.UseStep = s.ReadBool(section, prefix + "UseStep", true);
 }
 

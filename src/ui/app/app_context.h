@@ -6,6 +6,7 @@
 
 #include "core/base/random.h"
 #include "core/calc/param_settings.h"
+#include "core/calc/remembered_params.h"
 #include "core/chart/chart_forms_settings.h"
 #include "core/chart/image_export.h"
 #include "core/console/diagnostic_writer.h"
@@ -50,6 +51,8 @@ public:
   TDiagnosticWriter Diagnostics;
   // The variance dialog's values (PARAMS_VARIANCE).
   TRemembered<TVarianceParams> Variance{"PARAMS_VARIANCE", LoadParams, SaveParams};
+  // The parameter dialogs' and the formula window's values (PARAMS_*).
+  TRememberedParams Params;
 };
 
 }  // namespace curvella::ui

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 
 #include "core/base/texts.h"
+#include "core/calc/derived_graphs.h"
 #include "core/chart/format_clipboard.h"
 #include "core/model/plot.h"
 #include "core/readers/clipboard_reader.h"
@@ -19,9 +20,12 @@
 #include "ui/app/chart_output.h"
 #include "ui/app/chart_page.h"
 #include "ui/app/main_window.h"
+#include "ui/app/params_prompt.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/app/recent_list.h"
+#include "ui/dialogs/formula_window.h"
 #include "ui/dialogs/graphs_select.h"
+#include "ui/dialogs/params_random_sample.h"
 #include "ui/tools/data_table.h"
 #include "ui/tools/pick_point.h"
 
@@ -290,7 +294,22 @@ void TwndCurvellaMain::actnAddFolderExecute() {
   AddGraphFiles(ListFolderFiles(Ss(folder), prefs.EffectiveFolderMask()), DelimitedReader());
 }
 
-void TwndCurvellaMain::actnAddRandomExecute() { NotAvailableHere(); }
-void TwndCurvellaMain::actnAddFormulaExecute() { NotAvailableHere(); }
+void TwndCurvellaMain::actnAddRandomExecute() {
+  TPlot* plot = CurrentPlot();
+  if (!plot) return;
+  if (auto p = AskParams(m_app, m_app.Params.RandomSample,
+                         [this](auto& v) { return new TwndParamsRandomSample(v, *m_prompts, this); }))
+    AddRandomGraph(*plot, "Sample", *p, m_app.Random);
+}
+
+void TwndCurvellaMain::actnAddFormulaExecute() {
+  TPlot* plot = CurrentPlot();
+  if (!plot) return;
+  auto params = std::make_unique<TFormulaParams>(m_app.Params.Formula.Open(TPropSaver(m_app.Paths.SettingsFile, true)));
+  if (!ShowFormulaAdd(this, *params, *m_prompts)) return;
+  // Only a confirmed add is remembered.
+  m_app.Params.Formula.Close(*params, true, m_app.SaveStates);
+  plot->AddGraph(std::make_unique<TGraphAppendParams>(std::move(params)), nullptr);
+}
 
 }  // namespace curvella::ui

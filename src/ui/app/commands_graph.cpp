@@ -6,25 +6,33 @@
 #include <QProcess>
 #include <QWidget>
 
+#include "core/analysis/search_registry.h"
 #include "core/base/save_name.h"
 #include "core/base/texts.h"
 #include "core/calc/allan_deviation.h"
 #include "core/calc/derived_graphs.h"
 #include "core/calc/graph_ops.h"
 #include "core/chart/format_files.h"
-#include "core/analysis/search_registry.h"
 #include "core/model/plot.h"
 #include "core/settings/prop_saver.h"
 #include "core/settings/settings_sections.h"
 #include "ui/app/app_context.h"
 #include "ui/app/chart_page.h"
 #include "ui/app/main_window.h"
+#include "ui/app/params_prompt.h"
 #include "ui/app/progress_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/app/text_viewer.h"
 #include "ui/controls/window_place.h"
+#include "ui/dialogs/formula_window.h"
 #include "ui/dialogs/graphs_select.h"
 #include "ui/dialogs/params_allan.h"
+#include "ui/dialogs/params_despike.h"
+#include "ui/dialogs/params_misc.h"
+#include "ui/dialogs/params_norm.h"
+#include "ui/dialogs/params_offset.h"
+#include "ui/dialogs/params_scale.h"
+#include "ui/dialogs/params_trim.h"
 #include "ui/tools/graphs_visibility.h"
 #include "ui/tools/pick_point.h"
 #include "ui/tools/simple_search_window.h"
@@ -53,8 +61,8 @@ void TwndCurvellaMain::actnGrLinePropExecute() {
 void TwndCurvellaMain::actnGrFormulaExecute() {
   TGraph* g = CurrentGraph();
   if (!g) return;
-  if (g->Kind == TGraphKind::Formula) return NotAvailableHere();
-  m_prompts->ShowInfo(TxtFmt("Graph_NoFormula", {g->Title()}));
+  if (g->Kind != TGraphKind::Formula) return m_prompts->ShowInfo(TxtFmt("Graph_NoFormula", {g->Title()}));
+  g->EditFormula([this](TFormulaParams& p) { return ShowFormulaEdit(this, p, *m_prompts); });
 }
 
 void TwndCurvellaMain::actnGrHideExecute() {
@@ -182,7 +190,36 @@ void TwndCurvellaMain::actnModFlipYExecute() {
 void TwndCurvellaMain::actnModDialogExecute() {
   if (!HasGraphs()) return;
   SettleSelection();
-  NotAvailableHere();
+  TPlot& plot = *CurrentPlot();
+  const TGraphArray graphs = SelectedGraphs();
+  TRememberedParams& r = m_app.Params;
+  const std::string_view name(m_runningAction->Name);
+  auto ask = [this](auto& remembered, auto make) { return AskParams(m_app, remembered, make); };
+  if (name == "actnModOffset") {
+    if (auto p = ask(r.Offset, [&](auto& v) { return new TwndParamsOffset(v, *m_prompts, this); })) ModOffset(plot, graphs, *p);
+  } else if (name == "actnModScale") {
+    if (auto p = ask(r.Scale, [&](auto& v) { return new TwndParamsScale(v, *m_prompts, this); })) ModScale(plot, graphs, *p);
+  } else if (name == "actnModNormalize") {
+    if (auto p = ask(r.Normalize, [&](auto& v) { return new TwndParamsNorm(v, *m_prompts, this); }))
+      ModNormalize(plot, graphs, *p);
+  } else if (name == "actnModFlip") {
+    if (auto p = ask(r.Flip, [&](auto& v) { return new TwndParamsMisc(TwndParamsMisc::TForm::Flip, v, *m_prompts, this); }))
+      ModFlip(plot, graphs, *p);
+  } else if (name == "actnModInverse") {
+    if (auto p = ask(r.Inverse,
+                     [&](auto& v) { return new TwndParamsMisc(TwndParamsMisc::TForm::Inverse, v, *m_prompts, this); }))
+      ModInverse(plot, graphs, *p);
+  } else if (name == "actnModDespike") {
+    if (auto p = ask(r.Despike, [&](auto& v) { return new TwndParamsDespike(v, *m_prompts, this); }))
+      ModDespike(plot, graphs, *p, m_app.Random);
+  } else if (name == "actnModTrim") {
+    IChartPage* page = CurrentPage();
+    if (!page) return;
+    if (auto p = ask(r.Trim, [&](auto& v) { return new TwndParamsTrim(v, *m_prompts, this); })) {
+      ModTrim(plot, graphs, *p, page->VisibleRangeX());
+      UpdateStatus(2);
+    }
+  }
 }
 
 void TwndCurvellaMain::actnModTrimVisibleExecute() {

@@ -47,7 +47,7 @@ TEST(Resample, IdenticalGridsSumIncludingTheLastPoint) {
   ASSERT_NE(sum, nullptr);
   EXPECT_EQ(sum->ValuesX(), (TValueArray{0, 1, 2, 3}));
   EXPECT_EQ(sum->ValuesY(), (TValueArray{11, 22, 33, 44}));
-  EXPECT_EQ(sum->Title(), "");
+  EXPECT_EQ(sum->Title(), "Sum") << "a legend entry that names the result";
   EXPECT_EQ(sum->Source, "Sum");
 }
 
@@ -104,6 +104,7 @@ TEST(Envelope, MergesSecondaryPointsBetweenGridPoints) {
   TGraph* bottom = AddEnvelope(w.Plot(), {a, b}, false);
   EXPECT_EQ(bottom->ValuesY(), (TValueArray{1, 2, 1, 0, 1}));
   EXPECT_EQ(bottom->Source, "Envelope");
+  EXPECT_EQ(bottom->Title(), "Envelope");
 }
 
 TEST(Combination, DescendingXIsTakenInReverseAndOtherOrdersAreRefused) {

@@ -199,6 +199,31 @@ TEST(GraphOps, DespikePercentReplacesOutliersOnly) {
   for (double v : t.g.ValuesY()) EXPECT_EQ(v, 100.0);
 }
 
+TEST(GraphOps, DespikePercentKeepsNegativeDataWithinTheBand) {
+  // A dBm trace: every value negative, two spikes, the rest within 1 % of -50.
+  TValueArray x(200), y(200);
+  for (size_t i = 0; i < y.size(); ++i) {
+    x[i] = static_cast<double>(i);
+    y[i] = -50 + (i % 2 ? 0.1 : -0.1);
+  }
+  y[50] = -5;
+  y[120] = -500;
+  for (std::uint64_t seed : {1u, 2u, 3u}) {
+    TOneGraph t(x, y);
+    TRandom r(seed);
+    DespikeGraph(t.g, {0, 2, 2}, r);
+    size_t unchanged = 0;
+    for (size_t i = 0; i < y.size(); ++i) {
+      if (i == 50 || i == 120) {
+        EXPECT_NEAR(t.g.ValueY(i), -50, 1) << "spike at " << i << " replaced";
+      } else {
+        unchanged += t.g.ValueY(i) == y[i];
+      }
+    }
+    EXPECT_EQ(unchanged, y.size() - 2) << "seed " << seed << ": points inside the band stay";
+  }
+}
+
 TEST(GraphOps, TrimCases) {
   struct Case { const char* what; TTrimParams p; TValueArray x; };
   auto left = [](double b, bool refine) {

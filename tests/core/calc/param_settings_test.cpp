@@ -72,3 +72,22 @@ TEST(ParamSettings, RecordsRoundTripUnderTheirKeys) {
   EXPECT_EQ(variance.Spacing, TTauSpacing::Decade);
   EXPECT_EQ(variance.Tau0, 0.0);
 }
+
+TEST(ParamSettings, DefaultsThatDoNoHarmWhenConfirmedAsShown) {
+  TPropSaver empty = TPropSaver::CreateEmpty();
+  TScaleParams scale;
+  scale.Factor = 7;
+  LoadParams(empty, scale);
+  EXPECT_EQ(scale.Factor, 1) << "OK with the defaults leaves the data as it is";
+  EXPECT_EQ(TScaleParams{}.Factor, 1);
+  // One point would divide the range by zero: a hand-edited count is raised to two.
+  TPropSaver s = TPropSaver::CreateEmpty();
+  s.WriteInteger("PARAMS_RANDOM_SAMPLE", "X.Points", 1);
+  TRandomSampleParams sample;
+  LoadParams(s, sample);
+  EXPECT_EQ(sample.Range.Points, 2);
+  s.WriteInteger("PARAMS_EXPRESSION", "Range.Points", 0);
+  TRangeParams range;
+  LoadRange(s, "PARAMS_EXPRESSION", "Range.", range);
+  EXPECT_EQ(range.Points, 2);
+}

@@ -417,12 +417,11 @@ TEST_F(MainWindowCommands, EditFormulaOfADataGraphSaysItHasNone) {
   EXPECT_EQ(world.Prompts.Infos, (std::vector<std::string>{TxtFmt("Graph_NoFormula", {"alpha"})}));
 }
 
-TEST_F(MainWindowCommands, CommandsOfLaterWindowsSayTheyAreNotAvailable) {
-  for (const char* name : {"actnToolKeyboardShortcuts", "actnModTrim", "actnToolPreferences"})
-    ASSERT_TRUE(world.W().ExecuteAction(name)) << name;
-  ASSERT_EQ(world.Prompts.Infos.size(), 3u);
-  EXPECT_EQ(world.Prompts.Infos[0], NotAvailableText("Keyboard Shortcuts"));
-  EXPECT_EQ(world.Prompts.Infos[1], NotAvailableText("Trim"));
+// Every shown command has its window now; only the hidden self-test command is left without one.
+TEST_F(MainWindowCommands, TheHiddenSelfTestCommandSaysItIsNotAvailable) {
+  ASSERT_TRUE(world.W().ExecuteAction("actnToolUnitTest"));
+  ASSERT_EQ(world.Prompts.Infos.size(), 1u);
+  EXPECT_EQ(world.Prompts.Infos[0], NotAvailableText("Unit Tests"));
   EXPECT_EQ(world.Plot().GraphCount(), 3u);
 }
 

@@ -1,0 +1,47 @@
+#include "ui/controls/params_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "ui/controls/dialog_buttons.h"
+#include "ui/controls/form_text.h"
+#include "ui/controls/help_topic.h"
+#include "ui/controls/radio_group.h"
+
+namespace curvella::ui {
+
+TKavParamsDialog::TKavParamsDialog(const char* helpTopic, IWindowPrompts& prompts, QWidget* parent)
+    : QDialog(parent), m_layout(new QVBoxLayout(this)), m_prompts(prompts), m_helpTopic(helpTopic) {
+  BindKey(Qt::Key_F1, [this] { OpenHelpTopic(m_helpTopic); });
+}
+
+void TKavParamsDialog::FinishLayout() {
+  m_layout->addStretch(1);
+  auto* buttons = MakeDialogButtons(this, true);
+  connect(buttons->button(QDialogButtonBox::Help), &QPushButton::clicked, this, [this] { OpenHelpTopic(m_helpTopic); });
+  m_layout->addWidget(buttons);
+  m_layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TKavParamsDialog::BindKey(int key, std::function<void()> action) {
+  auto* shortcut = new QShortcut(QKeySequence(key), this);
+  connect(shortcut, &QShortcut::activated, this, std::move(action));
+}
+
+TKavRadioGroup* TKavParamsDialog::AddDirectionGroup(TDirection direction) {
+  auto* group = new TKavRadioGroup(FormText("Direction (F9)"), {FormText("Along X axis"), FormText("Along Y axis")}, this);
+  group->setObjectName(QStringLiteral("rgDirection"));
+  group->SetIndex(direction == TDirection::AlongY ? 1 : 0);
+  BindKey(Qt::Key_F9, [group] { group->Next(); });
+  m_layout->addWidget(group);
+  return group;
+}
+
+TDirection TKavParamsDialog::DirectionOf(const TKavRadioGroup* group) {
+  return group->Index() == 1 ? TDirection::AlongY : TDirection::AlongX;
+}
+
+}  // namespace curvella::ui

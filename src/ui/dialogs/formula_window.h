@@ -1,0 +1,51 @@
+// TwndFormula: the formula window for adding a formula graph or editing one:
+// the formula code, its range of X, a check button; OK (or Ctrl+Enter) stays
+// open on a wrong range or code, with the message and the field to correct.
+#pragma once
+
+#include <QDialog>
+
+#include "core/calc/formula.h"
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace curvella::ui {
+
+class IWindowPrompts;
+class TFrameRangeParams;
+
+class TwndFormula : public QDialog {
+  Q_OBJECT
+public:
+  enum class TMode { Add, Edit };
+  TwndFormula(TMode mode, const TFormulaParams& params, IWindowPrompts& prompts, QWidget* parent);
+  ~TwndFormula() override;
+
+  // The code and range as confirmed (valid after OK).
+  const TFormulaParams& Params() const { return m_params; }
+  QPlainTextEdit* CodeEdit() const { return m_code; }
+  TFrameRangeParams* RangeFrame() const { return m_range; }
+  QPushButton* CheckButton() const { return m_check; }
+
+  // Checks the code as it stands: "correct" in an information box, or the
+  // error, with the cursor put where the evaluator stopped.
+  void CheckCode();
+  void accept() override;
+
+private:
+  bool CodeIsValid(bool sayWhenCorrect);
+  std::string CodeText() const;
+
+  TFormulaParams m_params;
+  IWindowPrompts& m_prompts;
+  QPlainTextEdit* m_code;
+  TFrameRangeParams* m_range;
+  QPushButton* m_check;
+};
+
+// Shows the window on the record; true when confirmed, the record then filled.
+bool ShowFormulaAdd(QWidget* parent, TFormulaParams& params, IWindowPrompts& prompts);
+bool ShowFormulaEdit(QWidget* parent, TFormulaParams& params, IWindowPrompts& prompts);
+
+}  // namespace curvella::ui
