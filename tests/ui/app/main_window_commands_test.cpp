@@ -417,14 +417,6 @@ TEST_F(MainWindowCommands, EditFormulaOfADataGraphSaysItHasNone) {
   EXPECT_EQ(world.Prompts.Infos, (std::vector<std::string>{TxtFmt("Graph_NoFormula", {"alpha"})}));
 }
 
-// Every shown command has its window now; only the hidden self-test command is left without one.
-TEST_F(MainWindowCommands, TheHiddenSelfTestCommandSaysItIsNotAvailable) {
-  ASSERT_TRUE(world.W().ExecuteAction("actnToolUnitTest"));
-  ASSERT_EQ(world.Prompts.Infos.size(), 1u);
-  EXPECT_EQ(world.Prompts.Infos[0], NotAvailableText("Unit Tests"));
-  EXPECT_EQ(world.Plot().GraphCount(), 3u);
-}
-
 TEST_F(MainWindowCommands, DesignedDisabledActionsDoNothing) {
   for (const char* name : {"actnEditCut", "actnAddFormula1", "actnGrBringToFront", "actnEditSelectNone", "actnGrExport"})
     EXPECT_FALSE(world.W().ExecuteAction(name)) << name;

@@ -58,17 +58,29 @@ TEST(MainWindowTextFields, PrintableKeysGoToTheFieldAndCommandKeysStill) {
   auto* spin = world.W().findChild<QSpinBox*>(QStringLiteral("seLineWidth"));
   ASSERT_NE(spin, nullptr);
 
-  // On the chart "T" is Trim (a window that answers "not available" here).
+  // On the chart "T" is Trim: its window opens.
+  int dialogs = 0;
+  OnNextDialog([&](QDialog* d) {
+    ++dialogs;
+    d->reject();
+  });
   world.Page().Widget()->setFocus();
   SendKey(QApplication::focusWidget(), Qt::Key_T, Qt::NoModifier, QStringLiteral("t"));
-  EXPECT_EQ(world.Prompts.Infos.size(), 1u);
+  for (int i = 0; i < 100 && dialogs == 0; ++i) Pump(10);
+  EXPECT_EQ(dialogs, 1);
 
+  QApplication::setActiveWindow(&world.W());  // back from the dialog
   spin->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), spin);
-  world.Prompts.Infos.clear();
+  OnNextDialog([&](QDialog* d) {
+    ++dialogs;
+    d->reject();
+  });
   SendKey(spin, Qt::Key_T, Qt::NoModifier, QStringLiteral("t"));
   SendKey(spin, Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));  // Offset elsewhere
   SendKey(spin, Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));      // Select None elsewhere
+  Pump(100);
+  EXPECT_EQ(dialogs, 1) << "a key typed into the field opened a window";
   EXPECT_TRUE(world.Prompts.Infos.empty());
 
   world.Page().ClearSelection();
