@@ -4,6 +4,7 @@
 
 #include "core/base/error.h"
 #include "core/base/fp_guard.h"
+#include "core/base/large_array.h"
 #include "core/base/number_text.h"
 #include "core/base/parallel_work.h"
 #include "core/base/progress.h"
@@ -73,7 +74,9 @@ void ComputeFormula(const TFormulaParams& params, TValueArray& x, TValueArray& y
   calc.Parse();
   const TRangePoints points = RangePoints(params.Range);
   const long long count = points.Count;
-  TValueArray nx(static_cast<size_t>(count)), ny(static_cast<size_t>(count));
+  TValueArray nx, ny;
+  SizeLargeArray(nx, static_cast<size_t>(count));
+  SizeLargeArray(ny, static_cast<size_t>(count));
   if (progress) progress->Start(TxtFmt("Progress_Compute", {FormulaSource(params.Code)}), static_cast<uint64_t>(count));
   ClearFpFaults();
   if (calc.UsesRandom()) {

@@ -1,7 +1,6 @@
 #include "core/scripting/py_script_host.h"
 
 #include <pybind11/embed.h>
-#include <sys/mman.h>
 
 #include <atomic>
 #include <bit>
@@ -17,6 +16,7 @@
 #include <thread>
 
 #include "core/base/file_read.h"
+#include "core/base/large_array.h"
 #include "core/base/progress.h"
 #include "core/base/texts.h"
 
@@ -126,21 +126,6 @@ struct TActiveRunScope {
 
 enum class TBufferResult { NotBuffer, Done, Unsupported };
 
-// Sizes an array for n values. A large one asks for huge pages before it is
-// first touched: taking over 10^7 values otherwise spends most of its time in
-// the faults of 20 000 small pages.
-void SizeArray(TValueArray& values, size_t n) {
-  constexpr size_t kHugePage = size_t(1) << 21;
-  values.clear();
-  values.reserve(n);
-  const auto begin = reinterpret_cast<std::uintptr_t>(values.data());
-  const std::uintptr_t first = (begin + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
-  const std::uintptr_t last = (begin + n * sizeof(double)) & ~std::uintptr_t(kHugePage - 1);
-  if (n * sizeof(double) >= 2 * kHugePage && last > first)
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);  // only a hint: failure changes nothing
-  values.resize(n);
-}
-
 template <class T>
 void CopyStrided(const char* p, Py_ssize_t n, Py_ssize_t stride, double* out) {
   for (Py_ssize_t i = 0; i < n; ++i, p += stride) {
@@ -184,7 +169,7 @@ TBufferResult ConvertBuffer(PyObject* obj, TValueArray& out) {
   if (!(code == 'd' && size == 8) && !(code == 'f' && size == 4) &&
       !(isInteger && (size == 1 || size == 2 || size == 4 || size == 8)))
     return TBufferResult::Unsupported;
-  SizeArray(out, static_cast<size_t>(n));
+  SizeLargeArray(out, static_cast<size_t>(n));
   double* dst = out.data();
   if (code == 'd') {
     if (stride == 8) std::memcpy(dst, p, static_cast<size_t>(n) * 8);
@@ -263,7 +248,7 @@ void ConvertValue(PyObject* obj, const char* name, TScriptValues& out, const TSc
   py::object seq = py::reinterpret_steal<py::object>(fast);
   const Py_ssize_t n = PySequence_Fast_GET_SIZE(fast);
   PyObject** items = PySequence_Fast_ITEMS(fast);
-  SizeArray(out.Values, static_cast<size_t>(n));
+  SizeLargeArray(out.Values, static_cast<size_t>(n));
   for (Py_ssize_t i = 0; i < n; ++i) {
     double v;
     if (ElementValue(items[i], v)) {
