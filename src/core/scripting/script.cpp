@@ -11,6 +11,10 @@ namespace curvella {
 
 namespace fs = std::filesystem;
 
+#ifndef CURVELLA_DATA_FROM_BIN
+#define CURVELLA_DATA_FROM_BIN "../share/curvella"
+#endif
+
 namespace {
 
 std::string Trim(const std::string& s) {
@@ -84,7 +88,11 @@ std::vector<std::string> ScriptFolders(const std::string& programDir) {
   } else if (const char* home = std::getenv("HOME"); home && *home) {
     folders.push_back((fs::path(home) / ".local" / "share" / "Curvella" / "scripts").string());
   }
-  folders.push_back((fs::path(programDir) / "scripts").string());
+  // Beside the program in a build tree; under the prefix's share folder when installed.
+  const fs::path beside = fs::path(programDir) / "scripts";
+  const fs::path installed = (fs::path(programDir) / CURVELLA_DATA_FROM_BIN / "scripts").lexically_normal();
+  std::error_code ec;
+  folders.push_back((!fs::is_directory(beside, ec) && fs::is_directory(installed, ec) ? installed : beside).string());
   return folders;
 }
 

@@ -77,6 +77,12 @@ TEST(ScriptFolders, SubfoldersAtAnyDepthSortedPerFolderUserFirst) {
   setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
   setenv("HOME", "/home/u", 1);
   EXPECT_EQ(ScriptFolders("/opt/curvella").front(), "/home/u/.local/share/Curvella/scripts");
+  // Installed: no "scripts" beside the program, the shipped ones under the prefix's share folder.
+  TTempDir prefix;
+  std::filesystem::create_directories(prefix.Path() / "bin");
+  std::filesystem::create_directories(prefix.Path() / "share" / "curvella" / "scripts");
+  EXPECT_EQ(ScriptFolders((prefix.Path() / "bin").string()).back(),
+            (prefix.Path() / "share" / "curvella" / "scripts").string());
   unsetenv("XDG_DATA_HOME");
   setenv("HOME", oldHome.c_str(), 1);
 }
