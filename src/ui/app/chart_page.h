@@ -67,6 +67,8 @@ public:
   virtual void ZoomPercent(bool horizontal, double percent) = 0;
   virtual TVisibleRange VisibleRangeX() const = 0;
   virtual void SetPointHints(bool on) = 0;
+  // The preferences' animated zoom and scrolling of the axes by mouse.
+  virtual void ApplyPreferences(bool animatedZoom, bool scrollAxesByMouse) = 0;
   // Powers of ten the axis labels are divided by.
   virtual void SetFactors(int factorX, int factorY) = 0;
   virtual void Repaint() = 0;

@@ -107,6 +107,10 @@ void TChartViewPage::SetPointHints(bool on) {
   if (m_view) m_view->SetHintsEnabled(on);
 }
 
+void TChartViewPage::ApplyPreferences(bool animatedZoom, bool scrollAxesByMouse) {
+  if (m_view) m_view->ApplyPreferences(animatedZoom, scrollAxesByMouse);
+}
+
 void TChartViewPage::SetFactors(int, int) { Repaint(); }
 
 void TChartViewPage::Repaint() {

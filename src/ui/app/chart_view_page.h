@@ -36,6 +36,7 @@ public:
   void ZoomPercent(bool horizontal, double percent) override;
   TVisibleRange VisibleRangeX() const override;
   void SetPointHints(bool on) override;
+  void ApplyPreferences(bool animatedZoom, bool scrollAxesByMouse) override;
   void SetFactors(int factorX, int factorY) override;
   void Repaint() override;
 

@@ -7,6 +7,7 @@
 #include "core/settings/settings_sections.h"
 #include "ui/app/action_table.h"
 #include "ui/app/app_context.h"
+#include "ui/app/chart_page.h"
 #include "ui/app/main_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/dialogs/keyboard_setup.h"
@@ -22,6 +23,8 @@ void TwndCurvellaMain::OpenPreferences(int page) {
   m_preferencesPage = wnd.Page();
   if (!ok) return;
   wnd.Take(m_app.Preferences, m_app.ReaderSettings);
+  for (const auto& [plot, chartPage] : m_pages)
+    chartPage->ApplyPreferences(m_app.Preferences.AnimatedChartZoom, m_app.Preferences.ScrollAxesByMouse);
   TPropSaver saver(m_app.Paths.SettingsFile, true);
   // A file that does not read is left alone (and said so once); the values hold for this run.
   if (!SettingsReadable(saver)) return;

@@ -98,6 +98,7 @@ void TwndCurvellaMain::PlotAdded(TPlot* plot) {
   page->OnMouseUp = [this] { m_chartPopupAllowed = true; };
   page->OnDoubleClick = [this, page] { RunGuarded([&] { ChartDoubleClick(page); }); };
   page->SetPointHints(Action("actnToolToogleHintValues")->isChecked());
+  page->ApplyPreferences(m_app.Preferences.AnimatedChartZoom, m_app.Preferences.ScrollAxesByMouse);
   page->SetFactors(plot->FactorX, plot->FactorY);
   {
     const QSignalBlocker block(m_tabs);

@@ -260,13 +260,23 @@ TEST_F(MainWindowCommands, FitSelectionWithoutSelectedLineFitsTheCurrentGraph) {
 }
 
 TEST_F(MainWindowCommands, ZoomChangesOnlyItsOwnAxisAroundTheCentre) {
+  // Zooms are animated by default (the preference is on): wait for the end of each.
+  auto* view = world.Page().Widget()->findChild<TChartView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->AnimatedZoom());
+  const auto settle = [view] {
+    for (int i = 0; i < 300 && view->ZoomAnimating(); ++i) Pump(10);
+  };
   world.W().ExecuteAction("actnLimitFitSelected");  // gamma: X 0..4, Y 0..12
+  settle();
   world.W().ExecuteAction("actnLimitZoomInX");
+  settle();
   const TChart& chart = world.Plot().Chart();
   EXPECT_NEAR(chart.BottomAxis.Maximum - chart.BottomAxis.Minimum, 4 / 1.05, 1e-9);
   EXPECT_NEAR((chart.BottomAxis.Maximum + chart.BottomAxis.Minimum) / 2, 2, 1e-9);
   EXPECT_DOUBLE_EQ(chart.LeftAxis.Maximum, 12);
   world.W().ExecuteAction("actnLimitZoomOutY");
+  settle();
   EXPECT_NEAR(chart.LeftAxis.Maximum - chart.LeftAxis.Minimum, 12 / 0.95, 1e-9);
 }
 

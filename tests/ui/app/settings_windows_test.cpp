@@ -24,6 +24,8 @@
 #include "ui/app/action_table.h"
 #include "ui/app/key_codes.h"
 #include "ui/app/recent_list.h"
+#include "ui/chart/chart_tools.h"
+#include "ui/chart/chart_view.h"
 #include "ui/controls/executable_filter.h"
 #include "ui/controls/shortcut_edit.h"
 #include "ui/dialogs/keyboard_setup.h"
@@ -338,6 +340,11 @@ TEST(PreferencesWindow, OkWritesTheSettingsFileAndTheNextStartShowsThem) {
   EXPECT_FALSE(p.AnimatedChartZoom);
   EXPECT_TRUE(p.AxisDblClickShowLimits);
   EXPECT_TRUE(p.ScrollAxesByMouse);
+  // The open chart follows at once: no zoom animation, the axes scroll by mouse.
+  auto* view = world.Page().Widget()->findChild<TChartView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->AnimatedZoom());
+  EXPECT_NE(FindAxisScrollTool(world.Plot().Chart(), &world.Plot().Chart().BottomAxis), nullptr);
   EXPECT_TRUE(p.NoConfirmDelete);
   EXPECT_FALSE(p.SelectJustAdded);
   EXPECT_EQ(p.ChartCopyFormat, 2);
