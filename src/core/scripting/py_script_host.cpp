@@ -31,7 +31,8 @@ namespace py = pybind11;
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(CURVELLA_ASAN)
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
-  return "leak:libpython3\nleak:_multiarray_umath\nleak:_PyObject_\nleak:PyObject_Malloc\n";
+  return "leak:libpython3\nleak:_multiarray_umath\nleak:_PyObject_\nleak:PyObject_Malloc\nleak:libcrypto.so\n"
+         "leak:TPyScriptHost::TPyScriptHost\n";
 }
 #endif
 

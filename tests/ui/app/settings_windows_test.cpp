@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -74,7 +75,7 @@ TEST(MainWindowTextFields, PrintableKeysGoToTheFieldAndCommandKeysStill) {
   QApplication::setActiveWindow(&world.W());  // back from the dialog
   spin->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), spin);
-  OnNextDialog([&](QDialog* d) {
+  QPointer<QTimer> watch = OnNextDialog([&](QDialog* d) {
     ++dialogs;
     d->reject();
   });
@@ -83,6 +84,7 @@ TEST(MainWindowTextFields, PrintableKeysGoToTheFieldAndCommandKeysStill) {
   SendKey(spin, Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));      // Select None elsewhere
   Pump(100);
   EXPECT_EQ(dialogs, 1) << "a key typed into the field opened a window";
+  delete watch;
   EXPECT_TRUE(world.Prompts.Infos.empty());
 
   world.Page().ClearSelection();

@@ -79,7 +79,8 @@ inline void Pump(int ms = 0) {
 }
 
 // Acts on the next modal dialog as soon as it is up (then the caller's exec returns).
-inline void OnNextDialog(std::function<void(QDialog*)> act) {
+// The watching timer is returned, for a caller that expects no dialog to delete it.
+inline QTimer* OnNextDialog(std::function<void(QDialog*)> act) {
   auto* timer = new QTimer;
   QObject::connect(timer, &QTimer::timeout, [timer, act] {
     if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
@@ -89,6 +90,7 @@ inline void OnNextDialog(std::function<void(QDialog*)> act) {
     }
   });
   timer->start(10);
+  return timer;
 }
 
 class TWindowWorld {
