@@ -63,8 +63,11 @@ private:
   std::chrono::steady_clock::time_point m_start;
 };
 
-std::string ProgramDir(const std::string& programFile) {
-  return std::filesystem::path(programFile).parent_path().string();
+// The two commands share one engine, made when either first needs it.
+TScriptEngine& SharedEngine(std::unique_ptr<TScriptEngine>& engine, const std::string& programFile) {
+  if (!engine)
+    engine = std::make_unique<TScriptEngine>(ScriptFolders(std::filesystem::path(programFile).parent_path().string()));
+  return *engine;
 }
 
 class TScriptCmd : public TBatchCmd {
@@ -87,7 +90,7 @@ public:
     TPlot* plot = m_cli.CurrentPlot();
     if (!plot) return console.Refuse("There is no diagram.");
 
-    TScriptEngine& engine = Engine();
+    TScriptEngine& engine = SharedEngine(*m_engine, m_cli.ProgramFileName());
     TScript script;
     std::error_code ec;
     if (std::filesystem::is_regular_file(args[1], ec)) {
@@ -118,12 +121,6 @@ public:
   }
 
 private:
-  TScriptEngine& Engine() {
-    if (!*m_engine)
-      *m_engine = std::make_unique<TScriptEngine>(ScriptFolders(ProgramDir(m_cli.ProgramFileName())));
-    return **m_engine;
-  }
-
   std::shared_ptr<std::unique_ptr<TScriptEngine>> m_engine;
 };
 
@@ -138,9 +135,7 @@ public:
         m_engine(std::move(engine)) {}
 
   TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
-    if (!*m_engine)
-      *m_engine = std::make_unique<TScriptEngine>(ScriptFolders(ProgramDir(m_cli.ProgramFileName())));
-    for (const TScript& s : (*m_engine)->Scripts())
+    for (const TScript& s : SharedEngine(*m_engine, m_cli.ProgramFileName()).Scripts())
       console.Write(s.Name + "\t" + (s.Opener ? "opener" : "plotter") + "\t" + s.FileName);
     return TCmdResult::Done;
   }

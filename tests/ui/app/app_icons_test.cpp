@@ -64,7 +64,9 @@ TEST(AppIcons, EveryCommandIsListedAndNoEntryNamesAMissingCommand) {
     EXPECT_TRUE(listed.insert(d.Action).second) << d.Action << " listed twice";
     EXPECT_NE(FindActionDef(d.Action), nullptr) << d.Action << " is no command";
     EXPECT_NE(d.Theme == nullptr, d.Own == nullptr) << d.Action << " needs exactly one of theme name and drawing";
-    if (d.Own) EXPECT_TRUE(QFile::exists(QStringLiteral(":/icons/%1.svg").arg(d.Own))) << d.Own;
+    if (d.Own) {
+      EXPECT_TRUE(QFile::exists(QStringLiteral(":/icons/%1.svg").arg(d.Own))) << d.Own;
+    }
   }
   for (const TActionDef& a : ActionTable()) EXPECT_TRUE(listed.count(a.Name)) << a.Name << " has no icon entry";
 }
@@ -73,8 +75,9 @@ TEST(AppIcons, NoTwoCommandsShareAnIconWithTheInstalledTheme) {
   SetUpIconTheme();
   ExpectEveryCommandHasItsOwnIcon("installed theme");
   // The own drawings stand for the theme only where it lacks a picture.
-  if (QIcon::hasThemeIcon(QStringLiteral("document-new-symbolic")))
+  if (QIcon::hasThemeIcon(QStringLiteral("document-new-symbolic"))) {
     EXPECT_EQ(ActionIconSource("actnProjectNew"), QStringLiteral("theme:document-new-symbolic"));
+  }
 }
 
 TEST(AppIcons, WithoutAnyIconThemeEveryCommandStillShowsADistinctPicture) {

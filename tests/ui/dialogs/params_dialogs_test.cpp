@@ -72,7 +72,9 @@ TEST(ParamsOffset, F8StepsTheQuantityF9TheDirectionAndTheLabelsFollow) {
     EXPECT_EQ(dlg.QuantityGroup()->Index(), s.kind);
     EXPECT_EQ(dlg.Params().Direction, s.direction);
     EXPECT_EQ(dlg.QuantityGroup()->Item(0)->text(), QString::fromUtf8(s.firstLabel));
-    if (s.valueFocused) EXPECT_EQ(QApplication::focusWidget(), dlg.ValueEdit());
+    if (s.valueFocused) {
+      EXPECT_EQ(QApplication::focusWidget(), dlg.ValueEdit());
+    }
   }
   EXPECT_EQ(dlg.QuantityGroup()->Item(2)->text(), QStringLiteral("X avg --> 0"));
   EXPECT_EQ(dlg.QuantityGroup()->Item(3)->text(), QString::fromStdString(Txt("Param_Arbitrary")));
@@ -161,7 +163,9 @@ TEST(ParamsScale, F7FocusesTheFactorF8StepsTheCentre) {
   for (int expected : {1, 2, 3, 4, 0, 1}) {
     Press(dlg, Qt::Key_F8);
     EXPECT_EQ(dlg.CenterGroup()->Index(), expected);
-    if (expected == 4) EXPECT_EQ(QApplication::focusWidget(), dlg.CenterEdit());
+    if (expected == 4) {
+      EXPECT_EQ(QApplication::focusWidget(), dlg.CenterEdit());
+    }
   }
   Press(dlg, Qt::Key_F7);
   EXPECT_EQ(QApplication::focusWidget(), dlg.FactorEdit());
