@@ -1,11 +1,14 @@
 #include "ui/dialogs/axis_limits.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -86,6 +89,18 @@ bool TwndAxisLimits::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return TFormatDialog::eventFilter(watched, event);
+}
+
+void TwndAxisLimits::accept() {
+  for (int i = 0; i < bxCount; ++i) {
+    if (m_auto[i]->isChecked() || std::isfinite(NumberOf(m_value[i], std::nan("")))) continue;
+    const std::string text = m_value[i]->text().toStdString();
+    QMessageBox::warning(this, windowTitle(), QString::fromStdString(TxtFmt("ParamErr_WrongFloat", {text})));
+    m_value[i]->setFocus();
+    m_value[i]->selectAll();
+    return;
+  }
+  TFormatDialog::accept();
 }
 
 void TwndAxisLimits::WriteControls() {

@@ -27,6 +27,9 @@ public:
   QPushButton* AutoAllButton() const { return m_autoAll; }
   QPushButton* AutoLimitsButton() const { return m_autoLimits; }
 
+  // Refuses a limit that is no number unless its end is automatic.
+  void accept() override;
+
 protected:
   void WriteControls() override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
 
@@ -358,6 +359,30 @@ TEST(AxisLimits, TypingClearsAutoAndAutoStepMeansZero) {
   EXPECT_FALSE(axis.AutomaticMinimum);
   EXPECT_TRUE(axis.AutomaticMaximum);
   EXPECT_EQ(axis.Increment, 0);
+  EXPECT_EQ(w.history.Count(), 0u);
+}
+
+// A limit that is no number must not become a fixed limit of whatever the box held before.
+TEST(AxisLimits, ALimitThatIsNoNumberIsRefusedAndTheDialogStays) {
+  TFormatWorld w;
+  TChartAxis& axis = w.chart.LeftAxis;
+  TwndAxisLimits dlg(w.chart, axis, false, w.Context());
+  dlg.show();
+  dlg.NumberBox(TwndAxisLimits::bxMin)->selectAll();
+  QTest::keyClicks(dlg.NumberBox(TwndAxisLimits::bxMin), "abc");
+  ASSERT_FALSE(dlg.AutoBox(TwndAxisLimits::bxMin)->isChecked());
+  QString warning;
+  QTimer::singleShot(0, [&warning] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      warning = box->text();
+      box->accept();
+    }
+  });
+  dlg.OkButton()->click();
+  EXPECT_EQ(warning, QStringLiteral("abc is not valid number."));
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
+  EXPECT_TRUE(axis.AutomaticMinimum);
   EXPECT_EQ(w.history.Count(), 0u);
 }
 
