@@ -1,8 +1,16 @@
 #include "ui/chart/line_raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <thread>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define CURVELLA_X86 1
+#endif
 
 namespace curvella::ui {
 
@@ -12,36 +20,79 @@ constexpr size_t kPointsPerThread = 250000;  // fewer are not worth a thread
 constexpr double kCellLimit = 1 << 24;       // far-away points share cells only where their segments miss
 constexpr int kFloorBias = 1 << 20;          // clipped coordinates stay well inside ±kFloorBias
 
+// Coverage is summed as optical depth, -ln(1 - alpha), in 4.12 fixed point:
+// blending each segment over the last, as QPainter's strokes do so that
+// crossings darken, becomes a saturating add. An add is short enough that a
+// pixel hit by thousands of segments in a row does not wait on itself, it
+// does not care about order, and the threads' buffers merge exactly.
+constexpr int kDepthBits = 12;
+constexpr unsigned kDepthMax = 65535;
+
+const std::uint16_t* DepthOfAlpha() {
+  static const auto table = [] {
+    std::array<std::uint16_t, 256> t{};
+    for (int a = 0; a < 255; ++a)
+      t[a] = static_cast<std::uint16_t>(std::lround(-std::log1p(-a / 255.0) * (1 << kDepthBits)));
+    t[255] = kDepthMax;  // opaque: nothing behind it shows
+    return t;
+  }();
+  return table.data();
+}
+
+const std::uint8_t* AlphaOfDepth() {
+  static const auto table = [] {
+    std::vector<std::uint8_t> t(kDepthMax + 1);
+    for (unsigned d = 0; d <= kDepthMax; ++d)
+      t[d] = static_cast<std::uint8_t>(std::lround(-255 * std::expm1(-static_cast<double>(d) / (1 << kDepthBits))));
+    return t;
+  }();
+  return table.data();
+}
+
+inline void AddDepth(std::uint16_t& c, unsigned depth) {
+  const unsigned s = c + depth;
+  c = static_cast<std::uint16_t>(s > kDepthMax ? kDepthMax : s);
+}
+
 // Clipped coordinates are small, so an integer conversion floors them; the
 // library floor is a call on processors without SSE4.1.
 inline int FloorSmall(double v) { return static_cast<int>(v + kFloorBias) - kFloorBias; }
 inline int CeilSmall(double v) { return -FloorSmall(-v); }
 
-// Alpha compositing of coverage a over c: what blending each segment on its
-// own would give, so crossings darken like QPainter's strokes do.
-inline std::uint8_t Over(unsigned c, unsigned a) {
-  const unsigned t = (255 - c) * a + 128;
-  return static_cast<std::uint8_t>(c + ((t + (t >> 8)) >> 8));
+#if CURVELLA_X86
+bool HaveAvx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
 }
+#endif
 
 // One thread's share of the points, drawn into its own buffer. Coordinates
 // are buffer pixels with pixel centres on whole numbers.
 class TRasterizer {
 public:
-  TRasterizer(const TRasterRequest& r, std::uint8_t* buffer)
-      : m_r(r), m_buf(buffer), m_w(r.Clip.width()), m_h(r.Clip.height()) {
+  // Room after the buffer's pixels for blends that must go nowhere.
+  static constexpr size_t kScratch = 64;
+
+  TRasterizer(const TRasterRequest& r, std::uint16_t* buffer)
+      : m_r(r), m_buf(buffer), m_depth(DepthOfAlpha()), m_w(r.Clip.width()), m_h(r.Clip.height()) {
     m_ax = r.XMap.Factor() * r.ScaleX;
     m_bx = r.XMap.Offset() * r.ScaleX + r.DX - r.Clip.left() - 0.5;
     m_ay = r.YMap.Factor() * r.ScaleY;
     m_by = r.YMap.Offset() * r.ScaleY + r.DY - r.Clip.top() - 0.5;
+#if CURVELLA_X86
+    // The vector walk keeps pixel offsets and 16.16 positions in 32 bits.
+    m_vector = r.Vector && r.Antialias && HaveAvx2() && std::max(m_w, m_h) < 30000 &&
+               static_cast<double>(m_w) * m_h + kScratch < std::numeric_limits<std::int32_t>::max();
+#endif
   }
 
   // Points from..to-1 as one polyline; NaN values break it. A point in the
   // pixel of the last drawn one is passed over, as the reduced geometry does.
+  // The points left are gathered in blocks, then drawn segment by segment.
   void Run(size_t from, size_t to) {
     const bool xLog = m_r.XMap.Logarithmic(), yLog = m_r.YMap.Logarithmic();
     bool have = false, pending = false;
-    double px = 0, py = 0, qx = 0, qy = 0;
+    double qx = 0, qy = 0;
     long long cell = 0;
     for (size_t k = from; k < to; ++k) {
       const double x = xLog ? MapLog(m_r.XMap, m_r.X[k], m_r.ScaleX, m_r.DX - m_r.Clip.left())
@@ -49,7 +100,8 @@ public:
       const double y = yLog ? MapLog(m_r.YMap, m_r.Y[k], m_r.ScaleY, m_r.DY - m_r.Clip.top())
                             : m_r.Y[k] * m_ay + m_by;
       if (!std::isfinite(x) || !std::isfinite(y)) {
-        if (pending) Segment(px, py, qx, qy);
+        if (pending) Vertex(qx, qy);
+        if (have) Vertex(kNaN, kNaN);
         have = pending = false;
         continue;
       }
@@ -60,17 +112,21 @@ public:
         qy = y;
         continue;
       }
-      if (have) Segment(px, py, x, y);
-      px = x;
-      py = y;
+      Vertex(x, y);
       cell = c;
       have = true;
       pending = false;
     }
-    if (pending) Segment(px, py, qx, qy);
+    if (pending) Vertex(qx, qy);
+    DrawBlock();
   }
 
 private:
+  static constexpr size_t kBlock = 4096;
+  static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  // Segments whose walk has at most this many steps take the vector path.
+  static constexpr int kSteps = 4;
+
   static double MapLog(const TScaleMap& map, double v, double scale, double shift) {
     return map.Transform(v) * scale + shift - 0.5;
   }
@@ -80,6 +136,119 @@ private:
     const auto cy = static_cast<long long>(std::clamp(y, -kCellLimit, kCellLimit) + kCellLimit + 0.5);
     return cx << 32 | cy;
   }
+
+  // Consecutive vertices are segments; a NaN vertex breaks the line. A full
+  // block is drawn and its last vertex starts the next one.
+  void Vertex(double x, double y) {
+    m_vx[m_count] = x;
+    m_vy[m_count] = y;
+    if (++m_count == kBlock) {
+      DrawBlock();
+      m_vx[0] = x;
+      m_vy[0] = y;
+      m_count = 1;
+    }
+  }
+
+  void DrawBlock() {
+    size_t k = 0;
+#if CURVELLA_X86
+    if (m_vector) k = DrawBlockAvx2();
+#endif
+    for (; k + 1 < m_count; ++k)
+      if (!std::isnan(m_vx[k]) && !std::isnan(m_vx[k + 1])) Segment(m_vx[k], m_vy[k], m_vx[k + 1], m_vy[k + 1]);
+  }
+
+#if CURVELLA_X86
+  // Four segments at a time: the walk below, for segments inside the buffer
+  // and of at most kSteps steps, without a branch on their direction or
+  // length, which are random for noisy data. The blends are listed and then
+  // made one by one; blends that fall outside the walk add nothing to a
+  // scratch pixel. The others go through Segment. Returns the segments done.
+  __attribute__((target("avx2"))) size_t DrawBlockAvx2() {
+    constexpr int kEntries = 2 * kSteps * 4;
+    alignas(32) std::int32_t index[kEntries];
+    alignas(32) std::int32_t code[kEntries];
+    const __m256d left = _mm256_set1_pd(-1), right = _mm256_set1_pd(m_w), bottom = _mm256_set1_pd(m_h);
+    const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1), sign = _mm256_set1_pd(-0.0);
+    const __m256d width = _mm256_set1_pd(m_w), height = _mm256_set1_pd(m_h), bias = _mm256_set1_pd(2);
+    const __m256d fixed = _mm256_set1_pd(65536.0), steps = _mm256_set1_pd(kSteps);
+    const __m128i w = _mm_set1_epi32(m_w), h = _mm_set1_epi32(m_h), ones = _mm_set1_epi32(1);
+    const __m128i minusOne = _mm_set1_epi32(-1), two = _mm_set1_epi32(2), byte = _mm_set1_epi32(255);
+    const auto scratch = static_cast<std::int32_t>(static_cast<size_t>(m_w) * m_h);
+    for (int e = 0; e < kEntries; ++e) code[e] = 0;
+    size_t k = 0;
+    for (; k + 4 < m_count; k += 4) {
+      const __m256d x0 = _mm256_loadu_pd(m_vx + k), y0 = _mm256_loadu_pd(m_vy + k);
+      const __m256d x1 = _mm256_loadu_pd(m_vx + k + 1), y1 = _mm256_loadu_pd(m_vy + k + 1);
+      const __m256d real = _mm256_and_pd(_mm256_cmp_pd(x0, x1, _CMP_ORD_Q), _mm256_cmp_pd(y0, y1, _CMP_ORD_Q));
+      __m256d inside = _mm256_and_pd(_mm256_cmp_pd(x0, left, _CMP_GE_OQ), _mm256_cmp_pd(x0, right, _CMP_LE_OQ));
+      inside = _mm256_and_pd(inside, _mm256_and_pd(_mm256_cmp_pd(x1, left, _CMP_GE_OQ), _mm256_cmp_pd(x1, right, _CMP_LE_OQ)));
+      inside = _mm256_and_pd(inside, _mm256_and_pd(_mm256_cmp_pd(y0, left, _CMP_GE_OQ), _mm256_cmp_pd(y0, bottom, _CMP_LE_OQ)));
+      inside = _mm256_and_pd(inside, _mm256_and_pd(_mm256_cmp_pd(y1, left, _CMP_GE_OQ), _mm256_cmp_pd(y1, bottom, _CMP_LE_OQ)));
+      // Both ends past the same edge: nothing of it shows.
+      __m256d away = _mm256_and_pd(_mm256_cmp_pd(x0, left, _CMP_LT_OQ), _mm256_cmp_pd(x1, left, _CMP_LT_OQ));
+      away = _mm256_or_pd(away, _mm256_and_pd(_mm256_cmp_pd(x0, right, _CMP_GT_OQ), _mm256_cmp_pd(x1, right, _CMP_GT_OQ)));
+      away = _mm256_or_pd(away, _mm256_and_pd(_mm256_cmp_pd(y0, left, _CMP_LT_OQ), _mm256_cmp_pd(y1, left, _CMP_LT_OQ)));
+      away = _mm256_or_pd(away, _mm256_and_pd(_mm256_cmp_pd(y0, bottom, _CMP_GT_OQ), _mm256_cmp_pd(y1, bottom, _CMP_GT_OQ)));
+      const __m256d dx = _mm256_sub_pd(x1, x0), dy = _mm256_sub_pd(y1, y0);
+      const __m256d xMajor = _mm256_cmp_pd(_mm256_andnot_pd(sign, dx), _mm256_andnot_pd(sign, dy), _CMP_GE_OQ);
+      const __m256d a0 = _mm256_blendv_pd(y0, x0, xMajor), a1 = _mm256_blendv_pd(y1, x1, xMajor);
+      const __m256d b0 = _mm256_blendv_pd(x0, y0, xMajor), b1 = _mm256_blendv_pd(x1, y1, xMajor);
+      const __m256d da = _mm256_sub_pd(a1, a0);
+      // Forward the walk takes the centres in [a0, a1), backward those in (a1, a0].
+      const __m256d forward = _mm256_cmp_pd(da, zero, _CMP_GT_OQ);
+      __m256d i0 = _mm256_blendv_pd(_mm256_add_pd(_mm256_floor_pd(a1), one), _mm256_ceil_pd(a0), forward);
+      __m256d i1 = _mm256_blendv_pd(_mm256_floor_pd(a0), _mm256_sub_pd(_mm256_ceil_pd(a1), one), forward);
+      i0 = _mm256_max_pd(i0, zero);
+      i1 = _mm256_min_pd(i1, _mm256_sub_pd(_mm256_blendv_pd(height, width, xMajor), one));
+      const __m256d count = _mm256_add_pd(_mm256_sub_pd(i1, i0), one);
+      const __m256d valid = _mm256_and_pd(_mm256_and_pd(real, inside), _mm256_cmp_pd(da, zero, _CMP_NEQ_OQ));
+      const __m256d longer = _mm256_and_pd(valid, _mm256_cmp_pd(count, steps, _CMP_GT_OQ));
+      const __m256d walk = _mm256_andnot_pd(longer, _mm256_and_pd(valid, _mm256_cmp_pd(count, one, _CMP_GE_OQ)));
+      const __m256d slope = _mm256_div_pd(_mm256_sub_pd(b1, b0), da);
+      const __m256d start = _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(b0, _mm256_mul_pd(_mm256_sub_pd(i0, a0), slope)), bias), fixed);
+      // Lanes that do not walk may hold NaN: they convert to garbage that the
+      // zero step count keeps out.
+      __m128i b = _mm256_cvttpd_epi32(_mm256_and_pd(start, walk));
+      const __m128i step = _mm256_cvttpd_epi32(_mm256_and_pd(_mm256_mul_pd(slope, fixed), walk));
+      const __m128i n = _mm256_cvttpd_epi32(_mm256_and_pd(count, walk));
+      const __m128i major = _mm256_cvtpd_epi32(_mm256_and_pd(xMajor, one));  // 1 where X is the major axis
+      const __m128i isX = _mm_cmpeq_epi32(major, ones);
+      const __m128i aStride = _mm_blendv_epi8(w, ones, isX), bStride = _mm_blendv_epi8(ones, w, isX);
+      const __m128i rows = _mm_blendv_epi8(w, h, isX);
+      __m128i base = _mm_mullo_epi32(_mm256_cvttpd_epi32(_mm256_and_pd(i0, walk)), aStride);
+      for (int s = 0; s < kSteps; ++s) {
+        const __m128i on = _mm_cmpgt_epi32(n, _mm_set1_epi32(s));
+        const __m128i j = _mm_sub_epi32(_mm_srai_epi32(b, 16), two), j1 = _mm_add_epi32(j, ones);
+        const __m128i f = _mm_and_si128(_mm_srai_epi32(b, 8), byte);
+        const __m128i in0 = _mm_and_si128(on, _mm_and_si128(_mm_cmpgt_epi32(j, minusOne), _mm_cmpgt_epi32(rows, j)));
+        const __m128i in1 = _mm_and_si128(on, _mm_and_si128(_mm_cmpgt_epi32(j1, minusOne), _mm_cmpgt_epi32(rows, j1)));
+        const __m128i p0 = _mm_add_epi32(base, _mm_mullo_epi32(j, bStride));
+        const __m128i p1 = _mm_add_epi32(p0, bStride);
+        const __m128i lane = _mm_setr_epi32(8 * s, 8 * s + 1, 8 * s + 2, 8 * s + 3);
+        const __m128i skip0 = _mm_add_epi32(_mm_set1_epi32(scratch), lane);
+        const __m128i skip1 = _mm_add_epi32(skip0, _mm_set1_epi32(4));
+        _mm_store_si128(reinterpret_cast<__m128i*>(index + 8 * s), _mm_blendv_epi8(skip0, p0, in0));
+        _mm_store_si128(reinterpret_cast<__m128i*>(index + 8 * s + 4), _mm_blendv_epi8(skip1, p1, in1));
+        _mm_store_si128(reinterpret_cast<__m128i*>(code + 8 * s), _mm_and_si128(_mm_sub_epi32(byte, f), in0));
+        _mm_store_si128(reinterpret_cast<__m128i*>(code + 8 * s + 4), _mm_and_si128(f, in1));
+        b = _mm_add_epi32(b, step);
+        base = _mm_add_epi32(base, aStride);
+      }
+      for (int e = 0; e < kEntries; ++e) AddDepth(m_buf[index[e]], m_depth[code[e]]);
+      // Segments off the buffer's edge or longer than the vector walk.
+      int rest = _mm256_movemask_pd(_mm256_andnot_pd(walk, _mm256_and_pd(real, _mm256_cmp_pd(count, one, _CMP_GE_OQ)))) |
+                 _mm256_movemask_pd(_mm256_andnot_pd(_mm256_or_pd(inside, away), real));
+      while (rest) {
+        const int l = __builtin_ctz(static_cast<unsigned>(rest));
+        rest &= rest - 1;
+        Segment(m_vx[k + l], m_vy[k + l], m_vx[k + l + 1], m_vy[k + l + 1]);
+      }
+    }
+    return k;
+  }
+#endif
 
   void Segment(double x0, double y0, double x1, double y1) {
     // Pixels beyond one past the edges get nothing: clip there (Liang-Barsky).
@@ -154,14 +323,19 @@ private:
 
   template <bool kXMajor>
   void Put(int i, int j, unsigned a) {
-    std::uint8_t& c = kXMajor ? m_buf[static_cast<size_t>(j) * m_w + i] : m_buf[static_cast<size_t>(i) * m_w + j];
-    c = Over(c, a);
+    std::uint16_t& c = kXMajor ? m_buf[static_cast<size_t>(j) * m_w + i] : m_buf[static_cast<size_t>(i) * m_w + j];
+    AddDepth(c, m_depth[a]);
   }
 
   const TRasterRequest& m_r;
-  std::uint8_t* m_buf;
+  std::uint16_t* m_buf;
+  const std::uint16_t* m_depth;
   int m_w, m_h;
   double m_ax = 0, m_bx = 0, m_ay = 0, m_by = 0;
+  bool m_vector = false;
+  size_t m_count = 0;
+  // One more than a block, so a vector load past the last vertex stays inside.
+  double m_vx[kBlock + 4] = {}, m_vy[kBlock + 4] = {};
 };
 
 }  // namespace
@@ -176,17 +350,22 @@ void RasterizeLine(const TRasterRequest& r, TCoverage& out) {
                                        : std::clamp<size_t>(r.Count / kPointsPerThread, 1, cores);
   // Each share ends on the first point of the next, so the joining segment
   // is drawn once.
-  std::vector<std::vector<std::uint8_t>> buffers(threads - 1, std::vector<std::uint8_t>(pixels, 0));
+  std::vector<std::vector<std::uint16_t>> buffers(threads,
+                                                  std::vector<std::uint16_t>(pixels + TRasterizer::kScratch, 0));
   std::vector<std::thread> workers;
-  auto share = [&](size_t t, std::uint8_t* buffer) {
+  auto share = [&](size_t t) {
     const size_t from = r.Count * t / threads, to = std::min(r.Count, r.Count * (t + 1) / threads + 1);
-    TRasterizer(r, buffer).Run(from, to);
+    auto rasterizer = std::make_unique<TRasterizer>(r, buffers[t].data());  // its vertex blocks are large
+    rasterizer->Run(from, to);
   };
-  for (size_t t = 1; t < threads; ++t) workers.emplace_back(share, t, buffers[t - 1].data());
-  share(0, out.Alpha.data());
+  for (size_t t = 1; t < threads; ++t) workers.emplace_back(share, t);
+  share(0);
   for (std::thread& w : workers) w.join();
-  for (const auto& b : buffers)
-    for (size_t k = 0; k < pixels; ++k) out.Alpha[k] = Over(out.Alpha[k], b[k]);
+  std::vector<std::uint16_t>& sum = buffers[0];
+  for (size_t t = 1; t < threads; ++t)
+    for (size_t k = 0; k < pixels; ++k) AddDepth(sum[k], buffers[t][k]);
+  const std::uint8_t* alpha = AlphaOfDepth();
+  for (size_t k = 0; k < pixels; ++k) out.Alpha[k] = alpha[sum[k]];
 }
 
 QImage CoverageImage(const TCoverage& coverage, const QColor& color) {

@@ -172,10 +172,40 @@ TEST(LineRaster, SharesOnSeveralThreadsGiveTheSamePicture) {
   RasterizeLine(r, one);
   r.Threads = 3;
   RasterizeLine(r, three);
-  ASSERT_EQ(one.Alpha.size(), three.Alpha.size());
-  int worst = 0;
-  for (size_t k = 0; k < one.Alpha.size(); ++k) worst = std::max(worst, std::abs(one.Alpha[k] - three.Alpha[k]));
-  EXPECT_LE(worst, 3) << "only the rounding of the buffers' merge";
+  EXPECT_EQ(one.Alpha, three.Alpha) << "the buffers add up exactly";
+}
+
+TEST(LineRaster, VectorWalkDrawsWhatThePlainWalkDraws) {
+  // A noisy loop of short segments in every direction, as dense measurements
+  // give, crossing the clip's edges, with long jumps and breaks: the segments
+  // the vector walk takes, and those it leaves to the plain one.
+  std::mt19937 rng(11);
+  std::normal_distribution<double> noise(0, 3);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<double> x, y;
+  for (int i = 0; i < 60000; ++i) {
+    const double t = 2 * M_PI * i / 60000.0, r = unit(rng);
+    if (r < 0.001) {
+      x.push_back(NAN), y.push_back(NAN);
+    } else if (r < 0.01) {
+      x.push_back(200 + 300 * std::cos(7 * t)), y.push_back(150 + 300 * std::sin(5 * t));
+    } else {
+      x.push_back(200 + 215 * std::sin(3 * t) + noise(rng)), y.push_back(150 + 160 * std::cos(2 * t) + noise(rng));
+    }
+  }
+  TRasterRequest r = RequestFor(x, y, true);
+  TCoverage vector, plain;
+  RasterizeLine(r, vector);
+  r.Vector = false;
+  RasterizeLine(r, plain);
+  ASSERT_EQ(vector.Alpha.size(), plain.Alpha.size());
+  size_t differ = 0, inked = 0;
+  for (size_t k = 0; k < plain.Alpha.size(); ++k) {
+    differ += vector.Alpha[k] != plain.Alpha[k];
+    inked += plain.Alpha[k] != 0;
+  }
+  EXPECT_GT(inked, 20000u) << "a busy picture";
+  EXPECT_EQ(differ, 0u);
 }
 
 TEST(LineRaster, LogAxesAndColourWithTransparency) {
