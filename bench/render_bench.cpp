@@ -153,8 +153,37 @@ void BM_ViewZoomBand(benchmark::State& state) {
   send(QEvent::MouseButtonRelease, start, Qt::LeftButton);
 }
 
+// One frame of a right-button drag that scrolls the axes: each move draws the
+// line again at new limits.
+void BM_ViewPan(benchmark::State& state) {
+  EnsureApp();
+  const size_t n = static_cast<size_t>(state.range(0));
+  TPlot plot(nullptr, "bench");
+  std::vector<double> x, y;
+  Unsorted(n, x, y);
+  plot.CreateGraph("line")->SetValuesXY(std::move(x), std::move(y));
+  ui::TChartView view(plot);
+  view.resize(1200, 800);
+  view.grab();
+  const QPointF start = view.Layout().Plot.center();
+  auto send = [&](QEvent::Type type, QPointF p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, p, view.mapToGlobal(p), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&view, &e);
+  };
+  send(QEvent::MouseButtonPress, start, Qt::RightButton, Qt::RightButton);
+  int step = 0;
+  for (auto _ : state) {
+    step = (step + 7) % 200;
+    send(QEvent::MouseMove, start + QPointF(step - 100, (step - 100) / 2), Qt::NoButton, Qt::RightButton);
+    const QPixmap frame = view.grab();
+    benchmark::DoNotOptimize(frame.cacheKey());
+  }
+  send(QEvent::MouseButtonRelease, start, Qt::RightButton, Qt::NoButton);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ViewPan)->ArgNames({"points"})->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewZoomBand)->ArgNames({"points"})->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderLine)
     ->ArgNames({"points", "sorted", "cache"})

@@ -283,7 +283,10 @@ void TChartView::mouseMoveEvent(QMouseEvent* e) {
   const QPoint pos = e->position().toPoint();
   m_mousePos = pos;
   bool showCursor = false;
-  if (m_selector->MouseMove(pos.x(), pos.y(), HitTester(), &showCursor)) {
+  // A drag of the view's own (zoom band, scrolling) leaves the selector
+  // nothing to follow; asking it what lies under the mouse would rebuild each
+  // line's geometry at every step of a scroll.
+  if (m_drag == TDrag::None && m_selector->MouseMove(pos.x(), pos.y(), HitTester(), &showCursor)) {
     if (showCursor) setCursor(static_cast<Qt::CursorShape>(m_selector->Cursor));
     return;
   }
