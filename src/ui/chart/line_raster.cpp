@@ -70,11 +70,17 @@ bool HaveAvx2() {
 // are buffer pixels with pixel centres on whole numbers.
 class TRasterizer {
 public:
-  // Room after the buffer's pixels for blends that must go nowhere.
-  static constexpr size_t kScratch = 64;
+  // Segments whose walk has at most this many steps take the vector path.
+  static constexpr int kSteps = 4;
+  // The buffer has a border this wide around the clip: a walk of kSteps
+  // steps from inside the clip stays in the buffer even past its segment's
+  // end, with the pixel across, so the vector walk needs no bounds checks.
+  // The border is thrown away.
+  static constexpr int kBorder = kSteps + 1;
 
   TRasterizer(const TRasterRequest& r, std::uint16_t* buffer)
-      : m_r(r), m_buf(buffer), m_depth(DepthOfAlpha()), m_w(r.Clip.width()), m_h(r.Clip.height()) {
+      : m_r(r), m_buf(buffer), m_depth(DepthOfAlpha()), m_w(r.Clip.width()), m_h(r.Clip.height()),
+        m_stride(m_w + 2 * kBorder), m_origin(static_cast<size_t>(kBorder) * m_stride + kBorder) {
     m_ax = r.XMap.Factor() * r.ScaleX;
     m_bx = r.XMap.Offset() * r.ScaleX + r.DX - r.Clip.left() - 0.5;
     m_ay = r.YMap.Factor() * r.ScaleY;
@@ -82,7 +88,7 @@ public:
 #if CURVELLA_X86
     // The vector walk keeps pixel offsets and 16.16 positions in 32 bits.
     m_vector = r.Vector && r.Antialias && HaveAvx2() && std::max(m_w, m_h) < 30000 &&
-               static_cast<double>(m_w) * m_h + kScratch < std::numeric_limits<std::int32_t>::max();
+               static_cast<double>(m_stride) * (m_h + 2 * kBorder) < std::numeric_limits<std::int32_t>::max();
 #endif
   }
 
@@ -124,9 +130,6 @@ public:
 private:
   static constexpr size_t kBlock = 4096;
   static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-  // Segments whose walk has at most this many steps take the vector path.
-  static constexpr int kSteps = 4;
-
   static double MapLog(const TScaleMap& map, double v, double scale, double shift) {
     return map.Transform(v) * scale + shift - 0.5;
   }
@@ -160,11 +163,11 @@ private:
   }
 
 #if CURVELLA_X86
-  // Four segments at a time: the walk below, for segments inside the buffer
+  // Four segments at a time: the walk below, for segments inside the clip
   // and of at most kSteps steps, without a branch on their direction or
   // length, which are random for noisy data. The blends are listed and then
-  // made one by one; blends that fall outside the walk add nothing to a
-  // scratch pixel. The others go through Segment. Returns the segments done.
+  // made one by one; steps past a segment's end add nothing. The others go
+  // through Segment. Returns the segments done.
   __attribute__((target("avx2"))) size_t DrawBlockAvx2() {
     constexpr int kEntries = 2 * kSteps * 4;
     alignas(32) std::int32_t index[kEntries];
@@ -173,10 +176,9 @@ private:
     const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1), sign = _mm256_set1_pd(-0.0);
     const __m256d width = _mm256_set1_pd(m_w), height = _mm256_set1_pd(m_h), bias = _mm256_set1_pd(2);
     const __m256d fixed = _mm256_set1_pd(65536.0), steps = _mm256_set1_pd(kSteps);
-    const __m128i w = _mm_set1_epi32(m_w), h = _mm_set1_epi32(m_h), ones = _mm_set1_epi32(1);
-    const __m128i minusOne = _mm_set1_epi32(-1), two = _mm_set1_epi32(2), byte = _mm_set1_epi32(255);
-    const auto scratch = static_cast<std::int32_t>(static_cast<size_t>(m_w) * m_h);
-    for (int e = 0; e < kEntries; ++e) code[e] = 0;
+    const __m128i stride = _mm_set1_epi32(m_stride), ones = _mm_set1_epi32(1);
+    const __m128i two = _mm_set1_epi32(2), byte = _mm_set1_epi32(255);
+    const __m128i origin = _mm_set1_epi32(static_cast<std::int32_t>(m_origin));
     size_t k = 0;
     for (; k + 4 < m_count; k += 4) {
       const __m256d x0 = _mm256_loadu_pd(m_vx + k), y0 = _mm256_loadu_pd(m_vy + k);
@@ -215,27 +217,21 @@ private:
       const __m128i n = _mm256_cvttpd_epi32(_mm256_and_pd(count, walk));
       const __m128i major = _mm256_cvtpd_epi32(_mm256_and_pd(xMajor, one));  // 1 where X is the major axis
       const __m128i isX = _mm_cmpeq_epi32(major, ones);
-      const __m128i aStride = _mm_blendv_epi8(w, ones, isX), bStride = _mm_blendv_epi8(ones, w, isX);
-      const __m128i rows = _mm_blendv_epi8(w, h, isX);
-      __m128i base = _mm_mullo_epi32(_mm256_cvttpd_epi32(_mm256_and_pd(i0, walk)), aStride);
+      const __m128i aStride = _mm_blendv_epi8(stride, ones, isX), bStride = _mm_blendv_epi8(ones, stride, isX);
+      __m128i base = _mm_add_epi32(origin, _mm_mullo_epi32(_mm256_cvttpd_epi32(_mm256_and_pd(i0, walk)), aStride));
       for (int s = 0; s < kSteps; ++s) {
         const __m128i on = _mm_cmpgt_epi32(n, _mm_set1_epi32(s));
-        const __m128i j = _mm_sub_epi32(_mm_srai_epi32(b, 16), two), j1 = _mm_add_epi32(j, ones);
+        const __m128i j = _mm_sub_epi32(_mm_srai_epi32(b, 16), two);
         const __m128i f = _mm_and_si128(_mm_srai_epi32(b, 8), byte);
-        const __m128i in0 = _mm_and_si128(on, _mm_and_si128(_mm_cmpgt_epi32(j, minusOne), _mm_cmpgt_epi32(rows, j)));
-        const __m128i in1 = _mm_and_si128(on, _mm_and_si128(_mm_cmpgt_epi32(j1, minusOne), _mm_cmpgt_epi32(rows, j1)));
         const __m128i p0 = _mm_add_epi32(base, _mm_mullo_epi32(j, bStride));
-        const __m128i p1 = _mm_add_epi32(p0, bStride);
-        const __m128i lane = _mm_setr_epi32(8 * s, 8 * s + 1, 8 * s + 2, 8 * s + 3);
-        const __m128i skip0 = _mm_add_epi32(_mm_set1_epi32(scratch), lane);
-        const __m128i skip1 = _mm_add_epi32(skip0, _mm_set1_epi32(4));
-        _mm_store_si128(reinterpret_cast<__m128i*>(index + 8 * s), _mm_blendv_epi8(skip0, p0, in0));
-        _mm_store_si128(reinterpret_cast<__m128i*>(index + 8 * s + 4), _mm_blendv_epi8(skip1, p1, in1));
-        _mm_store_si128(reinterpret_cast<__m128i*>(code + 8 * s), _mm_and_si128(_mm_sub_epi32(byte, f), in0));
-        _mm_store_si128(reinterpret_cast<__m128i*>(code + 8 * s + 4), _mm_and_si128(f, in1));
+        _mm_store_si128(reinterpret_cast<__m128i*>(index + 8 * s), p0);
+        _mm_store_si128(reinterpret_cast<__m128i*>(index + 8 * s + 4), _mm_add_epi32(p0, bStride));
+        _mm_store_si128(reinterpret_cast<__m128i*>(code + 8 * s), _mm_and_si128(_mm_sub_epi32(byte, f), on));
+        _mm_store_si128(reinterpret_cast<__m128i*>(code + 8 * s + 4), _mm_and_si128(f, on));
         b = _mm_add_epi32(b, step);
         base = _mm_add_epi32(base, aStride);
       }
+#pragma GCC unroll 32
       for (int e = 0; e < kEntries; ++e) AddDepth(m_buf[index[e]], m_depth[code[e]]);
       // Segments off the buffer's edge or longer than the vector walk.
       int rest = _mm256_movemask_pd(_mm256_andnot_pd(walk, _mm256_and_pd(real, _mm256_cmp_pd(count, one, _CMP_GE_OQ)))) |
@@ -323,14 +319,16 @@ private:
 
   template <bool kXMajor>
   void Put(int i, int j, unsigned a) {
-    std::uint16_t& c = kXMajor ? m_buf[static_cast<size_t>(j) * m_w + i] : m_buf[static_cast<size_t>(i) * m_w + j];
+    std::uint16_t& c = m_buf[m_origin + (kXMajor ? static_cast<ptrdiff_t>(j) * m_stride + i
+                                                 : static_cast<ptrdiff_t>(i) * m_stride + j)];
     AddDepth(c, m_depth[a]);
   }
 
   const TRasterRequest& m_r;
   std::uint16_t* m_buf;
   const std::uint16_t* m_depth;
-  int m_w, m_h;
+  int m_w, m_h, m_stride;
+  size_t m_origin;
   double m_ax = 0, m_bx = 0, m_ay = 0, m_by = 0;
   bool m_vector = false;
   size_t m_count = 0;
@@ -350,8 +348,10 @@ void RasterizeLine(const TRasterRequest& r, TCoverage& out) {
                                        : std::clamp<size_t>(r.Count / kPointsPerThread, 1, cores);
   // Each share ends on the first point of the next, so the joining segment
   // is drawn once.
-  std::vector<std::vector<std::uint16_t>> buffers(threads,
-                                                  std::vector<std::uint16_t>(pixels + TRasterizer::kScratch, 0));
+  constexpr int border = TRasterizer::kBorder;
+  const int width = r.Clip.width(), stride = width + 2 * border;
+  const size_t bordered = static_cast<size_t>(stride) * (r.Clip.height() + 2 * border);
+  std::vector<std::vector<std::uint16_t>> buffers(threads, std::vector<std::uint16_t>(bordered, 0));
   std::vector<std::thread> workers;
   auto share = [&](size_t t) {
     const size_t from = r.Count * t / threads, to = std::min(r.Count, r.Count * (t + 1) / threads + 1);
@@ -363,9 +363,13 @@ void RasterizeLine(const TRasterRequest& r, TCoverage& out) {
   for (std::thread& w : workers) w.join();
   std::vector<std::uint16_t>& sum = buffers[0];
   for (size_t t = 1; t < threads; ++t)
-    for (size_t k = 0; k < pixels; ++k) AddDepth(sum[k], buffers[t][k]);
+    for (size_t k = 0; k < bordered; ++k) AddDepth(sum[k], buffers[t][k]);
   const std::uint8_t* alpha = AlphaOfDepth();
-  for (size_t k = 0; k < pixels; ++k) out.Alpha[k] = alpha[sum[k]];
+  for (int y = 0; y < r.Clip.height(); ++y) {
+    const std::uint16_t* from = sum.data() + static_cast<size_t>(y + border) * stride + border;
+    std::uint8_t* to = out.Alpha.data() + static_cast<size_t>(y) * width;
+    for (int x = 0; x < width; ++x) to[x] = alpha[from[x]];
+  }
 }
 
 QImage CoverageImage(const TCoverage& coverage, const QColor& color) {
