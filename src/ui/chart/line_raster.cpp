@@ -96,32 +96,31 @@ public:
   // pixel of the last drawn one is passed over, as the reduced geometry does.
   // The points left are gathered in blocks, then drawn segment by segment.
   void Run(size_t from, size_t to) {
-    const bool xLog = m_r.XMap.Logarithmic(), yLog = m_r.YMap.Logarithmic();
     bool have = false, pending = false;
     double qx = 0, qy = 0;
     long long cell = 0;
-    for (size_t k = from; k < to; ++k) {
-      const double x = xLog ? MapLog(m_r.XMap, m_r.X[k], m_r.ScaleX, m_r.DX - m_r.Clip.left())
-                            : m_r.X[k] * m_ax + m_bx;
-      const double y = yLog ? MapLog(m_r.YMap, m_r.Y[k], m_r.ScaleY, m_r.DY - m_r.Clip.top())
-                            : m_r.Y[k] * m_ay + m_by;
-      if (!std::isfinite(x) || !std::isfinite(y)) {
-        if (pending) Vertex(qx, qy);
-        if (have) Vertex(kNaN, kNaN);
-        have = pending = false;
-        continue;
+    for (size_t first = from; first < to; first += kChunk) {
+      const size_t count = std::min(kChunk, to - first);
+      MapChunk(first, count);
+      for (size_t k = 0; k < count; ++k) {
+        const long long c = m_cell[k];
+        if (c < 0) {  // not finite
+          if (pending) Vertex(qx, qy);
+          if (have) Vertex(kNaN, kNaN);
+          have = pending = false;
+          continue;
+        }
+        if (have && c == cell) {
+          pending = true;
+          qx = m_px[k];
+          qy = m_py[k];
+          continue;
+        }
+        Vertex(m_px[k], m_py[k]);
+        cell = c;
+        have = true;
+        pending = false;
       }
-      const long long c = Cell(x, y);
-      if (have && c == cell) {
-        pending = true;
-        qx = x;
-        qy = y;
-        continue;
-      }
-      Vertex(x, y);
-      cell = c;
-      have = true;
-      pending = false;
     }
     if (pending) Vertex(qx, qy);
     DrawBlock();
@@ -129,7 +128,53 @@ public:
 
 private:
   static constexpr size_t kBlock = 4096;
+  static constexpr size_t kChunk = 1024;
   static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+  // Buffer coordinates and cells of points first..first+count-1; the cell of
+  // a point that is not finite is -1.
+  void MapChunk(size_t first, size_t count) {
+    const bool xLog = m_r.XMap.Logarithmic(), yLog = m_r.YMap.Logarithmic();
+    size_t k = 0;
+#if CURVELLA_X86
+    if (m_r.Vector && !xLog && !yLog && HaveAvx2()) k = MapChunkAvx2(first, count);
+#endif
+    for (; k < count; ++k) {
+      const double v = m_r.X[first + k], w = m_r.Y[first + k];
+      const double x = xLog ? MapLog(m_r.XMap, v, m_r.ScaleX, m_r.DX - m_r.Clip.left()) : v * m_ax + m_bx;
+      const double y = yLog ? MapLog(m_r.YMap, w, m_r.ScaleY, m_r.DY - m_r.Clip.top()) : w * m_ay + m_by;
+      m_px[k] = x;
+      m_py[k] = y;
+      m_cell[k] = std::isfinite(x) && std::isfinite(y) ? Cell(x, y) : -1;
+    }
+  }
+
+#if CURVELLA_X86
+  // The same sums in the same order as the plain loop, so the same values.
+  __attribute__((target("avx2"))) size_t MapChunkAvx2(size_t first, size_t count) {
+    const __m256d ax = _mm256_set1_pd(m_ax), bx = _mm256_set1_pd(m_bx);
+    const __m256d ay = _mm256_set1_pd(m_ay), by = _mm256_set1_pd(m_by);
+    const __m256d sign = _mm256_set1_pd(-0.0), inf = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+    const __m256d low = _mm256_set1_pd(-kCellLimit), high = _mm256_set1_pd(kCellLimit), half = _mm256_set1_pd(0.5);
+    size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+      const __m256d x = _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(m_r.X + first + k), ax), bx);
+      const __m256d y = _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(m_r.Y + first + k), ay), by);
+      _mm256_storeu_pd(m_px + k, x);
+      _mm256_storeu_pd(m_py + k, y);
+      const __m256d finite = _mm256_and_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, x), inf, _CMP_LT_OQ),
+                                           _mm256_cmp_pd(_mm256_andnot_pd(sign, y), inf, _CMP_LT_OQ));
+      const __m256d cx = _mm256_add_pd(_mm256_add_pd(_mm256_min_pd(_mm256_max_pd(x, low), high), high), half);
+      const __m256d cy = _mm256_add_pd(_mm256_add_pd(_mm256_min_pd(_mm256_max_pd(y, low), high), high), half);
+      const __m256i c = _mm256_or_si256(_mm256_slli_epi64(_mm256_cvtepi32_epi64(_mm256_cvttpd_epi32(cx)), 32),
+                                        _mm256_cvtepi32_epi64(_mm256_cvttpd_epi32(cy)));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(m_cell + k),
+                          _mm256_blendv_epi8(_mm256_set1_epi64x(-1), c, _mm256_castpd_si256(finite)));
+    }
+    return k;
+  }
+#endif
+
   static double MapLog(const TScaleMap& map, double v, double scale, double shift) {
     return map.Transform(v) * scale + shift - 0.5;
   }
@@ -334,6 +379,8 @@ private:
   size_t m_count = 0;
   // One more than a block, so a vector load past the last vertex stays inside.
   double m_vx[kBlock + 4] = {}, m_vy[kBlock + 4] = {};
+  double m_px[kChunk] = {}, m_py[kChunk] = {};
+  long long m_cell[kChunk] = {};
 };
 
 }  // namespace

@@ -31,7 +31,7 @@ struct TRasterRequest {
   double ScaleX = 1, ScaleY = 1, DX = 0, DY = 0;  // logical -> device pixel
   bool Antialias = true;
   int Threads = 0;             // 0: one per core
-  bool Vector = true;          // off only to compare against the plain walk
+  bool Vector = true;          // off only to compare against the plain loops
 };
 
 void RasterizeLine(const TRasterRequest& request, TCoverage& out);
