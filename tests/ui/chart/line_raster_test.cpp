@@ -178,7 +178,8 @@ TEST(LineRaster, SharesOnSeveralThreadsGiveTheSamePicture) {
 TEST(LineRaster, VectorWalkDrawsWhatThePlainWalkDraws) {
   // A noisy loop of short segments in every direction, as dense measurements
   // give, crossing the clip's edges, with long jumps and breaks: the segments
-  // the vector walk takes, and those it leaves to the plain one.
+  // the vector walk takes, and those it leaves to the plain one, and points
+  // the plain loop would map the same.
   std::mt19937 rng(11);
   std::normal_distribution<double> noise(0, 3);
   std::uniform_real_distribution<double> unit(0, 1);
@@ -193,6 +194,7 @@ TEST(LineRaster, VectorWalkDrawsWhatThePlainWalkDraws) {
       x.push_back(200 + 215 * std::sin(3 * t) + noise(rng)), y.push_back(150 + 160 * std::cos(2 * t) + noise(rng));
     }
   }
+  x[100] = 1e30, y[200] = INFINITY, x[300] = -1e300;  // cells far out, a break
   TRasterRequest r = RequestFor(x, y, true);
   TCoverage vector, plain;
   RasterizeLine(r, vector);
