@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <barrier>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -393,30 +394,37 @@ void RasterizeLine(const TRasterRequest& r, TCoverage& out) {
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t threads = r.Threads > 0 ? std::min<size_t>(r.Threads, r.Count - 1)
                                        : std::clamp<size_t>(r.Count / kPointsPerThread, 1, cores);
-  // Each share ends on the first point of the next, so the joining segment
-  // is drawn once.
   constexpr int border = TRasterizer::kBorder;
-  const int width = r.Clip.width(), stride = width + 2 * border;
-  const size_t bordered = static_cast<size_t>(stride) * (r.Clip.height() + 2 * border);
-  std::vector<std::vector<std::uint16_t>> buffers(threads, std::vector<std::uint16_t>(bordered, 0));
-  std::vector<std::thread> workers;
+  const int width = r.Clip.width(), height = r.Clip.height(), stride = width + 2 * border;
+  const size_t bordered = static_cast<size_t>(stride) * (height + 2 * border);
+  // Allocated here, so a failure reaches the caller; each thread clears its
+  // own buffer, and after all have drawn, sums a band of rows of them all.
+  std::vector<std::unique_ptr<std::uint16_t[]>> buffers;
+  for (size_t t = 0; t < threads; ++t) buffers.emplace_back(new std::uint16_t[bordered]);
+  std::barrier drawn(static_cast<std::ptrdiff_t>(threads));
+  const std::uint8_t* alpha = AlphaOfDepth();
   auto share = [&](size_t t) {
+    std::fill_n(buffers[t].get(), bordered, std::uint16_t{0});
+    // Each share ends on the first point of the next, so the joining segment
+    // is drawn once.
     const size_t from = r.Count * t / threads, to = std::min(r.Count, r.Count * (t + 1) / threads + 1);
-    auto rasterizer = std::make_unique<TRasterizer>(r, buffers[t].data());  // its vertex blocks are large
+    auto rasterizer = std::make_unique<TRasterizer>(r, buffers[t].get());  // its vertex blocks are large
     rasterizer->Run(from, to);
+    drawn.arrive_and_wait();
+    for (int y = static_cast<int>(height * t / threads); y < static_cast<int>(height * (t + 1) / threads); ++y) {
+      const size_t row = static_cast<size_t>(y + border) * stride + border;
+      std::uint8_t* line = out.Alpha.data() + static_cast<size_t>(y) * width;
+      for (int x = 0; x < width; ++x) {
+        unsigned depth = 0;  // saturating once at the end is saturating at each add
+        for (size_t b = 0; b < threads; ++b) depth += buffers[b][row + x];
+        line[x] = alpha[std::min(depth, kDepthMax)];
+      }
+    }
   };
+  std::vector<std::thread> workers;
   for (size_t t = 1; t < threads; ++t) workers.emplace_back(share, t);
   share(0);
   for (std::thread& w : workers) w.join();
-  std::vector<std::uint16_t>& sum = buffers[0];
-  for (size_t t = 1; t < threads; ++t)
-    for (size_t k = 0; k < bordered; ++k) AddDepth(sum[k], buffers[t][k]);
-  const std::uint8_t* alpha = AlphaOfDepth();
-  for (int y = 0; y < r.Clip.height(); ++y) {
-    const std::uint16_t* from = sum.data() + static_cast<size_t>(y + border) * stride + border;
-    std::uint8_t* to = out.Alpha.data() + static_cast<size_t>(y) * width;
-    for (int x = 0; x < width; ++x) to[x] = alpha[from[x]];
-  }
 }
 
 QImage CoverageImage(const TCoverage& coverage, const QColor& color) {
