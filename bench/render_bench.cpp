@@ -181,8 +181,47 @@ void BM_ViewPan(benchmark::State& state) {
   send(QEvent::MouseButtonRelease, start, Qt::RightButton, Qt::NoButton);
 }
 
+// A press that starts a zoom or a scroll, after the limits changed: the view
+// asks what lies under the mouse, on the line or off it.
+void BM_ViewPress(benchmark::State& state) {
+  EnsureApp();
+  const size_t n = static_cast<size_t>(state.range(0));
+  const bool onLine = state.range(1) != 0;
+  TPlot plot(nullptr, "bench");
+  std::vector<double> x, y;
+  Unsorted(n, x, y);
+  const double x0 = x[n * 9 / 10], y0 = y[n * 9 / 10];  // late in the values: a search reads most
+  plot.CreateGraph("line")->SetValuesXY(std::move(x), std::move(y));
+  ui::TChartView view(plot);
+  view.resize(1200, 800);
+  view.grab();
+  TChartAxis& axis = plot.Chart().BottomAxis;
+  bool flip = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    flip = !flip;
+    axis.SetMinMax(flip ? -1.2 : -1.1, 1.2);
+    view.grab();
+    const ui::TChartLayout& l = view.Layout();
+    const QPointF at = onLine ? QPointF(l.Bottom.Map.Transform(x0), l.Left.Map.Transform(y0))
+                              : l.Plot.topLeft() + QPointF(3, 3);
+    state.ResumeTiming();
+    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&view, &release);
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_ViewPress)
+    ->ArgNames({"points", "online"})
+    ->ArgsProduct({{10000000}, {0, 1}})
+    ->Iterations(10)  // each also paints, untimed
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewPan)->ArgNames({"points"})->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewZoomBand)->ArgNames({"points"})->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderLine)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/model/graph.h"
 #include "ui/chart/chart_painter.h"
@@ -39,6 +40,32 @@ TPixelRect TChartHitTester::ShapeRect(const TDragShape& shape) const {
           static_cast<int>(std::round(r.width())), static_cast<int>(std::round(r.height()))};
 }
 
+int TChartHitTester::ValueSegmentNear(const TLineSeries& series, const QPointF& p, double reach) const {
+  const TGraph* graph = series.Graph();
+  if (!graph) return -1;
+  const double* x = graph->ValuesX().data();
+  const double* y = graph->ValuesY().data();
+  const size_t n = std::min(graph->ValuesX().size(), graph->ValuesY().size());
+  const TScaleMap& xm = m_layout.Bottom.Map;
+  const TScaleMap& ym = m_layout.Left.Map;
+  // The reach box in values: a segment with both ends on one side of it
+  // misses without being mapped.
+  const double xa = xm.Invert(p.x() - reach), xb = xm.Invert(p.x() + reach);
+  const double ya = ym.Invert(p.y() - reach), yb = ym.Invert(p.y() + reach);
+  const double xlo = std::min(xa, xb), xhi = std::max(xa, xb), ylo = std::min(ya, yb), yhi = std::max(ya, yb);
+  for (size_t k = 1; k < n; ++k) {
+    if ((x[k - 1] < xlo && x[k] < xlo) || (x[k - 1] > xhi && x[k] > xhi) || (y[k - 1] < ylo && y[k] < ylo) ||
+        (y[k - 1] > yhi && y[k] > yhi))
+      continue;
+    const QPointF a(xm.Transform(x[k - 1]), ym.Transform(y[k - 1])), b(xm.Transform(x[k]), ym.Transform(y[k]));
+    if (SegmentDistance(p, a, b) < reach) {  // NaN, a break in the line, is never near
+      const bool nearA = std::hypot(p.x() - a.x(), p.y() - a.y()) <= std::hypot(p.x() - b.x(), p.y() - b.y());
+      return static_cast<int>(nearA ? k - 1 : k);
+    }
+  }
+  return -1;
+}
+
 int TChartHitTester::NearestIndex(const TLineSeries& series, const QPointF& p, int fallback) const {
   const TGraph* graph = series.Graph();
   if (!graph || graph->ValueCount() == 0) return fallback;
@@ -72,10 +99,18 @@ TPartHit TChartHitTester::SeriesNear(const QPointF& p, double reach) const {
   const double s = m_layout.Scale;
   for (size_t i = m_chart.SeriesCount(); i-- > 0;) {
     TLineSeries* series = m_chart.SeriesAt(i);
-    const TSeriesGeometry* g = m_painter.GeometryOf(series);
-    if (!g) continue;
     const TSeriesFormat& f = series->Format();
     const double halfWidth = PenWidth(f.LinePen, s) / 2;
+    // A line drawn into a coverage buffer has no polylines to test against:
+    // where it left no ink nothing is near, elsewhere its values are read.
+    if (const std::optional<bool> ink = m_painter.InkNear(series, p, halfWidth + 0.5 + reach)) {
+      if (!*ink) continue;
+      const int index = ValueSegmentNear(*series, p, halfWidth + 0.5 + reach);
+      if (index >= 0) return {TChartPart::Series, series, nullptr, NearestIndex(*series, p, index)};
+      continue;
+    }
+    const TSeriesGeometry* g = m_painter.GeometryOf(series);
+    if (!g) continue;
     const double hx = f.Pointer.HorizSize * s + 0.5 + reach, hy = f.Pointer.VertSize * s + 0.5 + reach;
     for (size_t k = 0; k < g->Markers.size(); ++k) {
       const QPointF c(g->Markers[k].x() + 0.5, g->Markers[k].y() + 0.5);

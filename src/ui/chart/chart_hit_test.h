@@ -27,6 +27,9 @@ public:
 
 private:
   int NearestIndex(const TLineSeries& series, const QPointF& p, int fallback) const;
+  // The first segment of the line's values within reach of p, by the index
+  // of its end nearer p; -1 when none is.
+  int ValueSegmentNear(const TLineSeries& series, const QPointF& p, double reach) const;
 
   const TChart& m_chart;
   const TChartPainter& m_painter;

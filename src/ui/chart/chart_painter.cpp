@@ -59,13 +59,35 @@ void TChartPainter::PrepareGeometry(const TChart& chart, double pixelsPerUnit, b
     r.Markers = f.Pointer.Visible && f.Pointer.Style != TPointerStyle::psNothing;
     r.Decimate = decimate;
     const TSeriesStats* stats = m_cache.Stats(*s);
-    m_geometry[s] = {r, stats && stats->Monotonic};
+    TDrawn& d = m_geometry[s];
+    d.Request = r;
+    d.SortedX = stats && stats->Monotonic;
   }
 }
 
 const TSeriesGeometry* TChartPainter::GeometryOf(const TLineSeries* series) const {
   auto it = m_geometry.find(series);
   return it == m_geometry.end() ? nullptr : &m_cache.Geometry(*series, it->second.Request);
+}
+
+std::optional<bool> TChartPainter::InkNear(const TLineSeries* series, const QPointF& p, double reach) const {
+  auto it = m_geometry.find(series);
+  if (it == m_geometry.end() || !it->second.Inked || it->second.Request.Markers) return std::nullopt;
+  const TCoverage* coverage = m_cache.LastCoverage(*series);
+  if (!coverage) return std::nullopt;
+  const TDrawn& d = it->second;
+  // One device pixel more: antialiasing puts ink a pixel off the line.
+  const QPointF c = d.Device.map(p);
+  const double rx = reach * d.Device.m11() + 1, ry = reach * d.Device.m22() + 1;
+  const QRect& rect = coverage->Rect;
+  const int x0 = std::max(rect.left(), static_cast<int>(std::floor(c.x() - rx)));
+  const int x1 = std::min(rect.right(), static_cast<int>(std::floor(c.x() + rx)));
+  const int y0 = std::max(rect.top(), static_cast<int>(std::floor(c.y() - ry)));
+  const int y1 = std::min(rect.bottom(), static_cast<int>(std::floor(c.y() + ry)));
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (coverage->Alpha[static_cast<size_t>(y - rect.top()) * rect.width() + (x - rect.left())] != 0) return true;
+  return false;
 }
 
 bool TChartPainter::SortedX(const TLineSeries* series) const {
@@ -165,6 +187,8 @@ const TChartLayout& TChartPainter::Paint(QPainter& painter, const QRect& rect, c
     TGeometryRequest r = d.Request;
     if (r.Lines && FastLine(painter, *series, d, options)) {
       PaintFastLine(painter, *series, d.Request, options);
+      d.Inked = true;
+      d.Device = painter.deviceTransform();
       r.Lines = false;
     }
     if (!r.Lines && !r.Markers) continue;

@@ -7,7 +7,9 @@
 
 #include <QLocale>
 #include <QRect>
+#include <QTransform>
 
+#include <optional>
 #include <unordered_map>
 
 #include "ui/chart/chart_layout.h"
@@ -50,6 +52,10 @@ public:
   const TSeriesGeometry* GeometryOf(const TLineSeries* series) const;
   // Whether the line's X values never decrease (from the last Paint).
   bool SortedX(const TLineSeries* series) const;
+  // For a line without markers that the last Paint drew into a coverage
+  // buffer: whether any of its ink lies within reach logical pixels of p.
+  // Empty for other lines, or when the layout changed since.
+  std::optional<bool> InkNear(const TLineSeries* series, const QPointF& p, double reach) const;
   TSeriesCache& Cache() { return m_cache; }
 
 private:
@@ -68,6 +74,8 @@ private:
   struct TDrawn {
     TGeometryRequest Request;  // with the lines, as the hit tester needs them
     bool SortedX = false;
+    bool Inked = false;        // drawn into the coverage buffer, through Device
+    QTransform Device;
   };
   std::unordered_map<const TLineSeries*, TDrawn> m_geometry;
 };

@@ -5,7 +5,7 @@
 
 namespace curvella::ui {
 
-TSeriesCache::TEntry& TSeriesCache::EntryFor(const TLineSeries& series) {
+TSeriesCache::TValuesKey TSeriesCache::KeyOf(const TLineSeries& series) {
   TValuesKey key;
   if (const TGraph* g = series.Graph()) {
     key.X = g->ValuesX().data();
@@ -13,6 +13,11 @@ TSeriesCache::TEntry& TSeriesCache::EntryFor(const TLineSeries& series) {
     key.Count = std::min(g->ValuesX().size(), g->ValuesY().size());
   }
   key.Revision = series.Revision();
+  return key;
+}
+
+TSeriesCache::TEntry& TSeriesCache::EntryFor(const TLineSeries& series) {
+  const TValuesKey key = KeyOf(series);
   TEntry& e = m_entries[&series];
   if (!(e.Values == key)) {
     e = TEntry();
@@ -73,6 +78,12 @@ const TCoverage& TSeriesCache::Coverage(const TLineSeries& series, const TRaster
     e.HaveCoverage = true;
   }
   return e.Coverage;
+}
+
+const TCoverage* TSeriesCache::LastCoverage(const TLineSeries& series) const {
+  auto it = m_entries.find(&series);
+  if (it == m_entries.end() || !it->second.HaveCoverage || !(it->second.Values == KeyOf(series))) return nullptr;
+  return &it->second.Coverage;
 }
 
 void TSeriesCache::Prune(const TChart& chart) {

@@ -26,6 +26,8 @@ public:
   const TSeriesGeometry& Geometry(const TLineSeries& series, const TGeometryRequest& request);
   // The request's values are the line's own.
   const TCoverage& Coverage(const TLineSeries& series, const TRasterRequest& request);
+  // The buffer the line was last drawn into, if any.
+  const TCoverage* LastCoverage(const TLineSeries& series) const;
   // Forgets lines that left the chart.
   void Prune(const TChart& chart);
   void Clear() { m_entries.clear(); }
@@ -67,6 +69,7 @@ private:
     TRasterKey CoverageKey;
     TCoverage Coverage;
   };
+  static TValuesKey KeyOf(const TLineSeries& series);
   TEntry& EntryFor(const TLineSeries& series);
 
   std::unordered_map<const TLineSeries*, TEntry> m_entries;

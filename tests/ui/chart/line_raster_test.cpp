@@ -8,6 +8,7 @@
 #include <random>
 
 #include "chart_world.h"
+#include "ui/chart/chart_hit_test.h"
 #include "ui/chart/line_raster.h"
 
 using namespace curvella;
@@ -289,4 +290,50 @@ TEST(LineRaster, ChartPainterDrawsLongUnsortedLinesThroughIt) {
     EXPECT_EQ(cache.CoverageBuilds(), before) << pen.first;
     w.chart.BottomAxis.SetAutomatic(true);
   }
+}
+
+TEST(LineRaster, ALineDrawnIntoTheBufferIsHitWhereItHasInkWithoutPolylines) {
+  // A press must not build ten million points' polylines to learn that
+  // nothing is under the mouse; where there is ink, the values say which
+  // point is nearest.
+  TChartWorld w;
+  const size_t n = 120000;
+  std::mt19937 rng(4);
+  std::normal_distribution<double> noise(0, 0.004);
+  std::vector<double> x(n), y(n);
+  for (size_t i = 0; i < n; ++i) {
+    const double t = 2 * M_PI * static_cast<double>(i) / static_cast<double>(n);
+    x[i] = std::sin(3 * t) + noise(rng);
+    y[i] = std::cos(2 * t) + noise(rng);
+  }
+  TGraph* g = w.Add("loop", x, y);
+  w.Render({600, 400});
+  const TCoverage* coverage = w.painter.Cache().LastCoverage(g->Series());
+  ASSERT_NE(coverage, nullptr);
+  const QRect& rect = coverage->Rect;
+  auto ink = [&](int px, int py) {
+    if (!rect.contains(px, py)) return 0;
+    return static_cast<int>(coverage->Alpha[static_cast<size_t>(py - rect.top()) * rect.width() + px - rect.left()]);
+  };
+  QPoint inked, bare;
+  for (int py = rect.top() + 5; py < rect.bottom() - 5; ++py)
+    for (int px = rect.left() + 5; px < rect.right() - 5; ++px) {
+      if (inked.isNull() && ink(px, py) == 255) inked = {px, py};
+      int around = 0;
+      for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx) around += ink(px + dx, py + dy);
+      if (bare.isNull() && around == 0) bare = {px, py};
+    }
+  ASSERT_FALSE(inked.isNull());
+  ASSERT_FALSE(bare.isNull());
+
+  const TChartHitTester tester(w.chart, w.painter);
+  EXPECT_EQ(tester.PartAt(bare.x(), bare.y()).Part, TChartPart::ChartRect);
+  const TPartHit hit = tester.PartAt(inked.x(), inked.y());
+  ASSERT_EQ(hit.Part, TChartPart::Series);
+  EXPECT_EQ(hit.Series, &g->Series());
+  const TChartLayout& l = w.painter.LastLayout();
+  const QPointF at(l.Bottom.Map.Transform(x[hit.PointIndex]), l.Left.Map.Transform(y[hit.PointIndex]));
+  EXPECT_LT(std::hypot(at.x() - inked.x() - 0.5, at.y() - inked.y() - 0.5), 4) << "a point next to the ink";
+  EXPECT_EQ(w.painter.Cache().GeometryBuilds(), 0u);
 }
