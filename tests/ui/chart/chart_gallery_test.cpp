@@ -236,3 +236,27 @@ TEST(ChartGallery, DefaultLookOfANewDiagram) {
   Curve(w, "cos(x)", x, [](double t) { return std::cos(t); }, RgbColor(0, 128, 0), 1);
   Finish(w, "default_look");
 }
+
+TEST(ChartGallery, DenseHysteresisLoop) {
+  // Two million noisy readings of a magnetisation loop: X goes back and
+  // forth, so the line is drawn into a coverage buffer, not by QPainter.
+  TChartWorld w;
+  Modern(w.chart);
+  const size_t n = 2000000;
+  std::mt19937 rng(5);
+  std::normal_distribution<double> noise(0, 0.02);
+  std::vector<double> h(n), m(n);
+  for (size_t i = 0; i < n; ++i) {
+    const double t = 40 * M_PI * static_cast<double>(i) / static_cast<double>(n);
+    h[i] = std::sin(t) + noise(rng) * 0.3;
+    m[i] = std::tanh(4 * (h[i] - (std::cos(t) > 0 ? 0.35 : -0.35))) + noise(rng);
+  }
+  TGraph* g = w.Add("M(H)", h, m);
+  g->Series().Format().Color = RgbColor(31, 119, 180);
+  w.chart.Legend.Visible = false;
+  w.chart.Title.Lines = {"Hysteresis loop, 2,000,000 readings over 20 cycles"};
+  w.chart.LeftAxis.Title.Caption = "M / Ms";
+  w.chart.BottomAxis.Title.Caption = "H (kA/m)";
+  Finish(w, "dense_loop");
+  EXPECT_EQ(w.painter.Cache().CoverageBuilds(), 1u);
+}
