@@ -61,6 +61,12 @@ void Unsorted(size_t n, std::vector<double>& x, std::vector<double>& y) {
   }
 }
 
+void AddUnsorted(TPlot& plot, size_t n) {
+  std::vector<double> x, y;
+  Unsorted(n, x, y);
+  plot.CreateGraph("line")->SetValuesXY(std::move(x), std::move(y));
+}
+
 enum TMode { kCold = 0, kWarm = 1, kZoom = 2 };
 
 void Render(benchmark::State& state, TPlot& plot, TMode mode) {
@@ -126,11 +132,8 @@ void BM_RenderMany(benchmark::State& state) {
 // over the picture it drew when the drag began.
 void BM_ViewZoomBand(benchmark::State& state) {
   EnsureApp();
-  const size_t n = static_cast<size_t>(state.range(0));
   TPlot plot(nullptr, "bench");
-  std::vector<double> x, y;
-  Unsorted(n, x, y);
-  plot.CreateGraph("line")->SetValuesXY(std::move(x), std::move(y));
+  AddUnsorted(plot, static_cast<size_t>(state.range(0)));
   ui::TChartView view(plot);
   view.resize(1200, 800);
   view.grab();
@@ -157,11 +160,8 @@ void BM_ViewZoomBand(benchmark::State& state) {
 // line again at new limits.
 void BM_ViewPan(benchmark::State& state) {
   EnsureApp();
-  const size_t n = static_cast<size_t>(state.range(0));
   TPlot plot(nullptr, "bench");
-  std::vector<double> x, y;
-  Unsorted(n, x, y);
-  plot.CreateGraph("line")->SetValuesXY(std::move(x), std::move(y));
+  AddUnsorted(plot, static_cast<size_t>(state.range(0)));
   ui::TChartView view(plot);
   view.resize(1200, 800);
   view.grab();

@@ -49,6 +49,19 @@ void RandomWalk(size_t n, unsigned seed, std::vector<double>& x, std::vector<dou
   }
 }
 
+// A Lissajous loop of n noisy points, as an unsorted measurement gives.
+void NoisyLoop(size_t n, unsigned seed, std::vector<double>& x, std::vector<double>& y) {
+  std::mt19937 rng(seed);
+  std::normal_distribution<double> noise(0, 0.004);
+  x.resize(n);
+  y.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const double t = 2 * M_PI * static_cast<double>(i) / static_cast<double>(n);
+    x[i] = std::sin(3 * t) + noise(rng);
+    y[i] = std::cos(2 * t) + noise(rng);
+  }
+}
+
 TRasterRequest RequestFor(const std::vector<double>& x, const std::vector<double>& y, bool antialias) {
   TRasterRequest r;
   r.X = x.data();
@@ -248,15 +261,8 @@ TEST(LineRaster, LogAxesAndColourWithTransparency) {
 
 TEST(LineRaster, ChartPainterDrawsLongUnsortedLinesThroughIt) {
   TChartWorld w;
-  const size_t n = 120000;
-  std::mt19937 rng(3);
-  std::normal_distribution<double> noise(0, 0.004);
-  std::vector<double> x(n), y(n);
-  for (size_t i = 0; i < n; ++i) {
-    const double t = 2 * M_PI * static_cast<double>(i) / static_cast<double>(n);
-    x[i] = std::sin(3 * t) + noise(rng);
-    y[i] = std::cos(2 * t) + noise(rng);
-  }
+  std::vector<double> x, y;
+  NoisyLoop(120000, 3, x, y);
   TGraph* g = w.Add("loop", x, y);
   g->Series().Format().Color = RgbColor(0, 0, 0);
   const TSeriesCache& cache = w.painter.Cache();
@@ -297,15 +303,8 @@ TEST(LineRaster, ALineDrawnIntoTheBufferIsHitWhereItHasInkWithoutPolylines) {
   // nothing is under the mouse; where there is ink, the values say which
   // point is nearest.
   TChartWorld w;
-  const size_t n = 120000;
-  std::mt19937 rng(4);
-  std::normal_distribution<double> noise(0, 0.004);
-  std::vector<double> x(n), y(n);
-  for (size_t i = 0; i < n; ++i) {
-    const double t = 2 * M_PI * static_cast<double>(i) / static_cast<double>(n);
-    x[i] = std::sin(3 * t) + noise(rng);
-    y[i] = std::cos(2 * t) + noise(rng);
-  }
+  std::vector<double> x, y;
+  NoisyLoop(120000, 4, x, y);
   TGraph* g = w.Add("loop", x, y);
   w.Render({600, 400});
   const TCoverage* coverage = w.painter.Cache().LastCoverage(g->Series());
