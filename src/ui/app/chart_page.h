@@ -66,6 +66,7 @@ public:
   // Zoom by percent around the centre in one direction (105 in, 95 out).
   virtual void ZoomPercent(bool horizontal, double percent) = 0;
   virtual TVisibleRange VisibleRangeX() const = 0;
+  virtual TVisibleRange VisibleRangeY() const = 0;
   virtual void SetPointHints(bool on) = 0;
   // The preferences' animated zoom and scrolling of the axes by mouse.
   virtual void ApplyPreferences(bool animatedZoom, bool scrollAxesByMouse) = 0;

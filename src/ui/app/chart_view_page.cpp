@@ -103,6 +103,12 @@ TVisibleRange TChartViewPage::VisibleRangeX() const {
   return {div.Min, div.Max};
 }
 
+TVisibleRange TChartViewPage::VisibleRangeY() const {
+  if (!m_view) return {};
+  const auto& div = m_view->Layout().Left.Div;
+  return {div.Min, div.Max};
+}
+
 void TChartViewPage::SetPointHints(bool on) {
   if (m_view) m_view->SetHintsEnabled(on);
 }

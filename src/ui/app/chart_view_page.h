@@ -35,6 +35,7 @@ public:
 
   void ZoomPercent(bool horizontal, double percent) override;
   TVisibleRange VisibleRangeX() const override;
+  TVisibleRange VisibleRangeY() const override;
   void SetPointHints(bool on) override;
   void ApplyPreferences(bool animatedZoom, bool scrollAxesByMouse) override;
   void SetFactors(int factorX, int factorY) override;

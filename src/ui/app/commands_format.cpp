@@ -2,6 +2,8 @@
 // menus, line properties, annotations.
 #include <QAction>
 
+#include <cmath>
+
 #include "core/chart/chart.h"
 #include "core/model/graph.h"
 #include "core/model/plot.h"
@@ -24,6 +26,18 @@ TFormatContext TwndCurvellaMain::FormatContext() {
   c.History = &m_app.History;
   c.Forms = &m_app.ChartForms;
   c.Presets.List = &m_app.Preferences.TitlePresets;
+  c.ShownRange = [this](const TChartAxis& axis, double& min, double& max) {
+    IChartPage* page = CurrentPage();
+    TPlot* plot = CurrentPlot();
+    if (!page || !plot) return false;
+    const TChart& chart = plot->Chart();
+    if (&axis != &chart.BottomAxis && &axis != &chart.LeftAxis) return false;
+    const TVisibleRange r = &axis == &chart.BottomAxis ? page->VisibleRangeX() : page->VisibleRangeY();
+    if (!std::isfinite(r.Min) || !std::isfinite(r.Max) || r.Min == r.Max) return false;
+    min = r.Min;
+    max = r.Max;
+    return true;
+  };
   c.Presets.Edit = [this](QWidget* parent) {
     QString caption = Action("actnToolTitlePresets")->property("caption").toString();
     caption.chop(3);

@@ -41,8 +41,15 @@ TwndAxisLimits::TwndAxisLimits(TChart& chart, TChartAxis& axis, bool both, const
   layout->addLayout(grid);
 
   const TAxisLimits l = ReadAxisLimits(axis);
-  SetNumber(m_value[bxMin], l.Min);
-  SetNumber(m_value[bxMax], l.Max);
+  // An automatic limit shows where the axis is now, so unticking Auto keeps
+  // the view as it is.
+  double shownMin = l.Min, shownMax = l.Max;
+  if ((l.AutoMin || l.AutoMax) && context.ShownRange && context.ShownRange(axis, shownMin, shownMax)) {
+    if (!l.AutoMin) shownMin = l.Min;
+    if (!l.AutoMax) shownMax = l.Max;
+  }
+  SetNumber(m_value[bxMin], shownMin);
+  SetNumber(m_value[bxMax], shownMax);
   SetNumber(m_value[bxStep], l.Step);
   m_auto[bxMin]->setChecked(l.AutoMin);
   m_auto[bxMax]->setChecked(l.AutoMax);
@@ -105,11 +112,12 @@ void TwndAxisLimits::accept() {
 
 void TwndAxisLimits::WriteControls() {
   TAxisLimits l = ReadAxisLimits(m_axis);
-  l.Min = NumberOf(m_value[bxMin], l.Min);
-  l.Max = NumberOf(m_value[bxMax], l.Max);
-  l.Step = NumberOf(m_value[bxStep], l.Step);
   l.AutoMin = m_auto[bxMin]->isChecked();
   l.AutoMax = m_auto[bxMax]->isChecked();
+  // A limit left automatic keeps what the axis holds, not the range shown.
+  if (!l.AutoMin) l.Min = NumberOf(m_value[bxMin], l.Min);
+  if (!l.AutoMax) l.Max = NumberOf(m_value[bxMax], l.Max);
+  l.Step = NumberOf(m_value[bxStep], l.Step);
   l.AutoStep = m_auto[bxStep]->isChecked();
   if (m_both) {
     WriteAxisLimits(m_chart.LeftAxis, l);

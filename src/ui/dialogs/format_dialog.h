@@ -4,6 +4,7 @@
 // the title presets behind the "Templates" buttons.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ struct TFormatContext {
   TKavHistory* History = nullptr;       // null: changes are not recorded
   TChartFormsSettings* Forms = nullptr;  // the recently used font names
   TTitlePresets Presets;
+  // The range an axis shows now: for an automatic one, the limits the chart
+  // worked out, which the axis does not keep. Empty or false: unknown.
+  std::function<bool(const TChartAxis& axis, double& min, double& max)> ShownRange;
 };
 
 // Kept per kind of dialog until the program ends (never in the settings

@@ -1,6 +1,8 @@
 // The main window opens the formatting dialogs from its Format, Limits, Line
 // Properties and Add Note commands and from double clicks on chart parts.
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/calc/graph_ops.h"
 #include "core/chart/chart.h"
 #include "ui/app/chart_page.h"
 #include "ui/controls/pen_group.h"
@@ -83,6 +86,40 @@ TEST_F(FormatCommands, FormatAndLimitsActionsOpenTheirDialogs) {
   }
   EXPECT_TRUE(world.Prompts.Infos.empty());
   EXPECT_EQ(world.App->History.Count(), 0u);
+}
+
+// An automatic axis keeps no limits of its own (they read 0 and 0): the
+// dialog shows where the axis is now, and unticking Auto keeps that view.
+TEST_F(FormatCommands, LimitsOfAnAutomaticAxisShowTheRangeOnScreen) {
+  world.AddGraph("a", 5, -3.0);  // Y from -12 to 0
+  TChart& chart = world.Plot().Chart();
+  world.Page().Repaint();
+  const TVisibleRange shown = world.Page().VisibleRangeY();
+  ASSERT_LT(shown.Min, -11);
+  const size_t steps = world.App->History.Count();
+  QString minText, maxText;
+  modal.Next([&](QDialog& d) {
+    auto& dlg = static_cast<TwndAxisLimits&>(d);
+    minText = dlg.NumberBox(TwndAxisLimits::bxMin)->text();
+    maxText = dlg.NumberBox(TwndAxisLimits::bxMax)->text();
+    dlg.OkButton()->click();  // Auto left as it is: nothing changes
+  });
+  world.W().ExecuteAction("actnLimitsY");
+  EXPECT_EQ(minText.toDouble(), shown.Min);
+  EXPECT_EQ(maxText.toDouble(), shown.Max);
+  EXPECT_TRUE(chart.LeftAxis.Automatic());
+  EXPECT_EQ(chart.LeftAxis.Minimum, 0);
+  EXPECT_EQ(world.App->History.Count(), steps);
+
+  modal.Next([](QDialog& d) {
+    auto& dlg = static_cast<TwndAxisLimits&>(d);
+    dlg.AutoBox(TwndAxisLimits::bxMin)->setChecked(false);
+    dlg.OkButton()->click();
+  });
+  world.W().ExecuteAction("actnLimitsY");
+  EXPECT_FALSE(chart.LeftAxis.AutomaticMinimum);
+  EXPECT_EQ(chart.LeftAxis.Minimum, shown.Min) << "not the 0 the axis held";
+  EXPECT_TRUE(chart.LeftAxis.AutomaticMaximum);
 }
 
 TEST_F(FormatCommands, AxisDoubleClickOpensFormatOrLimitsByPreference) {

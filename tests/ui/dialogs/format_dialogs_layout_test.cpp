@@ -124,7 +124,7 @@ TEST(FormatDialogsLayout, EveryDialogAndPageFitsItsControls) {
   TChartFormsSettings forms;
   forms.ComboFontsMRU = "Arial,\"Courier New\"";
   std::vector<std::string> presets{"Time, s", "Voltage, mV"};
-  TFormatContext context{&history, &forms, {&presets, [](QWidget*) { return false; }}};
+  TFormatContext context{&history, &forms, {&presets, [](QWidget*) { return false; }}, {}};
   TPlot plot(nullptr, "gallery");
   TChart& chart = plot.Chart();
   TGraph* g = plot.CreateGraph("sine");
