@@ -8,10 +8,7 @@
 #include <memory>
 #include <thread>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define CURVELLA_X86 1
-#endif
+#include "ui/chart/cpu_features.h"
 
 namespace curvella::ui {
 
@@ -60,12 +57,6 @@ inline void AddDepth(std::uint16_t& c, unsigned depth) {
 inline int FloorSmall(double v) { return static_cast<int>(v + kFloorBias) - kFloorBias; }
 inline int CeilSmall(double v) { return -FloorSmall(-v); }
 
-#if CURVELLA_X86
-bool HaveAvx2() {
-  static const bool have = __builtin_cpu_supports("avx2");
-  return have;
-}
-#endif
 
 // One thread's share of the points, drawn into its own buffer. Coordinates
 // are buffer pixels with pixel centres on whole numbers.
@@ -378,8 +369,7 @@ private:
   double m_ax = 0, m_bx = 0, m_ay = 0, m_by = 0;
   bool m_vector = false;
   size_t m_count = 0;
-  // One more than a block, so a vector load past the last vertex stays inside.
-  double m_vx[kBlock + 4] = {}, m_vy[kBlock + 4] = {};
+  double m_vx[kBlock] = {}, m_vy[kBlock] = {};
   double m_px[kChunk] = {}, m_py[kChunk] = {};
   long long m_cell[kChunk] = {};
 };

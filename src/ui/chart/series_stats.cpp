@@ -4,10 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define CURVELLA_X86 1
-#endif
+#include "ui/chart/cpu_features.h"
 
 namespace curvella::ui {
 
@@ -101,11 +98,6 @@ __attribute__((target("avx2"))) void MinMaxAvx2(const double* v, size_t n, doubl
     min = v[i] < min ? v[i] : min;
     max = v[i] > max ? v[i] : max;
   }
-}
-
-bool HaveAvx2() {
-  static const bool have = __builtin_cpu_supports("avx2");
-  return have;
 }
 #endif
 
