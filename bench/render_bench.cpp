@@ -128,6 +128,11 @@ void BM_RenderMany(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 50 * 100000));
 }
 
+void SendMouse(ui::TChartView& view, QEvent::Type type, QPointF p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  QMouseEvent e(type, p, view.mapToGlobal(p), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(&view, &e);
+}
+
 // One frame of a rubber-band zoom over a line: the view moves the rectangle
 // over the picture it drew when the drag began.
 void BM_ViewZoomBand(benchmark::State& state) {
@@ -140,8 +145,7 @@ void BM_ViewZoomBand(benchmark::State& state) {
   // A corner of the plot, away from the line, so the press starts a zoom.
   const QPointF start = view.Layout().Plot.topLeft() + QPointF(3, 3);
   auto send = [&](QEvent::Type type, QPointF p, Qt::MouseButton button) {
-    QMouseEvent e(type, p, view.mapToGlobal(p), button, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&view, &e);
+    SendMouse(view, type, p, button, Qt::LeftButton);
   };
   send(QEvent::MouseButtonPress, start, Qt::LeftButton);
   send(QEvent::MouseMove, start + QPointF(100, 80), Qt::NoButton);
@@ -166,19 +170,15 @@ void BM_ViewPan(benchmark::State& state) {
   view.resize(1200, 800);
   view.grab();
   const QPointF start = view.Layout().Plot.center();
-  auto send = [&](QEvent::Type type, QPointF p, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent e(type, p, view.mapToGlobal(p), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(&view, &e);
-  };
-  send(QEvent::MouseButtonPress, start, Qt::RightButton, Qt::RightButton);
+  SendMouse(view, QEvent::MouseButtonPress, start, Qt::RightButton, Qt::RightButton);
   int step = 0;
   for (auto _ : state) {
     step = (step + 7) % 200;
-    send(QEvent::MouseMove, start + QPointF(step - 100, (step - 100) / 2), Qt::NoButton, Qt::RightButton);
+    SendMouse(view, QEvent::MouseMove, start + QPointF(step - 100, (step - 100) / 2), Qt::NoButton, Qt::RightButton);
     const QPixmap frame = view.grab();
     benchmark::DoNotOptimize(frame.cacheKey());
   }
-  send(QEvent::MouseButtonRelease, start, Qt::RightButton, Qt::NoButton);
+  SendMouse(view, QEvent::MouseButtonRelease, start, Qt::RightButton, Qt::NoButton);
 }
 
 // A press that starts a zoom or a scroll, after the limits changed: the view
@@ -206,12 +206,8 @@ void BM_ViewPress(benchmark::State& state) {
     const QPointF at = onLine ? QPointF(l.Bottom.Map.Transform(x0), l.Left.Map.Transform(y0))
                               : l.Plot.topLeft() + QPointF(3, 3);
     state.ResumeTiming();
-    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&view, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&view, &release);
+    SendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
   }
 }
 
