@@ -32,6 +32,8 @@ foreach(_size 16 22 24 32 48 64 128 256)
           RENAME "application-x-curvella-project.png")
 endforeach()
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/curvella")
+# Debian's machine-readable licence file, where every package keeps its own.
+install(FILES "${_dist}/copyright" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/curvella")
 
 # The Debian package. Dependencies come from dpkg-shlibdeps (libqt6svg6 also
 # brings the SVG icon plugin); the recommended ones let the file manager open
@@ -51,11 +53,12 @@ set(CPACK_PACKAGE_DESCRIPTION
     "charts as images. curvella-cli runs the same commands without a window.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SECTION "science")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libfile-mimeinfo-perl, shared-mime-info, desktop-file-utils, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, xdg-utils, libfile-mimeinfo-perl, shared-mime-info, desktop-file-utils, hicolor-icon-theme")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${CURVELLA_WEBSITE_URL}")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -33,5 +33,6 @@ function(curvella_tests name folder)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${T_LIBS} curvella_test_support GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE CURVELLA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+                       ENVIRONMENT_MODIFICATION "${CURVELLA_TEST_FONTS_ENV}")
 endfunction()

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace curvella::ui {
 
@@ -77,7 +78,23 @@ QPen ToQPen(const TChartPen& pen, double scale, const QColor& colorOverride) {
 }
 
 QFont ToQFont(const TChartFont& font) {
-  QFont out(QString::fromStdString(font.Name));
+  // Liberation Sans, Serif and Mono share the advance widths of these families.
+  static const std::array<std::pair<const char*, const char*>, 6> kMetricTwins = {{
+      {"arial", "Liberation Sans"},
+      {"helvetica", "Liberation Sans"},
+      {"times new roman", "Liberation Serif"},
+      {"times", "Liberation Serif"},
+      {"courier new", "Liberation Mono"},
+      {"courier", "Liberation Mono"},
+  }};
+  const QString name = QString::fromStdString(font.Name);
+  QFont out(name);
+  const QString key = name.trimmed().toLower();
+  for (const auto& [family, twin] : kMetricTwins)
+    if (key == QLatin1String(family)) {
+      out.setFamilies({QString::fromLatin1(twin), name});
+      break;
+    }
   out.setPointSizeF(font.Size > 0 ? font.Size : 8);
   out.setBold(font.Bold);
   out.setItalic(font.Italic);
@@ -86,6 +103,11 @@ QFont ToQFont(const TChartFont& font) {
   out.setStyleStrategy(QFont::PreferAntialias);
   out.setHintingPreference(QFont::PreferVerticalHinting);
   return out;
+}
+
+QString StoredFamily(const QFont& font) {
+  const QStringList families = font.families();
+  return families.isEmpty() ? font.family() : families.back();
 }
 
 double CrispCoord(double v, double width) {

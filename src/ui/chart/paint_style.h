@@ -28,7 +28,11 @@ QPen ToQPen(const TChartPen& pen, double scale, const QColor& colorOverride = QC
 // Width in device pixels that a visible pen draws with (0 for no pen).
 double PenWidth(const TChartPen& pen, double scale);
 
+// Windows family names that chart files store are drawn with their metric-compatible
+// Liberation families first, so a chart lays out alike on every machine.
 QFont ToQFont(const TChartFont& font);
+// The family name the chart stores for a font made by ToQFont ("Arial", not its stand-in).
+QString StoredFamily(const QFont& font);
 
 // The centre of a device pixel row or column for a crisp line of the given
 // width: odd widths sit on half pixels, even widths on whole ones.

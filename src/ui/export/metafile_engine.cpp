@@ -1,5 +1,7 @@
 #include "ui/export/metafile_engine.h"
 
+#include "ui/chart/paint_style.h"
+
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPixmap>
@@ -414,7 +416,7 @@ void TMetafileEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
     const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * kDpi / 72.0;
     const double angle = std::atan2(m_transform.m12(), m_transform.m11()) * 180.0 / M_PI;
     TFontSpec spec;
-    spec.Family = font.family();
+    spec.Family = StoredFamily(font);
     spec.Height = std::max(1, static_cast<int>(std::lround(pixels * scale * m_scale)));
     spec.Escapement = static_cast<int>(std::lround(-angle * 10)) % 3600;
     if (spec.Escapement < 0) spec.Escapement += 3600;
