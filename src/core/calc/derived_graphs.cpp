@@ -289,7 +289,7 @@ TGraph* AddCombination(TPlot& plot, const TGraphArray& graphs, TCombineKind kind
     case TCombineKind::Difference:
       return Fold(plot, graphs, false, "Difference", "Graphs Difference", [](long double a, long double b) { return a - b; });
     case TCombineKind::Product:
-      return Fold(plot, graphs, false, "Product", "Graphs Production", [](long double a, long double b) { return a * b; });
+      return Fold(plot, graphs, false, "Product", "Graphs Product", [](long double a, long double b) { return a * b; });
     case TCombineKind::Quotient:
       return Fold(plot, graphs, false, "Quotient", "Graphs Quotient", [](long double a, long double b) { return a / b; });
   }

@@ -80,7 +80,7 @@ struct TFactorItem {
 };
 
 const TFactorItem kFactorItems[] = {
-    {"itFactorExa", 18, "Exa (1*18)"},         {"itFactorPeta", 15, "Peta (*1e15)"},
+    {"itFactorExa", 18, "Exa (*1e18)"},        {"itFactorPeta", 15, "Peta (*1e15)"},
     {"itFactorTera", 12, "Tera (*1e12)"},      {"itFactorGiga", 9, "Giga (*1e9)"},
     {"itFactorMega", 6, "Mega (*1e6)"},        {"itFactorKilo", 3, "Kilo (*1000)"},
     {"itFactorHecto", 2, "Hecto (*100)"},      {"itFactorDeca", 1, "Deca (*10)"},

@@ -66,7 +66,7 @@ TwndFormatAxis::TwndFormatAxis(TChart& chart, TChartAxis& axis, const TFormatCon
   m_end = NewSpin(place, 0, 100);
   m_start = NewSpin(place, 0, 100);
   placeForm->addRow(FormText("Offset into plot area, %"), m_position);
-  placeForm->addRow(FormText("Beginnig of axis, % from plot area"), m_start);
+  placeForm->addRow(FormText("Beginning of axis, % from plot area"), m_start);
   placeForm->addRow(FormText("Ending of axis, % from plot area"), m_end);
   axisLayout->addWidget(place, 1, 0);
   auto* scale = new QGroupBox(FormText("Scale"), axisPage);
@@ -98,7 +98,7 @@ TwndFormatAxis::TwndFormatAxis(TChart& chart, TChartAxis& axis, const TFormatCon
   auto* labels = new QWidget(pages);
   auto* labelsLayout = new QGridLayout(labels);
   m_labelFlags = new QListWidget(labels);
-  for (const char* text : {"Show labels", "First label is rounded", "Show first and last labels", "Multiline lables",
+  for (const char* text : {"Show labels", "First label is rounded", "Show first and last labels", "Multiline labels",
                            "Alternate labels", "Other side"}) {
     auto* item = new QListWidgetItem(FormText(text), m_labelFlags);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);

@@ -80,7 +80,7 @@ TwndKeyboardSetup::TwndKeyboardSetup(std::vector<TSetupCommand> commands, TKeybo
   descriptionLayout->addWidget(m_description, 1);
   right->addWidget(description);
 
-  auto* assigned = new QGroupBox(FormText("Asigned shortcuts"), this);
+  auto* assigned = new QGroupBox(FormText("Assigned shortcuts"), this);
   auto* assignedLayout = new QHBoxLayout(assigned);
   m_assigned = new QListWidget(assigned);
   m_delete = new QPushButton(FormText("Delete"), assigned);

@@ -109,7 +109,7 @@ QWidget* TwndPreferences::OptionsPage(const TPreferences& prefs) {
     bool on;
   } options[] = {
       {"Apply default format settings to new diagrams", prefs.LoadDefChartSetting},
-      {"Animated diagram scaling (can be slowly for complex diagrams)", prefs.AnimatedChartZoom},
+      {"Animated diagram scaling (can be slow for complex diagrams)", prefs.AnimatedChartZoom},
       {"Double click on axis edits limits (axis properties otherwise)", prefs.AxisDblClickShowLimits},
       {"Scroll axes by mouse", prefs.ScrollAxesByMouse},
       {"Do not request confirmation on deletion of graphs", prefs.NoConfirmDelete},
@@ -135,7 +135,7 @@ QWidget* TwndPreferences::GeneralPage(const TPreferences& prefs) {
     m_recent[i] = Spin(recent, TPreferences::kMaxRecentLength, lengths[i]);
     form->addRow(FormText(labels[i]), m_recent[i]);
   }
-  form->addRow(Note("These settings will be appliead only after program restart", recent));
+  form->addRow(Note("These settings will be applied only after program restart", recent));
   layout->addWidget(recent);
 
   auto* viewer = new QGroupBox(FormText("External viewer/editor"), page);
@@ -163,7 +163,7 @@ QWidget* TwndPreferences::FilesPage(const TPreferences& prefs, const TReaderSett
   form->addRow(FormText("From folder add only these files"), m_folderMask);
   m_separators = new QLineEdit(QString::fromStdString(readers.ValueSeparators), page);
   form->addRow(FormText("Value delimiters"), m_separators);
-  form->addRow(Note("Tab and space chars are used anyway and not needed to be listed.", page));
+  form->addRow(Note("Tab and space chars are used anyway and do not need to be listed.", page));
   layout->addLayout(form);
 
   auto* decimal = new QGroupBox(FormText("Decimal separator"), page);

@@ -90,7 +90,7 @@ TwndSaveImg::TwndSaveImg(TImageExportSettings& settings, TExportOptions format, 
   m_bmp = new QGroupBox(FormText("BMP"), this);
   auto* bmpForm = new QFormLayout(m_bmp);
   m_bmpDepth = Combo(m_bmp,
-                     {"Monochome (1 bpp)", "16 colors (4 bpp)", "256 colors (8 bpp)", "32 768 colors (15 bpp)",
+                     {"Monochrome (1 bpp)", "16 colors (4 bpp)", "256 colors (8 bpp)", "32 768 colors (15 bpp)",
                       "65 536 colors (16 bpp)", "16M colors (24 bpp)", "16M colors (32 bpp)"},
                      static_cast<int>(settings.BmpDepth) - 1);
   bmpForm->addRow(FormText("Color count:"), m_bmpDepth);
@@ -115,14 +115,14 @@ TwndSaveImg::TwndSaveImg(TImageExportSettings& settings, TExportOptions format, 
   m_gifCompression = Combo(m_gif, {"LZW", "RLE"}, static_cast<int>(settings.GifCompression));
   m_gifDithering = Combo(m_gif,
                          {"Nearest colors", "Floyd-Steinberg", "Stucki", "Sierra", "Jarvis, Judice & Ninke",
-                          "Stevenson & Arche", "Burkes"},
+                          "Stevenson & Arce", "Burkes"},
                          static_cast<int>(settings.GifDithering));
   m_gifPalette = Combo(m_gif,
                        {"None", "Windows system, 20 colors", "Windows halftone, 256 colors",
                         "Windows grayscale, 4 colors", "Monochrome black/white", "Grayscale, 256 shades",
                         "Netscape, 216 colors", "Optimized, 2^n colors", "Optimized, 256 colors"},
                        static_cast<int>(settings.GifPalette));
-  gifForm->addRow(FormText("Compresion:"), m_gifCompression);
+  gifForm->addRow(FormText("Compression:"), m_gifCompression);
   gifForm->addRow(FormText("Dithering:"), m_gifDithering);
   gifForm->addRow(FormText("Palette:"), m_gifPalette);
   layout->addWidget(m_gif);

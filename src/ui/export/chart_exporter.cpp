@@ -89,7 +89,7 @@ std::string TChartExporterWMF::Filter() const { return FilterLine("Metafile (*.w
 QByteArray TChartExporterEMF::SaveToStream(const TChartPicture& picture, const TImageExportSettings&) const {
   return RenderMetafile(TMetafileKind::Emf, picture.Size, [&](QPainter& p) { PaintChartPicture(p, picture); });
 }
-std::string TChartExporterEMF::Filter() const { return FilterLine("Enchanced Metafile (*.emf)", "emf"); }
+std::string TChartExporterEMF::Filter() const { return FilterLine("Enhanced Metafile (*.emf)", "emf"); }
 
 QByteArray TChartExporterJPG::SaveToStream(const TChartPicture& picture, const TImageExportSettings& options) const {
   QImage image = RenderChartImage(picture);

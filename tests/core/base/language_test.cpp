@@ -212,10 +212,10 @@ TEST_F(LanguageTest, FileOverridesSomeNamesAndEnglishFillsTheRest) {
 
 TEST_F(LanguageTest, AFileForLocale1033CorrectsEnglishUntilBuiltInIsAskedFor) {
   TTempDir dir;
-  Lang().LoadFile(dir.Write("en.lng", "[Language]\nLangId=1033\n[Constants]\nFunc_Flip=Flip\n"));
-  EXPECT_EQ(Txt("Func_Flip"), "Flip");
+  Lang().LoadFile(dir.Write("en.lng", "[Language]\nLangId=1033\n[Constants]\nFunc_Flip=Mirror\n"));
+  EXPECT_EQ(Txt("Func_Flip"), "Mirror");
   Lang().SetActiveLanguage(1033);
-  EXPECT_EQ(Txt("Func_Flip"), "Filp");
+  EXPECT_EQ(Txt("Func_Flip"), "Flip");
 }
 
 TEST_F(LanguageTest, AFileThatCannotBeUsedLeavesTheActiveLanguage) {

@@ -330,7 +330,7 @@ TEST(StringCalc, EveryErrorCodeHasItsTextConstant) {
       {C::CodeLine, "EscCodeLine", "Error in line:"},
       {C::NoAssignment, "EscNoAssignment", "No assignment operation in line"},
       {C::WrongIdent, "EscWrongIdent", "Wrong identifier"},
-      {C::IdentExpected, "EscIdentExpected", "Identifier expected defore assignment sign"},
+      {C::IdentExpected, "EscIdentExpected", "Identifier expected before assignment sign"},
       {C::FormulaExpected, "EscFormulaExpected", "Expression expected after assignment sign"},
   };
   for (const auto& c : cases) {

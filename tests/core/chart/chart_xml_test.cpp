@@ -105,7 +105,7 @@ TEST(ChartXml, LoadFailuresNameTheFileAndTheCause) {
     } catch (const ECurvellaError& e) {
       const std::string msg = e.what();
       EXPECT_EQ(e.ConstName(), "TChart_WrongXMLFile") << c.name;
-      EXPECT_EQ(msg.rfind("File \"" + file + "\" is not correct diagram settings file\r\n\r\n", 0), 0u) << msg;
+      EXPECT_EQ(msg.rfind("File \"" + file + "\" is not a correct diagram settings file\r\n\r\n", 0), 0u) << msg;
       EXPECT_NE(msg.find(c.cause), std::string::npos) << c.name << ": " << msg;
     }
   }

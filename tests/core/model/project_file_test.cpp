@@ -159,7 +159,7 @@ TEST(ProjectFile, LoadFailuresNameTheCause) {
       {plain, true, "zlib"},
       {packed, false, "Error while loading project"},
       {(dir.Path() / "missing.cprj").string(), false, "does not exist"},
-      {doc("root.cprj", "<OtherProject Version=\"1\"/>"), false, "Project data not founded. May be unsupported file version"},
+      {doc("root.cprj", "<OtherProject Version=\"1\"/>"), false, "Project data not found. Maybe the file version is not supported"},
       {doc("v2.cprj", "<CurvellaProject Version=\"2\"/>"), false, "Unsupported file version"},
       {doc("noy.cprj", "<CurvellaProject Version=\"1\"><Plot><Graphs><Graph><Values Count=\"1\"><Point X=\"1\"/>"
                        "</Values></Graph></Graphs></Plot></CurvellaProject>"), false, "is not a valid floating point value"},

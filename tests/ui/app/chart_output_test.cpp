@@ -162,7 +162,7 @@ TEST_F(ChartOutput, SaveAppendsTheFilterExtensionAndRemembers) {
   });
   EXPECT_TRUE(SaveDiagramImage(&world.W(), *world.App, world.Page(), world.Prompts, files.Asker()));
   EXPECT_EQ(files.SeenIndex, 1);
-  EXPECT_NE(files.SeenFilter.find("Enchanced Metafile (*.emf)|*.emf|JPEG (*.jpg)|*.jpg"), std::string::npos);
+  EXPECT_NE(files.SeenFilter.find("Enhanced Metafile (*.emf)|*.emf|JPEG (*.jpg)|*.jpg"), std::string::npos);
   QImageReader reader(QString::fromStdString(files.Name + ".jpg"));
   EXPECT_EQ(reader.format(), "jpeg");
   EXPECT_EQ(reader.size(), QSize(300, 200));

@@ -324,7 +324,7 @@ TEST_F(MainWindowCommands, PasteFormatOnTheFrameWithEmptyClipboardSaysSo) {
   QApplication::clipboard()->clear();
   world.Page().SelectPart(cpFrame, nullptr, nullptr);
   world.W().ExecuteAction("actnEditPasteFormat");
-  EXPECT_EQ(world.Prompts.Infos, (std::vector<std::string>{"Clipboard does not containt data in appropriate format"}));
+  EXPECT_EQ(world.Prompts.Infos, (std::vector<std::string>{"Clipboard does not contain data in an appropriate format"}));
 }
 
 TEST_F(MainWindowCommands, CopyAndPasteFormatOfALine) {

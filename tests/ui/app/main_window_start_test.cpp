@@ -185,7 +185,7 @@ TEST(MainWindowLanguage, CaptionsFollowTheActiveLanguage) {
     EXPECT_EQ(w.FactorMenu(true)->title(), pick("Faktor der X-Achse", "Factor of X-axis")) << when;
     EXPECT_EQ(w.ChartContextMenu()->findChild<QMenu*>()->title(), pick("Titelvorlagen", "Title presets")) << when;
     EXPECT_EQ(w.DataTableDock()->windowTitle(), pick("Datentabelle", "Data table")) << when;
-    EXPECT_EQ(graphNameItem(), pick("Graphname", "Graph  name")) << when;
+    EXPECT_EQ(graphNameItem(), pick("Graphname", "Graph name")) << when;
   };
   expectCaptions(true, "at start");
   TLanguage::Instance().SetActiveLanguage(TLanguage::kEnglishLocaleId);

@@ -379,7 +379,7 @@ TEST(AxisLimits, ALimitThatIsNoNumberIsRefusedAndTheDialogStays) {
     }
   });
   dlg.OkButton()->click();
-  EXPECT_EQ(warning, QStringLiteral("abc is not valid number."));
+  EXPECT_EQ(warning, QStringLiteral("abc is not a valid number."));
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_NE(dlg.result(), QDialog::Accepted);
   EXPECT_TRUE(axis.AutomaticMinimum);

@@ -154,7 +154,7 @@ TEST(OpenTableWindow, LinesAreAddedAndDeletedOnlyWhenConfirmed) {
   f.answers.Yes = false;
   w->Lines()[0]->DeleteButton()->click();
   EXPECT_EQ(w->Lines().size(), 2u);
-  EXPECT_EQ(f.answers.Questions.back(), "Removing of graphs:\r\n\r\ndata [1;2]\r\n\r\nConfirm?");
+  EXPECT_EQ(f.answers.Questions.back(), "Removing graphs:\r\n\r\ndata [1;2]\r\n\r\nConfirm?");
   f.answers.Yes = true;
   w->Lines()[0]->DeleteButton()->click();
   EXPECT_TRUE(w->OkButton()->isEnabled());
