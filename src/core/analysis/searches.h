@@ -13,6 +13,7 @@ public:
   static constexpr const char* kSearchName = "Max";
   std::string_view SearchName() const override { return kSearchName; }
   std::string GetResultNames() const override { return "X @ Y_max\rY_max\rIndex"; }
+  int IndexResult() const override { return 2; }
   std::string HelpTopic() const override { return "find-max.html"; }
   void CalculateRange(const TValueArray& x, const TValueArray& y, TPointRange range,
                       std::span<double> results) const override;
@@ -23,6 +24,7 @@ public:
   static constexpr const char* kSearchName = "Min";
   std::string_view SearchName() const override { return kSearchName; }
   std::string GetResultNames() const override { return "X @ Y_min\rY_min\rIndex"; }
+  int IndexResult() const override { return 2; }
   std::string HelpTopic() const override { return "find-min.html"; }
   void CalculateRange(const TValueArray& x, const TValueArray& y, TPointRange range,
                       std::span<double> results) const override;

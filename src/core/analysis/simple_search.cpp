@@ -84,12 +84,36 @@ void TSimpleSearch::Calculate(const TGraph& graph, TSearchValues& results, TXOrd
   results.assign(ResultCount(), std::numeric_limits<double>::quiet_NaN());
   const TValueArray& x = graph.ValuesX();
   const TValueArray& y = graph.ValuesY();
-  TPointRange range = order && X1 != X2 ? PointsInLimits(x, order->IsAscending(graph)) : PointsInLimits(x);
+  const bool ascending = X1 == X2 || (order ? order->IsAscending(graph) : curvella::IsAscending(x));
+  if (!ascending) return CalculateScattered(x, y, results);
+  TPointRange range = PointsInLimits(x, X1 != X2);
   // Arrays of unequal length are a broken graph; read only what both hold.
   if (range.First >= y.size()) range.Count = 0;
   else range.Count = std::min(range.Count, y.size() - range.First);
   if (range.Count == 0) return;
   FpGuard([&] { CalculateRange(x, y, range, results); });
+}
+
+// X in no order: the points within the limits lie anywhere. They are taken in
+// array order, and an index result names the point in the graph.
+void TSimpleSearch::CalculateScattered(const TValueArray& x, const TValueArray& y, TSearchValues& results) const {
+  const double lo = std::min(X1, X2);
+  const double hi = std::max(X1, X2);
+  const size_t n = std::min(x.size(), y.size());
+  TValueArray xs, ys;
+  std::vector<size_t> at;
+  for (size_t i = 0; i < n; ++i)
+    if (std::islessequal(lo, x[i]) && std::islessequal(x[i], hi)) {
+      xs.push_back(x[i]);
+      ys.push_back(y[i]);
+      at.push_back(i);
+    }
+  if (xs.empty()) return;
+  FpGuard([&] { CalculateRange(xs, ys, {0, xs.size()}, results); });
+  const int slot = IndexResult();
+  if (slot < 0 || static_cast<size_t>(slot) >= results.size() || !std::isfinite(results[slot])) return;
+  const size_t k = static_cast<size_t>(results[slot]);
+  if (k >= 1 && k <= at.size()) results[slot] = static_cast<double>(at[k - 1] + 1);
 }
 
 TSearchValues TSimpleSearch::Calculate(const TGraph& graph) const {

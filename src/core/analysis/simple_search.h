@@ -57,6 +57,8 @@ public:
   // Whether result names are rows and graphs columns in the initial layout.
   virtual bool ResultsInRows() const { return false; }
   virtual std::string HelpTopic() const { return {}; }
+  // The result that holds a point's 1-based index, or -1.
+  virtual int IndexResult() const { return -1; }
 
   std::vector<std::string> ResultNames() const;
   std::vector<std::string> ParamNames() const;
@@ -83,7 +85,9 @@ public:
   // One graph's results over the points in the limits, stored as 64-bit
   // values. No point in the limits gives NaN for every result. Division by
   // zero, invalid operations and overflow raise EMathError.
-  // order: remembers per graph whether its X ascends (null: walk the array).
+  // The points with X within the limits count, in any X order: a binary search
+  // where X ascends, a scan otherwise. order: remembers per graph whether its X
+  // ascends (null: looked at each time).
   void Calculate(const TGraph& graph, TSearchValues& results, TXOrderCache* order = nullptr) const;
   TSearchValues Calculate(const TGraph& graph) const;
 
@@ -92,6 +96,9 @@ public:
   // the caller.
   virtual void CalculateRange(const TValueArray& x, const TValueArray& y, TPointRange range,
                               std::span<double> results) const = 0;
+
+private:
+  void CalculateScattered(const TValueArray& x, const TValueArray& y, TSearchValues& results) const;
 };
 
 // Splits a "\r"-separated list of names; an empty text gives no names.

@@ -44,6 +44,13 @@ public:
   TGraphKind Kind = TGraphKind::Data;
   // The formula and range of a formula graph; null for data graphs.
   std::unique_ptr<TFormulaParams> FormulaParams;
+  // Swaps the formula with `other` (either may be null): a graph whose values
+  // were changed in place keeps them as data, and its undo gives the formula back.
+  // The source still names the formula.
+  void ExchangeFormula(std::unique_ptr<TFormulaParams>& other) {
+    std::swap(FormulaParams, other);
+    Kind = FormulaParams ? TGraphKind::Formula : TGraphKind::Data;
+  }
 
   const TValueArray& ValuesX() const { return m_x; }
   const TValueArray& ValuesY() const { return m_y; }

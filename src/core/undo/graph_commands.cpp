@@ -56,10 +56,15 @@ const char* ReversibleTitle(TReversibleKind kind) {
 TReversibleGraphCommand::TReversibleGraphCommand(TReversibleKind kind, const std::vector<TGraph*>& graphs)
     : TKavUndoCommand(Txt(ReversibleTitle(kind))), m_kind(kind) {
   m_graphs.reserve(graphs.size());
-  for (TGraph* g : graphs) m_graphs.push_back(g->shared_from_this());
+  m_formulas.resize(graphs.size());
+  for (size_t i = 0; i < graphs.size(); ++i) {
+    m_graphs.push_back(graphs[i]->shared_from_this());
+    graphs[i]->ExchangeFormula(m_formulas[i]);
+  }
 }
 
 void TReversibleGraphCommand::Swap() {
+  for (size_t i = 0; i < m_graphs.size(); ++i) m_graphs[i]->ExchangeFormula(m_formulas[i]);
   for (auto& g : m_graphs) {
     switch (m_kind) {
       case TReversibleKind::SwapXY: g->SwapXY(); break;
@@ -73,12 +78,15 @@ TFullDataGraphCommand::TFullDataGraphCommand(TGraph& graph, const std::string& u
     : TKavUndoCommand(undoName.empty() ? std::string() : Txt(undoName)),
       m_graph(graph.shared_from_this()),
       m_x(graph.ValuesX()),
-      m_y(graph.ValuesY()) {}
+      m_y(graph.ValuesY()) {
+  graph.ExchangeFormula(m_formula);
+}
 
 void TFullDataGraphCommand::Swap() {
   // Exchanged without copying: the recorded arrays go in, the live ones come out.
   m_graph->MutableValuesX().swap(m_x);
   m_graph->MutableValuesY().swap(m_y);
+  m_graph->ExchangeFormula(m_formula);
   if (TPlot* plot = m_graph->Plot()) plot->GraphChanged(m_graph.get());
   else m_graph->UpdateSeries();
 }

@@ -62,9 +62,13 @@ public:
 private:
   TReversibleKind m_kind;
   std::vector<std::shared_ptr<TGraph>> m_graphs;
+  // Formulas of the graphs while their changed values stand.
+  std::vector<std::unique_ptr<TFormulaParams>> m_formulas;
 };
 
 // Keeps a full copy of a graph's values. undoName is a text constant ("" for no title).
+// Both commands that change values in place turn a formula graph into a data graph
+// (made before the change), so a saved project keeps what the user sees.
 class TFullDataGraphCommand : public TKavUndoCommand {
 public:
   TFullDataGraphCommand(TGraph& graph, const std::string& undoName);
@@ -73,6 +77,7 @@ public:
 private:
   std::shared_ptr<TGraph> m_graph;
   TValueArray m_x, m_y;
+  std::unique_ptr<TFormulaParams> m_formula;
 };
 
 // Keeps the formula and range from before an edit; each swap recomputes the graph.

@@ -163,7 +163,7 @@ TEST(SearchResults, LimitedRunsFollowValueChangesOfAscendingAndUnorderedX) {
   // binary search here would find only the last point).
   s.b->SetValuesXY(TValueArray{3, 1, 2}, TValueArray{7, 9, 8});
   s.Results().Run(1.5, 3);
-  EXPECT_EQ(s.Table().CellText(1, 1), "9") << "the walk from the first X >= 1.5 takes all three";
+  EXPECT_EQ(s.Table().CellText(1, 1), "8") << "X 3 and 2 lie within the limits, X 1 does not";
   s.b->SetValuesXY(TValueArray{1, 2, 3}, TValueArray{7, 8, 9});
   s.Results().Run(1.5, 3);
   EXPECT_EQ(s.Table().CellText(1, 1), "9");

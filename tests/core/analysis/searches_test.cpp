@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -253,4 +254,26 @@ TEST(SimpleSearch, NamesSplitAndParamsStayInside) {
   s.SetParam(1, 7);
   s.SetParam(2, 9);
   EXPECT_EQ(s.Params, (std::vector<double>{1, 7}));
+}
+
+// A limited search sees every point within the limits whatever the X order: a
+// sorted copy gives the same values, and an index still names the graph's point.
+TEST(SimpleSearch, LimitsHoldInAnyXOrder) {
+  const TValueArray x{900, 520, 1000, 610, 480, 700, 505, 800};
+  const TValueArray y{9, 3, 10, 7, 1, 8, 2, 6};
+  TValueArray xs, ys;
+  std::vector<size_t> order(x.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return x[a] < x[b]; });
+  for (size_t i : order) {
+    xs.push_back(x[i]);
+    ys.push_back(y[i]);
+  }
+  for (const char* name : {"Mean", "MinMaxDelta"}) {
+    SCOPED_TRACE(name);
+    EXPECT_THAT(Search(name, x, y, 500, 810), testing::Pointwise(testing::DoubleNear(1e-12), Search(name, xs, ys, 500, 810)));
+  }
+  // Y 8 at X 700 is the graph's sixth point.
+  EXPECT_EQ(Search("Max", x, y, 500, 750), (TSearchValues{700, 8, 6}));
+  EXPECT_EQ(Search("Min", x, y, 500, 750), (TSearchValues{505, 2, 7}));
 }

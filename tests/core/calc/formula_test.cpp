@@ -1,4 +1,5 @@
 #include "core/calc/formula.h"
+#include "core/calc/graph_ops.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST(Formula, RangeChecksAndEnds) {
   EXPECT_STREQ(CheckRange(r)->Error.what(), "Number of points (0) must be from 2 to 500000000.");
   r = Range(0, 10, 10, 0, true);
   EXPECT_STREQ(CheckRange(r)->Error.what(),
-               "Wrong step value: 10.\r\n\r\nStep must be greater then zero but less then range between minimum "
+               "Wrong step value: 10.\r\n\r\nStep must be greater than zero but less than the range between minimum "
                "and maximum (10).");
 }
 
@@ -176,6 +177,39 @@ TEST(Formula, GraphFromRequestAndUndoOfAnEditRecomputes) {
 
   TGraph* data = w.AddValues("d", {1, 2}, {1, 2});
   EXPECT_FALSE(data->EditFormula([](TFormulaParams&) { return true; }));
+}
+
+// A formula graph whose values were changed in place is saved as values, so the
+// project keeps what the user sees; undo gives the formula back.
+TEST(Formula, ValuesChangedInPlaceMakeADataGraphUntilUndone) {
+  TModelWorld w;
+  auto f = std::make_unique<TFormulaParams>(Formula("Y = X*X", Range(0, 3, 1, 0, true)));
+  TGraph* g = w.Plot().AddGraph(std::make_unique<TGraphAppendParams>(std::move(f)), nullptr);
+  ASSERT_NE(g, nullptr);
+  TScaleParams scale;
+  scale.Direction = TDirection::AlongY;
+  scale.Factor = 10;
+  ModScale(w.Plot(), {g}, scale);
+  EXPECT_EQ(g->Kind, TGraphKind::Data);
+  EXPECT_EQ(g->FormulaParams, nullptr);
+  EXPECT_EQ(g->ValuesY(), (TValueArray{0, 10, 40, 90}));
+  EXPECT_EQ(g->Source, "X*X") << "the source still names the formula";
+  w.history.Undo();
+  ASSERT_EQ(g->Kind, TGraphKind::Formula);
+  EXPECT_EQ(g->FormulaParams->Code, "Y = X*X");
+  EXPECT_EQ(g->ValuesY(), (TValueArray{0, 1, 4, 9}));
+  w.history.Redo();
+  EXPECT_EQ(g->Kind, TGraphKind::Data);
+  EXPECT_EQ(g->ValuesY(), (TValueArray{0, 10, 40, 90}));
+  w.history.Undo();
+
+  // Self-inverse changes (swap, flips) do the same.
+  ModSwapAxes(w.Plot(), {g});
+  EXPECT_EQ(g->Kind, TGraphKind::Data);
+  EXPECT_EQ(g->ValuesX(), (TValueArray{0, 1, 4, 9}));
+  w.history.Undo();
+  EXPECT_EQ(g->Kind, TGraphKind::Formula);
+  EXPECT_EQ(g->ValuesX(), (TValueArray{0, 1, 2, 3}));
 }
 
 TEST(Formula, TooFewPointsAndFaultsAreReportedByTheAdd) {
