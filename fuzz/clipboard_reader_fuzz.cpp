@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   if (sectionLines == 0) {
-    const test::TReference ref = test::ReferenceRead(*seen, settings);
+    const test::TReference ref = test::ReferenceRead(*seen, settings, 0);
     Check(illegal == ref.illegal);
     if (ref.illegal || ref.points.size() < 2) {
       Check(plot->GraphCount() == 0);

@@ -32,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const char* const separators[] = {"", ";", ",", ";,.", "e", "1"};
   s.ValueSeparators = separators[(data[0] >> 3) % 6];
   s.SkipFirstLines = data[1] % 4;
+  // The line rules alone: the look at the first lines is fuzzed through the layout's own tests.
+  s.DetectLayout = false;
   const size_t block = 1 + data[2] % 64;
   const std::string text(reinterpret_cast<const char*>(data + 3), size - 3);
   const std::optional<std::string> seen = test::TextAsRead(text);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/base/error.h"
 #include "core/base/number_text.h"
 #include "core/readers/table_reader.h"
+#include "core/readers/reference_csv_reader.h"
 #include "text_as_read.h"
 
 using namespace curvella;
@@ -34,17 +36,26 @@ std::vector<TPoints> ReferenceTable(const std::string& text, const TTableOptions
   auto isSep = [&](unsigned char c) {
     return c == '\t' || c == ' ' || o.ValueSeparators.find(static_cast<char>(c)) != std::string::npos;
   };
+  std::set<unsigned char> hard;
+  for (unsigned char c : o.ValueSeparators)
+    if (c != ' ' && c != '\t') hard.insert(c);
   size_t lineIndex = 0;
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = start;
     while (end < text.size() && !IsEol(static_cast<unsigned char>(text[end]))) ++end;
     std::vector<std::string> values;
-    for (size_t i = start; i < end;) {
-      while (i < end && isSep(static_cast<unsigned char>(text[i]))) ++i;
-      const size_t v = i;
-      while (i < end && !isSep(static_cast<unsigned char>(text[i]))) ++i;
-      if (i > v) values.emplace_back(text, v, i - v);
+    const std::string line = text.substr(start, end - start);
+    if (!hard.empty()) {
+      // Fields between hard separators keep their places; empty ones give no value.
+      if (line.find_first_not_of(" \t") != std::string::npos) values = test::ReferenceFields(line, hard);
+    } else {
+      for (size_t i = start; i < end;) {
+        while (i < end && isSep(static_cast<unsigned char>(text[i]))) ++i;
+        const size_t v = i;
+        while (i < end && !isSep(static_cast<unsigned char>(text[i]))) ++i;
+        if (i > v) values.push_back(test::ReferenceUnquoted(text.substr(v, i - v)));
+      }
     }
     start = end + 1;
     if (values.empty()) continue;

@@ -130,11 +130,17 @@ public:
   explicit TTableCmd(TCliContext& cli)
       : TBatchCmd(cli, "table", "Add graphs from columns of a table file",
                   "TABLE FILE X:Y,... [skip=N] [sep=C] [dec=.|,]\r\n"
+                  "TABLE FILE x=COLUMN y=COLUMN [skip=N] [sep=C] [dec=.|,]\r\n"
                   "  One graph per X:Y pair of 1-based columns (X 0 generates X from the one-column\r\n"
-                  "  settings); its title is the file name and the columns, e.g. \"data [1;3]\".\r\n"
-                  "  skip= ignores the first N non-empty lines, sep= gives extra value separators\r\n"
-                  "  (tab and blank always separate; write sep=\";\" for a semicolon), dec= the\r\n"
-                  "  decimal separator (default \".\"). Missing or unreadable values leave points out.") {}
+                  "  settings); its title is the file name and the columns, e.g. \"data [1;3]\", or\r\n"
+                  "  the header's names, \"data [time;flow]\". x= and y= take a column by its\r\n"
+                  "  number or by its name in the header: table data.csv x=time y=\"flow rate\".\r\n"
+                  "  Without sep= a comma or semicolon table is recognised by its first lines, and\r\n"
+                  "  its header is skipped. skip= ignores the first N non-empty lines, sep= gives\r\n"
+                  "  extra value separators (tab and blank always separate; write sep=\";\" for a\r\n"
+                  "  semicolon; with a separator other than blanks an empty field is a missing\r\n"
+                  "  value), dec= the decimal separator (default \".\", or \",\" in a semicolon table\r\n"
+                  "  of decimal commas). Missing or unreadable values leave points out.") {}
 
   TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
     if (args.size() < 2) return console.Refuse("File name not specified.");
@@ -142,22 +148,47 @@ public:
     TPlot* plot = m_cli.CurrentPlot();
     if (!plot) return console.Refuse("There is no diagram.");
     const std::string& file = args[1];
-    const std::vector<TTableColumns> pairs = ParsePairs(args[2]);
-    const TKeyValues kv(args, 3, {"skip", "sep", "dec"}, "table");
-    TTableOptions options;
+    // Pairs "1:2,0:3", or columns by name or number with x= and y=.
+    const bool byName = args[2].find('=') != std::string::npos;
+    std::vector<TTableColumns> pairs;
+    if (!byName) pairs = ParsePairs(args[2]);
+    const TKeyValues kv(args, byName ? 2 : 3, {"x", "y", "skip", "sep", "dec"}, "table");
+    if (byName && !kv.Has("y")) return console.Refuse("y= expected: the column of Y, by number or name.");
+    if (!byName && (kv.Has("x") || kv.Has("y"))) return console.Refuse("Give either X:Y pairs or x= and y=.");
     const long long skip = kv.Int("skip").value_or(0);
     if (skip < 0 || skip > 0x7fffffff) return console.Refuse("skip= must be 0 or more.");
-    options.SkipFirstLines = static_cast<int>(skip);
-    options.ValueSeparators = kv.Text("sep").value_or("");
-    options.DecimalSeparator = kv.Choice("dec", {".", ","}).value_or(TTableOptions::kDecPoint);
 
+    std::string refusal;
     TConfigureTableScope answer(m_cli.ReaderSettings(), [&](TTableDataReader& reader, TTableGraphs& graphs) {
+      TTableOptions options;
+      options.SkipFirstLines = static_cast<int>(skip);
+      options.ValueSeparators = kv.Text("sep").value_or("");
+      options.DecimalSeparator = kv.Choice("dec", {".", ","}).value_or(TTableOptions::kDecPoint);
+      // The first lines tell a comma or semicolon table, its header and the columns' names.
+      const TDelimitedLayout layout = reader.LookAtLayout(static_cast<size_t>(skip), options.ValueSeparators);
+      if (!kv.Has("sep") && layout.Separator) options.ValueSeparators.assign(1, layout.Separator);
+      if (!kv.Has("dec") && layout.DecimalComma) options.DecimalSeparator = TTableOptions::kDecComma;
+      if (!kv.Has("skip")) options.SkipFirstLines = static_cast<int>(layout.HeaderLines);
+      if (byName) {
+        const int x = kv.Has("x") ? TableColumnOf(*kv.Text("x"), layout.Names) : 0;
+        const int y = TableColumnOf(*kv.Text("y"), layout.Names);
+        for (const auto& [key, column] : {std::pair{"x", x}, std::pair{"y", y}})
+          if (column < 0 || (std::string(key) == "y" && column == 0)) {
+            std::string known;
+            for (const std::string& n : layout.Names) known += (known.empty() ? "" : ", ") + ("\"" + n + "\"");
+            refusal = "No column \"" + *kv.Text(key) + "\" in " + file + "." +
+                      (known.empty() ? " It has no header line." : " Its columns: " + known + ".");
+            return false;
+          }
+        pairs = {{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)}};
+      }
       reader.SetOptions(options);
-      for (const TTableColumns& c : pairs) graphs.emplace_back(c.X, c.Y, TableGraphTitle(file, c.X, c.Y));
+      for (const TTableColumns& c : pairs) graphs.emplace_back(c.X, c.Y, TableGraphTitle(file, c.X, c.Y, layout.Names));
       return true;
     });
     // Read errors and pairs with too few points are reported by the diagram, one by one.
     plot->AddGraphFromFile(std::make_unique<TGraphAppendParams>(ReaderClassOf<TTableFileReader>(), file), file);
+    if (!refusal.empty()) return console.Refuse(refusal);
     return TCmdResult::Done;
   }
 };

@@ -23,7 +23,10 @@
 namespace curvella {
 
 TCliContext::TCliContext(std::ostream& out, std::ostream& err)
-    : m_out(out), m_err(err), m_plots(TModelServices{&m_history, this, &m_readers, &m_random}) {
+    : m_out(out),
+      m_err(err),
+      m_readAdvisor(m_readerSettings, nullptr, [this](const std::string& text) { WriteMessage("warning: " + text); }),
+      m_plots(TModelServices{&m_history, this, &m_readers, &m_random, nullptr, &m_readAdvisor}) {
   RegisterStandardReaders(m_readers);
   m_readers.SetSettings(&m_readerSettings);
   m_diagnostics.Connect([this](const std::string& line) { WriteLine(line); });

@@ -17,6 +17,7 @@
 #include "core/console/diagnostic_writer.h"
 #include "core/model/plots.h"
 #include "core/model/user_prompts.h"
+#include "core/readers/delimited_advice.h"
 #include "core/readers/file_readers.h"
 #include "core/undo/history.h"
 
@@ -107,6 +108,8 @@ private:
   TFileReaders m_readers;
   TRandom m_random;
   TDiagnosticWriter m_diagnostics;
+  // Says which option would read a refused text file, and what a read left out.
+  TDelimitedReadAdvisor m_readAdvisor;
   TPlots m_plots;
   TPlot* m_currentPlot = nullptr;
   std::map<const TPlot*, TGraph*> m_currentGraphs;

@@ -37,10 +37,10 @@ TEST(CliImport, AddTakesTheReaderSettingsAsOptions) {
     EXPECT_EQ(r.out, c.out) << c.commands;
   }
 
-  // The options hold for their own command only.
-  const TCliRun once = RunCli({"-c", "add " + semi + " sep=\";\" dec=comma; add " + semi});
+  // The options hold for their own command only: decimal commas do not stay.
+  const TCliRun once = RunCli({"-c", "add " + semi + " sep=\";\" dec=comma; add " + semi + " dec=point"});
   EXPECT_EQ(once.status, 1);
-  EXPECT_NE(once.err.find("-c 1, command 2: add " + semi + ": Error while reading data from"), std::string::npos)
+  EXPECT_NE(once.err.find("-c 1, command 2: add " + semi + " dec=point: Error while reading data from"), std::string::npos)
       << once.err;
 
   const struct {
@@ -74,15 +74,53 @@ TEST(CliImport, TheBundledExampleIsAddedWithOptionsOrWithTheSettingsFile) {
   EXPECT_EQ(fromSettings.status, 0) << fromSettings.err;
   EXPECT_EQ(fromSettings.out, graphs);
 
+  // Without them the semicolons are recognised on their own.
   const TCliRun without = RunCli({"--no-settings", "-c", "add " + kDecay + "; graphs"}, settings);
-  EXPECT_EQ(without.status, 1);
-  EXPECT_NE(without.err.find("Too few points for plotting."), std::string::npos) << without.err;
+  EXPECT_EQ(without.status, 0) << without.err;
+  EXPECT_EQ(without.out, graphs);
 
   // An option wins over the settings file for its command.
   const std::string comma = dir.Write("comma.txt", "1;0,5\n2;1,5\n");
   const TCliRun option = RunCli({"-c", "add " + comma + " dec=comma; values"}, settings);
   EXPECT_EQ(option.status, 0) << option.err;
   EXPECT_EQ(option.out, "1\t0.5\n2\t1.5\n");
+}
+
+// Files as other programs write them: what was left out is said on stderr, and a
+// file that does not read names the option that would read it.
+TEST(CliImport, CommaFilesReadAndWhatIsLeftOutIsSaid) {
+  TTempDir dir;
+  const std::string nile = dir.Write("nile.csv", "\"year\",\"flow\"\n1871,1120\n1872,NA\n1873,963\n");
+  const TCliRun r = RunCli({"-c", "add " + nile + "; values"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1871\t1120\n1873\t963\n");
+  EXPECT_NE(r.err.find("warning: " + nile + ": 1 row without a number skipped (line 3)"), std::string::npos) << r.err;
+
+  const std::string gaps = dir.Write("gaps.csv", "a,b\n,1\n2,3\n4,\n5,6\n");
+  const TCliRun g = RunCli({"-c", "add " + gaps + "; values"});
+  EXPECT_EQ(g.out, "2\t3\n5\t6\n");
+  EXPECT_NE(g.err.find(gaps + ": 2 rows without a number skipped (first: line 2)"), std::string::npos) << g.err;
+
+  // Decimal commas set by the user, a comma table in the file: the advice names the option.
+  const std::string points = dir.Write("points.csv", "x,y\n0.5,1.5\n1.5,2.5\n2.5,3.5\n");
+  const TCliRun refused = RunCli({"-c", "add " + points + " dec=comma"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("Too few points for plotting."), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("The file reads with dec=point (3 points)."), std::string::npos) << refused.err;
+}
+
+TEST(CliImport, TableColumnsByTheHeadersNames) {
+  TTempDir dir;
+  const std::string file = dir.Write("flow.csv", "time,\"flow rate\",level\n0,1.5,7\n1,,8\n2,2.5,9\n");
+  const TCliRun r = RunCli({"-c", "table " + file + " x=time y=\"flow rate\"; table " + file + " x=1 y=LEVEL; graphs; values 1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1\tflow [time;flow rate]\t2\tdata\t" + file + "\t\n" +
+                       "2\tflow [time;level]\t3\tdata\t" + file + "\t*\n" + "0\t1.5\n2\t2.5\n");
+  const TCliRun unknown = RunCli({"-c", "table " + file + " x=time y=speed"});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.err.find("No column \"speed\" in " + file + ". Its columns: \"time\", \"flow rate\", \"level\"."),
+            std::string::npos)
+      << unknown.err;
 }
 
 TEST(CliImport, TableAddsAGraphPerColumnPair) {
@@ -128,7 +166,7 @@ TEST(CliImport, TableRefusesColumnsTheModelCannotHold) {
   }
   const TCliRun unknown = RunCli({"-c", "table t.txt 1:2 skip=1 other=2"});
   EXPECT_EQ(unknown.status, 1);
-  EXPECT_NE(unknown.err.find("known: skip, sep, dec"), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("known: x, y, skip, sep, dec"), std::string::npos) << unknown.err;
 }
 
 TEST(CliImport, PasteMakesAGraphPerDataSectionWithItsLineFormat) {
@@ -165,7 +203,7 @@ TEST(CliImport, PasteOfBinaryEmptyOrMissingFilesFails) {
     std::string file, message;
   } cases[] = {
       {binary, "Illegal symbol in input data (the data may be binary)."},
-      {empty, "Clipboard does not containt data in appropriate format"},
+      {empty, "Clipboard does not contain data in an appropriate format"},
       {missing, missing},
   };
   for (const auto& c : cases) {

@@ -15,8 +15,8 @@ struct TEntry {
   std::string text;
 };
 
-// Texts are kept word for word, misspellings included, so that existing
-// translations and help pages still match them.
+// Language files key on the names, so a name keeps its old spelling
+// (EscUnkownName) while the English text may be corrected.
 const std::vector<TEntry>& Table() {
   static const std::vector<TEntry> table = {
       // Action categories of the keyboard setup window.
@@ -37,19 +37,19 @@ const std::vector<TEntry>& Table() {
 
       // Bug report, update check, about box.
       {"Bug_Msg",
-       "Please write short error description here.%0D%0AIf the error is connected to specific "
-       "project of graph file, please attach that one to the email."},
+       "Please write a short error description here.%0D%0AIf the error is connected to a specific "
+       "project or graph file, please attach that file to the email."},
       {"Update_Available",
-       "Curvella v.%d.%d.%d.%d now available.\r\n"
+       "Curvella v.%d.%d.%d.%d is now available.\r\n"
        "You are using the version %d.%d.%d.%d at this time.\r\n\r\n"
-       "Would you like to visit downoload page?"},
+       "Would you like to visit the download page?"},
       {"Update_NoNew", "You are using the latest version of Curvella."},
       {"Update_NoUrl", "Could not download update info from the program website."},
       {"Version", "Version: %s"},
       {"Version_Build", "Build %s from %s"},
 
       // Clipboard.
-      {"Clipbrd_NoTrueData", "Clipboard does not containt data in appropriate format"},
+      {"Clipbrd_NoTrueData", "Clipboard does not contain data in an appropriate format"},
       {"Info_ImageCopied", "Image has been copied to the clipboard"},
 
       // File and folder dialogs.
@@ -77,8 +77,8 @@ const std::vector<TEntry>& Table() {
       {"Err_NoRSSetFile", "Unable to find a graph settings file %s"},
       {"Err_ReadData", "Error while reading data from %s"},
       {"Err_RSUnknownVersion",
-       "Could not automatically determine the version of curvella file.\r\n"
-       "Try to manually set on of predefined version numbers: "
+       "Could not automatically determine the version of the analyzer file.\r\n"
+       "Try to set one of the predefined version numbers manually: "
        "0 - Auto, 1 - FSE 40GHz, 2 - FSE 3GHz.\r\n"
        "(Parameter RSFileVersion in main section of program configuration file)."},
       {"Err_TooFewPoints", "%s\r\n\r\nToo few points for plotting."},
@@ -111,7 +111,7 @@ const std::vector<TEntry>& Table() {
       // Expression evaluator.
       {"EscCodeLine", "Error in line:"},
       {"EscFormulaExpected", "Expression expected after assignment sign"},
-      {"EscIdentExpected", "Identifier expected defore assignment sign"},
+      {"EscIdentExpected", "Identifier expected before assignment sign"},
       {"EscIllegalChar", "Illegal character in input string"},
       {"EscNoAssignment", "No assignment operation in line"},
       {"EscTooLongExpr", "Too long number or symbolic name"},
@@ -127,16 +127,16 @@ const std::vector<TEntry>& Table() {
       {"FormulaEditor_Edit", "Edit Formula"},
       {"FormulaErr_EmptyY",
        "Expression for Y is not set. Check if you have \"Y=...\" statement in your formula code."},
-      {"Formula_OK", "Formula is written correct."},
-      {"Func_Flip", "Filp"},
+      {"Formula_OK", "Formula is written correctly."},
+      {"Func_Flip", "Flip"},
       {"Func_Inverse", "Inverse"},
-      {"ParamErr_WrongFloat", "%s is not valid number."},
+      {"ParamErr_WrongFloat", "%s is not a valid number."},
       // Our own: a range or a point count outside what can be computed.
       {"ParamErr_PointCount", "Number of points (%g) must be from 2 to %d."},
       {"ParamErr_NoTau0", "X values of %s do not advance. Enter the measurement interval (tau0)."},
       {"ParamErr_WrongStep",
        "Wrong step value: %g.\r\n\r\n"
-       "Step must be greater then zero but less then range between minimum and maximum (%g)."},
+       "Step must be greater than zero but less than the range between minimum and maximum (%g)."},
       {"ParamErr_ZeroNormFactor", "Normalizing factor can not be zero"},
       {"ParamErr_ZeroRange", "Range can not be zero (Min = Max)."},
       {"Param_Arbitrary", "Arbitrary value"},
@@ -150,20 +150,20 @@ const std::vector<TEntry>& Table() {
       {"frmOpenTable_EditHint", "Graph title"},
 
       // Graphs and diagrams.
-      {"Graph_DeleteConfirm", "Removing of graphs:\r\n\r\n%s\r\n\r\nConfirm?"},
-      {"Graph_NoFormula", "Graph \"%s\" had not been created from formula and has no linked datasource."},
-      {"Graph_SourceNoFile", "Graph \"%s\" had not been created from file or its file had been deleted."},
+      {"Graph_DeleteConfirm", "Removing graphs:\r\n\r\n%s\r\n\r\nConfirm?"},
+      {"Graph_NoFormula", "Graph \"%s\" was not created from a formula and has no linked data source."},
+      {"Graph_SourceNoFile", "Graph \"%s\" was not created from a file, or its file has been deleted."},
       {"Viewer_NotStarted", "Could not start the viewer \"%s\".\r\n%s"},
-      {"Plot_ClearConfirm", "Confrm deleting of all graphs from diagram \"%s\""},
+      {"Plot_ClearConfirm", "Confirm deletion of all graphs from diagram \"%s\""},
       {"Plot_DefTitle", "Diagram"},
       {"Plot_DeleteConfirm", "Confirm deletion of diagram \"%s\"\r\n\r\nThis operation can't be undone!"},
       {"PlotErr_LoadFormat",
        "Error while loading settings of diagram \"%s\".\r\n"
-       "Some settings (may be all) have not been loaded properly\r\n\r\n"
+       "Some settings (maybe all) have not been loaded properly\r\n\r\n"
        "%s: %s"},
       {"PlotErr_LoadLine",
        "Error while loading settings of graph \"%s\".\r\n"
-       "Some settings (may be all) have not been loaded properly\r\n\r\n"
+       "Some settings (maybe all) have not been loaded properly\r\n\r\n"
        "%s: %s"},
 
       // Project files.
@@ -174,7 +174,7 @@ const std::vector<TEntry>& Table() {
       {"Proj_SaveReq1", "Project has not been saved yet.\r\n\r\nSave project?"},
       {"ProjErr_DoesNotExist", "File \"%s\" does not exist."},
       {"ProjErr_Load", "Error while loading project \"%s\":\r\n\r\n%s"},
-      {"ProjErr_NoRoot", "Project data not founded. May be unsupported file version"},
+      {"ProjErr_NoRoot", "Project data not found. Maybe the file version is not supported"},
       {"ProjErr_WrongVersion", "Unsupported file version"},
 
       // Script host.
@@ -208,6 +208,9 @@ const std::vector<TEntry>& Table() {
        "The file reads with \"%s\" as a value delimiter and the point (.) as decimal separator (%d points). Both "
        "are set on the \"Files\" page of the program settings."},
       {"ReadHint_OpenSettings", "Open the program settings now?"},
+      {"ReadHint_Options", "The file reads with %s (%d points)."},
+      {"ReadNote_RowsSkipped", "%s: %d rows without a number skipped (first: line %d)"},
+      {"ReadNote_RowSkipped", "%s: 1 row without a number skipped (line %d)"},
       {"ReadHint_OneComma",
        "%s: every line holds one comma, read as a decimal comma: %s\r\nFor X and Y separated by commas add \",\" "
        "to the value delimiters in the program settings."},
@@ -217,7 +220,7 @@ const std::vector<TEntry>& Table() {
       {"Status_Modified", "Modified"},
       {"Status_Points", "Points:"},
       {"Toolbar_GraphColor", "Graph line color"},
-      {"Toolbar_GraphName", "Graph  name"},
+      {"Toolbar_GraphName", "Graph name"},
       {"Toolbar_GraphStyle", "Graph line style"},
       {"Toolbar_GraphWidth", "Graph line width"},
       {"wndGraphsVisibility_Title", "Graphs Visibility"},
@@ -226,7 +229,7 @@ const std::vector<TEntry>& Table() {
       {"TChart_ConfigFilter", "Configuration files (*.ini)|*.ini|XML configuration files (*.xml)|*.xml"},
       {"TChart_ConfigLoad", "Load Diagram Format"},
       {"TChart_ConfigSave", "Save Diagram Format"},
-      {"TChart_DefaultSaved", "Default diagram settings has ben saved"},
+      {"TChart_DefaultSaved", "Default diagram settings have been saved"},
       {"TChart_FmtAxisX", "X-axis Format"},
       {"TChart_FmtAxisY", "Y-axis Format"},
       {"TChart_FmtFoot", "First Caption Format"},
@@ -240,7 +243,7 @@ const std::vector<TEntry>& Table() {
       {"TChart_LoadAlso", "Load also"},
       {"TChart_PreviewButton", "Preview"},
       {"TChart_PrintDlg", "Print"},
-      {"TChart_Printed", "Current diagram has been sended to printer."},
+      {"TChart_Printed", "Current diagram has been sent to the printer."},
       {"TChart_TemplatesEdit", "Edit Templates..."},
       {"TChart_TemplatesEmpty", "(empty)"},
       {"TChart_TitleLegend", "Legend Text"},
@@ -257,7 +260,7 @@ const std::vector<TEntry>& Table() {
       {"TChart_UndoFormatSubFoot", "format second caption"},
       {"TChart_UndoFormatSubTitle", "format subtitle"},
       {"TChart_UndoFormatTitle", "format title"},
-      {"TChart_WrongXMLFile", "File \"%s\" is not correct diagram settings file\r\n\r\n%s"},
+      {"TChart_WrongXMLFile", "File \"%s\" is not a correct diagram settings file\r\n\r\n%s"},
 
       // Undo titles of graph commands.
       {"Undo_AddGraph", "append graph"},

@@ -35,6 +35,14 @@ struct TGraphAppendParams {
   std::unique_ptr<TFormulaParams> FormulaParams;
   // The input of clipboard readers (the core knows no clipboard: the caller passes its text).
   std::string Text;
+
+  // Filled by the delimited reader: data rows that gave no point (header and
+  // comment lines aside), and the physical line number of the first.
+  struct TReadReport {
+    size_t RowsWithoutPoint = 0;
+    size_t FirstLine = 0;
+  };
+  TReadReport Report;
 };
 
 }  // namespace curvella

@@ -129,13 +129,13 @@ TGraph* TPlot::AddGraph(std::unique_ptr<TGraphAppendParams> params, const std::v
         if (!cls) throw ECurvellaError::Plain("No reader is available for " + name);
         TGraph* before = last;
         readOne(cls);
-        if (advisor && last && last != before) advisor->GraphRead(name, cls, *last);
+        if (advisor && last && last != before) advisor->GraphRead(name, cls, *last, params->Report);
       } catch (const std::exception& e) {
         const std::string advice = advisor ? advisor->Advice(name, cls, e) : std::string();
         const std::string failure = failureText(name, e) + (advice.empty() ? "" : "\r\r" + advice);
         if (i + 1 < fileNames->size()) {
           if (!prompts || !prompts->AskYesNo(failure + "\r\r" + Txt("Err_FileTryNext"))) break;
-        } else if (prompts && !advice.empty()) {
+        } else if (prompts && !advice.empty() && advisor->CanOpenSettings()) {
           if (prompts->AskYesNo(failure + "\r\r" + Txt("ReadHint_OpenSettings"))) advisor->OpenSettings();
         } else if (prompts) {
           prompts->ShowError(failure);

@@ -6,6 +6,8 @@
 #include <exception>
 #include <string>
 
+#include "core/model/append_params.h"
+
 namespace curvella {
 
 class TGraph;
@@ -17,10 +19,13 @@ public:
   // Text added to the error message; empty when there is nothing to say.
   virtual std::string Advice(const std::string& fileName, const TReaderClass* readerClass,
                              const std::exception& error) = 0;
+  // Whether the program can offer to open its settings (curvella-cli cannot).
+  virtual bool CanOpenSettings() const { return true; }
   // The user accepted the offer to change the settings.
   virtual void OpenSettings() = 0;
-  // A file has been read into the graph.
-  virtual void GraphRead(const std::string& fileName, const TReaderClass* readerClass, const TGraph& graph) = 0;
+  // A file has been read into the graph; report: what the reader left out.
+  virtual void GraphRead(const std::string& fileName, const TReaderClass* readerClass, const TGraph& graph,
+                         const TGraphAppendParams::TReadReport& report) = 0;
 };
 
 }  // namespace curvella

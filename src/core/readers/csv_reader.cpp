@@ -13,12 +13,16 @@
 #include "core/base/error.h"
 #include "core/base/number_text.h"
 #include "core/base/texts.h"
+#include "core/readers/delimited_layout.h"
 
 namespace curvella {
 
 namespace {
 
 inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
+
+// Lines of fields are held whole up to this length.
+constexpr size_t kMaxWholeLine = size_t(64) << 20;
 
 inline char Switched(char sep) { return sep == '.' ? ',' : '.'; }
 
@@ -29,7 +33,7 @@ bool CannotBeNumber(const char* p, size_t n, char decimalSeparator) {
   for (size_t i = 0; i < n; ++i) {
     const char c = p[i];
     const bool numeric = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E' ||
-                         c == decimalSeparator || c == other;
+                         c == decimalSeparator || c == other || c == '"';
     if (!numeric) return true;
   }
   return false;
@@ -93,7 +97,7 @@ void TCSVDataReader::InitFormatSettings() {
 uint8_t TCSVDataReader::BaseClass(unsigned char c) const {
   if (c == 0 || c == '\n' || c == '\r') return kEol;
   if (c <= 8) return kIllegal;
-  if (m_valueSeparators[c]) return kSep;
+  if (m_valueSeparators[c]) return m_fieldMode && c != ' ' && c != '\t' ? kHard : kSep;
   if (c >= '0' && c <= '9') return kDigit;
   if (c == '+' || c == '-') return kSign;
   if (c == 'e' || c == 'E') return kExp;
@@ -124,23 +128,45 @@ void TCSVDataReader::SwitchDecimalSeparator() {
 struct TCSVDataReader::TStandardLines {
   TCSVDataReader& r;
   size_t skip;
+  // Lines up to here are skipped or a header: they are not counted as rows without a point.
+  size_t countFrom;
   double inc;
 
   void NewLine() {
     r.m_lineSkipped = r.m_lineIndex <= skip;
     r.m_lineFailed = r.m_lineSkipped;
+    r.m_lineComment = false;
     r.m_valueCount = 0;
+    r.m_field = 0;
+    r.m_hasToken = false;
+    r.m_have[0] = r.m_have[1] = false;
   }
-  bool Wants() const { return !r.m_lineFailed && r.m_valueCount < 2; }
-  void Store(double v) { r.m_values[r.m_valueCount++] = v; }
+  bool Wants() const {
+    return !r.m_lineFailed && (r.m_fieldMode ? r.m_field + r.m_hasToken < 2 : r.m_valueCount < 2);
+  }
+  void Store(double v) {
+    if (r.m_fieldMode) {
+      r.m_values[r.m_field] = v;
+      r.m_have[r.m_field] = true;
+    } else {
+      r.m_values[r.m_valueCount++] = v;
+    }
+  }
+  void Hard() {
+    ++r.m_field;
+    r.m_hasToken = false;
+  }
+  // Fields: a value after another one (blanks between) takes the next place.
+  void NextToken() {
+    if (r.m_hasToken) ++r.m_field;
+    r.m_hasToken = true;
+  }
 
-  // Converts the value starting at p and returns its end. The common case is
-  // validated and converted where it lies; anything unusual goes to ParseNumber,
-  // which has the last word.
-  const char* Value(const char* p) {
+  // Validates and converts a plain decimal number where it lies; q ends up just
+  // after it. False leaves the value to ParseNumber, which has the last word.
+  bool FastNumber(const char*& q, double& out) const {
     const uint8_t* cls = r.m_class;
-    const char* q = p;
-    if (r.m_fastNumbers) {
+    {
       bool neg = false;
       if (cls[U(*q)] == kSign) {
         neg = *q == '-';
@@ -177,17 +203,57 @@ struct TCSVDataReader::TStandardLines {
         double v;
         if (ExactFastPath(mant, digits, exp10 - fracDigits, v) ||
             ConvertValidated(num, q, r.m_decimalSeparator, hasSep, v)) {
-          Store(neg ? -v : v);
-          return q;
+          out = neg ? -v : v;
+          return true;
         }
       }
     }
+    return false;
+  }
+
+  // Converts the value starting at p and returns its end.
+  const char* Value(const char* p, const char* end) {
+    const uint8_t* cls = r.m_class;
+    const char* q = p;
+    double v;
+    if (r.m_fieldMode) {
+      NextToken();
+      if (*p == '"') {
+        if (const char* after = r.TakeQuoted(p, end, r.m_fieldText)) {
+          if (!IsMissingField(r.m_fieldText)) Convert(r.m_fieldText);
+          return after;
+        }
+      }
+    }
+    if (r.m_fastNumbers && FastNumber(q, v)) {
+      Store(v);
+      return q;
+    }
+    q = p;
     while (cls[U(*q)] > kSep) ++q;
     Slow(std::string_view(p, static_cast<size_t>(q - p)));
     return q;
   }
 
+  // A line whose first value starts with "#" is a comment: it fails as any
+  // other word does, but is not reported as a row without a point.
+  void NoteComment(std::string_view text) {
+    const bool first = r.m_fieldMode ? r.m_field == 0 : r.m_valueCount == 0;
+    if (first && !text.empty() && text.front() == '#') r.m_lineComment = true;
+  }
+
   void Slow(std::string_view text) {
+    NoteComment(text);
+    // R writes its numbers in quotes.
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+      r.m_fieldText = UnquoteField(text);
+      text = r.m_fieldText;
+    }
+    if (r.m_fieldMode && IsMissingField(text)) return;
+    Convert(text);
+  }
+
+  void Convert(std::string_view text) {
     double v;
     if (ParseNumber(text, r.m_decimalSeparator, v)) return Store(v);
     if (r.m_autodetect) {
@@ -201,19 +267,40 @@ struct TCSVDataReader::TStandardLines {
   // A value too long to hold that can be no number with either separator; it
   // fails exactly as its conversion would.
   void Invalid() {
+    if (r.m_fieldMode) NextToken();
     if (r.m_autodetect) r.SwitchDecimalSeparator();
     r.m_lineFailed = true;
   }
   bool CanDrop(const char* p, size_t n) const { return CannotBeNumber(p, n, r.m_decimalSeparator); }
 
   void EndLine() {
-    if (r.m_lineFailed) return;
-    if (r.m_valueCount == 1) {
+    const bool counted = r.m_lineIndex > countFrom && !r.m_lineComment;
+    if (r.m_lineFailed) {
+      if (counted) NoPoint();
+      return;
+    }
+    if (!r.m_fieldMode) {
+      if (r.m_valueCount == 1) {
+        r.AddPoint(r.m_nextX, r.m_values[0]);
+        r.m_nextX += inc;
+      } else {
+        r.AddPoint(r.m_values[0], r.m_values[1]);
+      }
+      return;
+    }
+    // A row that lacks its Y gives no point: the one-column rule is for one-column files.
+    if (r.m_field == 0 && r.m_have[0] && r.m_oneColumn) {
       r.AddPoint(r.m_nextX, r.m_values[0]);
       r.m_nextX += inc;
-    } else {
+    } else if (r.m_field > 0 && r.m_have[0] && r.m_have[1]) {
       r.AddPoint(r.m_values[0], r.m_values[1]);
+    } else if (counted) {
+      NoPoint();
     }
+  }
+
+  void NoPoint() {
+    if (r.m_rowsWithoutPoint++ == 0) r.m_firstWithoutPoint = r.m_lineIndex;
   }
 };
 
@@ -222,21 +309,48 @@ struct TCSVDataReader::TCustomLines {
   size_t index = 0;
   bool wants = true;
 
+  bool hasToken = false;
+
   void NewLine() {
     index = 0;
     wants = true;
+    hasToken = false;
+    r.LineStart();
   }
   bool Wants() const { return wants; }
-  const char* Value(const char* p) {
+  void Hard() {
+    ++index;
+    hasToken = false;
+  }
+  const char* Value(const char* p, const char* end) {
+    if (r.m_fieldMode) {
+      if (hasToken) ++index;
+      hasToken = true;
+      if (*p == '"') {
+        if (const char* after = r.TakeQuoted(p, end, r.m_fieldText)) {
+          wants = r.LineValue(index, r.m_fieldText);
+          return after;
+        }
+      }
+    }
     const char* q = p;
     while (r.m_class[U(*q)] > kSep) ++q;
-    wants = r.LineValue(index++, std::string_view(p, static_cast<size_t>(q - p)));
+    std::string_view text(p, static_cast<size_t>(q - p));
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+      r.m_fieldText = UnquoteField(text);
+      text = r.m_fieldText;
+    }
+    wants = r.LineValue(r.m_fieldMode ? index : index++, text);
     return q;
   }
   // A value bigger than the whole buffer that cannot be a number is of no use
   // to any reader: it is passed on as a word that converts to nothing, so
   // memory stays bounded and the values after it keep their places.
-  void Invalid() { wants = r.LineValue(index++, std::string_view("?")); }
+  void Invalid() {
+    if (r.m_fieldMode && hasToken) ++index;
+    hasToken = true;
+    wants = r.LineValue(r.m_fieldMode ? index : index++, std::string_view("?"));
+  }
   bool CanDrop(const char* p, size_t n) const { return CannotBeNumber(p, n, r.m_decimalSeparator); }
   void EndLine() { r.LineEnd(); }
 };
@@ -245,21 +359,86 @@ void TCSVDataReader::ReadData() {
   m_nextX = Settings().OneColumnFirst;
   InitFormatSettings();
   InitValueSeparators();
+  // Readers with their own line rules keep runs of separators and look at nothing first.
+  m_fieldMode = !HandlesLines() && !HardSeparators(SeparatorText()).empty();
+  if (!HandlesLines()) ApplyLayout();
   ScanInput();
   CutArrays();
+  m_report->RowsWithoutPoint = m_rowsWithoutPoint;
+  m_report->FirstLine = m_rowsWithoutPoint ? PhysicalLine(m_firstWithoutPoint) : 0;
+}
+
+std::string TCSVDataReader::SeparatorText() const {
+  std::string text;
+  for (int c = 1; c < 256; ++c)
+    if (m_valueSeparators[static_cast<size_t>(c)]) text += static_cast<char>(c);
+  return text;
+}
+
+TDelimitedLayout TCSVDataReader::LookAtLayout(size_t skip, const std::string& separators) {
+  TReaderSettings probe = Settings();
+  probe.ValueSeparators = HardSeparators(separators);
+  probe.DecimalSeparator = m_autodetect ? TReaderSettings::kDecAutodetect
+                           : m_decimalSeparator == ',' ? TReaderSettings::kDecComma
+                                                       : TReaderSettings::kDecPoint;
+  return DetectLayout(FirstLines(skip, kLayoutSampleLines), m_fileName, probe);
+}
+
+void TCSVDataReader::ApplyLayout() {
+  m_headerLines = 0;
+  m_oneColumn = true;
+  if (!Settings().DetectLayout) return;
+  const int skip = Settings().SkipFirstLines;
+  const TDelimitedLayout layout = LookAtLayout(skip > 0 ? static_cast<size_t>(skip) : 0, SeparatorText());
+  if (layout.Separator) {
+    m_valueSeparators.set(U(layout.Separator));
+    m_fieldMode = true;
+    // A comma table's numbers can only have decimal points.
+    if (layout.Separator == ',') {
+      m_decimalSeparator = '.';
+      m_autodetect = false;
+    }
+  }
+  m_headerLines = layout.HeaderLines;
+  m_oneColumn = layout.Columns <= 1;
 }
 
 void TCSVDataReader::ScanInput() {
   m_lineIndex = 0;
+  m_rowsWithoutPoint = 0;
+  m_firstWithoutPoint = 0;
   BuildClasses();
   if (HandlesLines()) {
     TCustomLines lines{*this};
     Scan(lines);
   } else {
-    const int skip = Settings().SkipFirstLines;
-    TStandardLines lines{*this, skip > 0 ? static_cast<size_t>(skip) : 0, Settings().OneColumnInc};
+    const int setting = Settings().SkipFirstLines;
+    const size_t skip = setting > 0 ? static_cast<size_t>(setting) : 0;
+    // A comma table's header may hold numbers (a count line): it is skipped, not read.
+    TStandardLines lines{*this, m_fieldMode ? skip + m_headerLines : skip, skip + m_headerLines,
+                         Settings().OneColumnInc};
     Scan(lines);
   }
+}
+
+const char* TCSVDataReader::TakeQuoted(const char* p, const char* end, std::string& text) const {
+  const uint8_t* cls = m_class;
+  text.clear();
+  const char* q = p + 1;
+  while (q < end && cls[U(*q)] > kIllegal) {
+    if (*q == '"') {
+      if (q + 1 < end && q[1] == '"') {
+        text += '"';
+        q += 2;
+        continue;
+      }
+      ++q;
+      // The closing quote must end the value.
+      return q == end || cls[U(*q)] <= kSep ? q : nullptr;
+    }
+    text += *q++;
+  }
+  return nullptr;
 }
 
 // ---- scanner -----------------------------------------------------------------
@@ -279,8 +458,13 @@ void TCSVDataReader::Scan(L& lines) {
   bool dropping = false;
   for (;;) {
     if (have == cap) {
-      // One value fills the whole buffer.
-      if (dropping || lines.CanDrop(buf.get(), have)) {
+      // One value fills the whole buffer (or, for fields, one line does).
+      if (m_fieldMode && cap < kMaxWholeLine) {
+        std::unique_ptr<char[]> bigger(new char[cap * 2 + 1]);
+        std::memcpy(bigger.get(), buf.get(), have);
+        buf = std::move(bigger);
+        cap *= 2;
+      } else if (dropping || lines.CanDrop(buf.get(), have)) {
         dropping = true;
         have = 0;
       } else {
@@ -297,9 +481,21 @@ void TCSVDataReader::Scan(L& lines) {
       ScanChunk(lines, buf.get(), buf.get() + end + 1, inLine, dropping);
       return;
     }
+    // Whole lines where the buffer holds a line end, so that a quoted field is
+    // never cut; else up to the last byte that ends a value.
     size_t cut = end;
-    while (cut > have && m_class[U(buf[cut - 1])] > kSep) --cut;
+    while (cut > have && m_class[U(buf[cut - 1])] != kEol) --cut;
     if (cut == have) {
+      // Fields (with quotes and blanks inside) are read from whole lines up to a
+      // generous length; beyond it, and for values between blanks, any value end will do.
+      if (m_fieldMode && cap < kMaxWholeLine) {
+        have = end;
+        continue;
+      }
+      cut = end;
+      while (cut > 0 && m_class[U(buf[cut - 1])] > kSep) --cut;
+    }
+    if (cut == 0) {
       have = end;
       continue;
     }
@@ -339,12 +535,15 @@ void TCSVDataReader::ScanChunk(L& lines, const char* p, const char* end, bool& i
         }
       } else if (k == kIllegal) {
         throw ECurvellaError("Err_IllegalChar");
+      } else if (k == kHard) {
+        startValue();
+        lines.Hard();
       }
       ++p;
     }
     startValue();
     if (lines.Wants()) {
-      p = lines.Value(p);
+      p = lines.Value(p, end);
     } else {
       while (cls[U(*p)] > kSep) ++p;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/readers/data_reader.h"
+#include "core/readers/delimited_layout.h"
 
 namespace curvella {
 
@@ -24,6 +25,10 @@ public:
   size_t LineIndex() const { return m_lineIndex; }
   // The decimal separator in force (autodetection may have switched it).
   char DecimalSeparator() const { return m_decimalSeparator; }
+
+  // What the first lines say, after `skip` lines, with these value separators
+  // (blanks and tabs always separate; none given: a comma or semicolon table is looked for).
+  TDelimitedLayout LookAtLayout(size_t skip, const std::string& separators);
 
   static constexpr size_t kDefaultBlockSize = size_t(1) << 20;
   // Tests use tiny blocks to put values across block edges.
@@ -42,15 +47,33 @@ protected:
   // line through LineValue and every non-empty line's end through LineEnd; the
   // others get the standard rules (skip count, at most two values, one-column X).
   virtual bool HandlesLines() const { return false; }
-  // index counts from 0 within the line; false when the line's further values are not needed.
+  // index counts from 0 within the line (in a table of hard separators, the
+  // field's place: empty fields are skipped, not passed); false when the line's
+  // further values are not needed.
+  virtual void LineStart() {}
   virtual bool LineValue(size_t index, std::string_view value) { return false; }
   virtual void LineEnd() {}
+
+  // Looks at the first lines (unless the settings say not to): a comma or
+  // semicolon table gets its separator, a header is noted. Call after
+  // InitValueSeparators and InitFormatSettings.
+  void ApplyLayout();
+  // The separators in force, as text.
+  std::string SeparatorText() const;
+  // Whether a separator other than blanks and tabs splits fields (then an
+  // empty field is a missing value).
+  bool FieldMode() const { return m_fieldMode; }
 
   std::bitset<256> m_valueSeparators;
   char m_decimalSeparator = '.';
   bool m_autodetect = false;
   double m_nextX = 0;
   size_t m_lineIndex = 0;
+  bool m_fieldMode = false;
+  // Non-empty lines after the skipped ones that are a header (ApplyLayout).
+  size_t m_headerLines = 0;
+  // The layout saw one value per line: the one-column rule applies to fields too.
+  bool m_oneColumn = true;
 
 private:
   struct TStandardLines;
@@ -60,8 +83,13 @@ private:
   template <class L>
   void ScanChunk(L& lines, const char* p, const char* end, bool& inLine, bool& dropping);
 
-  // Byte classes for the scanner; everything up to kSep ends a value.
-  enum : uint8_t { kEol, kIllegal, kSep, kDigit, kSign, kExp, kDec, kOther };
+  // Byte classes for the scanner; everything up to kSep ends a value. kHard is
+  // a separator that ends a field (',' or ';'), kSep a blank or tab.
+  enum : uint8_t { kEol, kIllegal, kHard, kSep, kDigit, kSign, kExp, kDec, kOther };
+  // Fields: a value opened by a quote at p runs to its closing quote, over blanks
+  // and separators; text gets its content ("" is one quote). Null when the quote
+  // is not closed on the line or text follows it: the value is then read as written.
+  const char* TakeQuoted(const char* p, const char* end, std::string& text) const;
   void BuildClasses();
   void SwitchDecimalSeparator();
   uint8_t BaseClass(unsigned char c) const;
@@ -75,8 +103,17 @@ private:
   // Standard line state.
   bool m_lineSkipped = false;
   bool m_lineFailed = false;
+  bool m_lineComment = false;
   int m_valueCount = 0;
   double m_values[2] = {0, 0};
+  // Field mode: the field being read, and which of the first two hold a number.
+  size_t m_field = 0;
+  bool m_hasToken = false;
+  bool m_have[2] = {false, false};
+  std::string m_fieldText;
+  // Rows that gave no point, and the non-empty line index of the first.
+  size_t m_rowsWithoutPoint = 0;
+  size_t m_firstWithoutPoint = 0;
 };
 
 class TCSVFileReader : public TCSVDataReader {

@@ -14,6 +14,7 @@ constexpr size_t kLineBlock = 64 * 1024;
 TDataReader::TDataReader(TGraphAppendParams& params, const TReaderSettings* settings)
     : m_plot(params.Plot),
       m_fileName(params.FileName),
+      m_report(&params.Report),
       m_valuesX(params.ValuesX),
       m_valuesY(params.ValuesY),
       m_settings(settings ? settings : RequestReaderSettings(params)) {
@@ -21,6 +22,62 @@ TDataReader::TDataReader(TGraphAppendParams& params, const TReaderSettings* sett
 }
 
 TDataReader::~TDataReader() = default;
+
+std::vector<std::string> TDataReader::FirstLines(size_t skip, size_t count) {
+  constexpr size_t kLookAt = 256 * 1024;
+  Rewind();
+  std::vector<std::string> lines;
+  std::string text(kLookAt, '\0');
+  text.resize(Input().Read(text.data(), text.size()));
+  Rewind();
+  size_t seen = 0;
+  std::string line;
+  bool content = false;
+  auto end = [&] {
+    if (content && ++seen > skip) lines.push_back(line);
+    line.clear();
+    content = false;
+  };
+  for (char c : text) {
+    if (lines.size() >= count) break;
+    if (c == 0 || c == '\n' || c == '\r') {
+      end();
+      continue;
+    }
+    if (c != ' ' && c != '\t') content = true;
+    line += c;
+  }
+  // A last line cut by the look-ahead is still a sample of its kind.
+  if (lines.size() < count) end();
+  return lines;
+}
+
+size_t TDataReader::PhysicalLine(size_t n) {
+  Rewind();
+  TByteSource& in = Input();
+  std::vector<char> buf(64 * 1024);
+  size_t physical = 1, seen = 0;
+  bool content = false;
+  char previous = 0;
+  for (size_t got; (got = in.Read(buf.data(), buf.size())) > 0;)
+    for (size_t i = 0; i < got; ++i) {
+      const char c = buf[i];
+      if (c == 0 || c == '\n' || c == '\r') {
+        if (content && ++seen == n) {
+          Rewind();
+          return physical;
+        }
+        content = false;
+        // CR LF is one line end; a lone CR or LF is one too.
+        if (!(c == '\n' && previous == '\r')) ++physical;
+      } else if (c != ' ' && c != '\t') {
+        content = true;
+      }
+      previous = c;
+    }
+  Rewind();
+  return physical;
+}
 
 void TDataReader::OpenFile() {
   auto file = std::make_unique<TFileSource>(m_fileName);

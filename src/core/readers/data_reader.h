@@ -66,6 +66,13 @@ public:
   // Skips up to n lines; returns how many there were.
   size_t SkipLines(size_t n);
 
+  // The first `count` lines with something besides blanks, after `skip` such
+  // lines, as the delimited reader counts them (0, LF and CR end lines). Looks
+  // at the start of the text only; the position is back at the start after it.
+  std::vector<std::string> FirstLines(size_t skip, size_t count);
+  // The physical (1-based) number of the n-th line with something besides blanks.
+  size_t PhysicalLine(size_t n);
+
 protected:
   void AddPoint(double x, double y) { m_points.Add(x, y); }
   double LastY() const { return m_points.LastY(); }
@@ -79,6 +86,7 @@ protected:
 
   TPlot* m_plot;
   std::string m_fileName;
+  TGraphAppendParams::TReadReport* m_report;
   TValueArray* m_valuesX;
   TValueArray* m_valuesY;
   const TReaderSettings* m_settings;

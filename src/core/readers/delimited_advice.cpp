@@ -176,11 +176,20 @@ std::string TDelimitedReadAdvisor::AdviceText(const TDelimitedAdvice& a) {
   return TxtFmt("ReadHint_DecimalPoint", {points});
 }
 
+std::string TDelimitedReadAdvisor::OptionsAdviceText(const TDelimitedAdvice& a) {
+  if (!a.Found()) return {};
+  std::string options;
+  if (a.ValueSeparator) options = "sep=\"" + std::string(1, a.ValueSeparator) + "\"";
+  if (a.DecimalPoint) options += std::string(options.empty() ? "" : " ") + "dec=point";
+  return TxtFmt("ReadHint_Options", {options, static_cast<long long>(a.Points)});
+}
+
 std::string TDelimitedReadAdvisor::Advice(const std::string& fileName, const TReaderClass* readerClass,
                                           const std::exception& error) {
   const auto* e = dynamic_cast<const ECurvellaError*>(&error);
   if (readerClass != ReaderClassOf<TCSVFileReader>() || !e || e->ConstName() != "Err_TooFewPoints") return {};
-  return AdviceText(AdviseDelimitedFile(fileName, m_settings));
+  const TDelimitedAdvice advice = AdviseDelimitedFile(fileName, m_settings);
+  return m_openSettings ? AdviceText(advice) : OptionsAdviceText(advice);
 }
 
 void TDelimitedReadAdvisor::OpenSettings() {
@@ -188,12 +197,21 @@ void TDelimitedReadAdvisor::OpenSettings() {
 }
 
 void TDelimitedReadAdvisor::GraphRead(const std::string& fileName, const TReaderClass* readerClass,
-                                      const TGraph& graph) {
+                                      const TGraph& graph, const TGraphAppendParams::TReadReport& report) {
   if (readerClass != ReaderClassOf<TCSVFileReader>() || !m_showStatus) return;
+  std::string text;
+  if (report.RowsWithoutPoint == 1)
+    text = TxtFmt("ReadNote_RowSkipped", {fileName, static_cast<long long>(report.FirstLine)});
+  else if (report.RowsWithoutPoint > 1)
+    text = TxtFmt("ReadNote_RowsSkipped", {fileName, static_cast<long long>(report.RowsWithoutPoint),
+                                           static_cast<long long>(report.FirstLine)});
   // Files with two values on a line have a separator, so only one-column results need the look at the file.
-  if (!OneColumnX(graph.ValuesX(), m_settings) || !OneCommaPerLineFile(fileName, m_settings)) return;
-  m_showStatus(TxtFmt("ReadHint_OneComma",
-                      {graph.Title(), FirstValuesText(graph.ValuesY(), 3, m_settings.SystemDecimalSeparator)}));
+  if (OneColumnX(graph.ValuesX(), m_settings) && OneCommaPerLineFile(fileName, m_settings)) {
+    if (!text.empty()) text += "\r\n";
+    text += TxtFmt("ReadHint_OneComma",
+                   {graph.Title(), FirstValuesText(graph.ValuesY(), 3, m_settings.SystemDecimalSeparator)});
+  }
+  if (!text.empty()) m_showStatus(text);
 }
 
 }  // namespace curvella

@@ -52,15 +52,21 @@ std::string FirstValuesText(const TValueArray& values, size_t count, char decima
 // shown, so the user sees at once how it was read.
 class TDelimitedReadAdvisor : public IReadAdvisor {
 public:
+  // Without openSettings (curvella-cli) the advice names the command's options
+  // (sep=, dec=) instead of the settings page.
   TDelimitedReadAdvisor(const TReaderSettings& settings, std::function<void()> openSettings,
                         std::function<void(const std::string& text)> showStatus);
 
   std::string Advice(const std::string& fileName, const TReaderClass* readerClass, const std::exception& error) override;
+  bool CanOpenSettings() const override { return static_cast<bool>(m_openSettings); }
   void OpenSettings() override;
-  void GraphRead(const std::string& fileName, const TReaderClass* readerClass, const TGraph& graph) override;
+  void GraphRead(const std::string& fileName, const TReaderClass* readerClass, const TGraph& graph,
+                 const TGraphAppendParams::TReadReport& report) override;
 
   // The advice as the user reads it; empty when none was found.
   static std::string AdviceText(const TDelimitedAdvice& advice);
+  // The same in the words of the add command: sep=";" dec=point.
+  static std::string OptionsAdviceText(const TDelimitedAdvice& advice);
 
 private:
   const TReaderSettings& m_settings;

@@ -36,6 +36,10 @@ struct TReaderSettings {
   // returns false to cancel. Without it a table reader reads nothing.
   using TConfigureTable = std::function<bool(TTableDataReader& reader, std::vector<TTableGraph>& graphs)>;
   TConfigureTable ConfigureTable;
+  // Not a setting: whether the delimited reader looks at the first lines for a
+  // comma or semicolon table and a header before reading (tests of the line
+  // rules alone turn it off).
+  bool DetectLayout = true;
 
   enum : int { kDecAutodetect = 0, kDecSystem = 1, kDecPoint = 2, kDecComma = 3 };
 

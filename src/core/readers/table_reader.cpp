@@ -75,6 +75,30 @@ std::string TableGraphTitle(const std::string& fileName, int xColumn, int yColum
   return name + " [" + x + std::to_string(yColumn) + "]";
 }
 
+std::string TableGraphTitle(const std::string& fileName, int xColumn, int yColumn,
+                            const std::vector<std::string>& names) {
+  auto name = [&](int c) { return c >= 1 && static_cast<size_t>(c) <= names.size() ? names[c - 1] : std::string(); };
+  if (name(yColumn).empty() || (xColumn != 0 && name(xColumn).empty()))
+    return TableGraphTitle(fileName, xColumn, yColumn);
+  const std::string numbered = TableGraphTitle(fileName, 0, 0);
+  const std::string stem = numbered.substr(0, numbered.size() - 4);  // without " [0]"
+  return stem + " [" + (xColumn == 0 ? std::string() : name(xColumn) + ";") + name(yColumn) + "]";
+}
+
+int TableColumnOf(const std::string& text, const std::vector<std::string>& names) {
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == text) return static_cast<int>(i + 1);
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  for (size_t i = 0; i < names.size(); ++i)
+    if (lower(names[i]) == lower(text)) return static_cast<int>(i + 1);
+  long long n = 0;
+  if (ParseInt64(text, n) && n >= 0 && n <= kMaxTableColumn) return static_cast<int>(n);
+  return -1;
+}
+
 // ---- configure and read ------------------------------------------------------
 
 TTableDataReader::TTableDataReader(TGraphAppendParams& params, const TReaderSettings* settings)
@@ -127,6 +151,8 @@ void TTableDataReader::ReadTable() {
 
   InitFormatSettings();
   InitValueSeparators();
+  // A comma or semicolon table: an empty field is a missing value, not a gap.
+  m_fieldMode = !HardSeparators(m_options.ValueSeparators).empty();
   ScanInput();
   for (TTableGraph& g : m_graphs) g.Points.MoveTo(g.ValuesX, g.ValuesY);
 }
@@ -138,11 +164,10 @@ void TTableDataReader::ReadData() {
     m_plot->AddGraph(std::make_unique<TGraphAppendParams>(&g.ValuesX, &g.ValuesY, m_fileName, g.Title), nullptr);
 }
 
+void TTableDataReader::LineStart() { m_lineUsed = m_lineIndex > m_skip; }
+
 bool TTableDataReader::LineValue(size_t index, std::string_view value) {
-  if (index == 0) {
-    m_lineUsed = m_lineIndex > m_skip;
-    if (!m_lineUsed) return false;
-  }
+  if (!m_lineUsed || index >= m_columns) return false;
   if (m_wanted[index]) {
     double v;
     if (ConvertValue(value, m_decimalSeparator, v)) {

@@ -36,6 +36,12 @@ using TTableGraphs = std::vector<TTableGraph>;
 // The window's title for a pair: "data [1;3]" for data.txt with X 1 and Y 3,
 // "data [3]" with generated X.
 std::string TableGraphTitle(const std::string& fileName, int xColumn, int yColumn);
+// With the header's column names where it has them: "nile [year;flow]".
+std::string TableGraphTitle(const std::string& fileName, int xColumn, int yColumn,
+                            const std::vector<std::string>& names);
+// The 1-based column a name or number stands for (names as the header gives
+// them, then without regard to case, then as a number 0 to 255); -1 when none.
+int TableColumnOf(const std::string& nameOrNumber, const std::vector<std::string>& names);
 
 // What the open-table window shows: the lines after the skipped ones, raw and
 // split into cells (runs of separators count once, empty pieces dropped).
@@ -77,6 +83,7 @@ protected:
   void InitValueSeparators() override;
   void InitFormatSettings() override;
   bool HandlesLines() const override { return true; }
+  void LineStart() override;
   bool LineValue(size_t index, std::string_view value) override;
   void LineEnd() override;
 

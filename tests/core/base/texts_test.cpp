@@ -40,9 +40,9 @@ TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
   // 184 inherited constants, Err_RSShortFile, the four progress texts, seven texts about files that are not
   // plain files, text encodings, unreadable settings and a replaced save name, TChart_PrintFailed, the
   // point-count, named-fault and X-order messages, Viewer_NotStarted, the script host's count of further
-  // wrong values and its progress text, ParamErr_NoTau0, two about shortcut files that do not load, and five
+  // wrong values and its progress text, ParamErr_NoTau0, two about shortcut files that do not load, and eight
   // of advice on delimited files.
-  EXPECT_EQ(names.size(), 211u);
+  EXPECT_EQ(names.size(), 214u);
   std::set<std::string_view> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
   for (auto name : names) {
@@ -57,25 +57,24 @@ TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
 }
 
 TEST_F(TextsTest, EnglishTextsAreKeptWordForWord) {
-  // Line breaks, quotes, doubled blanks, access keys and old misspellings are
-  // part of the texts and must survive.
+  // Line breaks, quotes, access keys and URL escapes are part of the texts and must survive.
   struct Case { const char* name; const char* text; };
   const Case cases[] = {
       {"Err_TooFewPoints", "%s\r\n\r\nToo few points for plotting."},
       {"Err_FileNotFound", "File \"%s\" not found"},
       {"FormulaErr_EmptyY", "Expression for Y is not set. Check if you have \"Y=...\" statement in your formula code."},
       {"PlotErr_LoadLine",
-       "Error while loading settings of graph \"%s\".\r\nSome settings (may be all) have not been loaded properly"
+       "Error while loading settings of graph \"%s\".\r\nSome settings (maybe all) have not been loaded properly"
        "\r\n\r\n%s: %s"},
       {"Plot_DeleteConfirm", "Confirm deletion of diagram \"%s\"\r\n\r\nThis operation can't be undone!"},
-      {"Toolbar_GraphName", "Graph  name"},
-      {"Func_Flip", "Filp"},
-      {"Clipbrd_NoTrueData", "Clipboard does not containt data in appropriate format"},
+      {"Toolbar_GraphName", "Graph name"},
+      {"Func_Flip", "Flip"},
+      {"Clipbrd_NoTrueData", "Clipboard does not contain data in an appropriate format"},
       {"KavButton_NoToAll", "N&o to all"},
       {"ActnCtgr_All", "(All)"},
       {"Bug_Msg",
-       "Please write short error description here.%0D%0AIf the error is connected to specific project of graph "
-       "file, please attach that one to the email."},
+       "Please write a short error description here.%0D%0AIf the error is connected to a specific project or "
+       "graph file, please attach that file to the email."},
       {"Script_ErrValueTypeAtIndex", "{0}: wrong value type at index {1} ({2}), expected {3}. Value skipped."},
       {"Version_Build", "Build %s from %s"},
   };
@@ -184,14 +183,14 @@ TEST_F(TextsTest, TxtFmtFormatsTheTextOfAConstant) {
   EXPECT_EQ(TxtFmt("Err_ReadData", {"data.txt"}), "Error while reading data from data.txt");
   EXPECT_EQ(TxtFmt("ScriptErr_CountXY", {3, 4}), "The count of X values (3) differs from the count of Y values (4).");
   EXPECT_EQ(TxtFmt("ParamErr_WrongStep", {0.0, 10.5}),
-            "Wrong step value: 0.\r\n\r\nStep must be greater then zero but less then range between minimum and "
-            "maximum (10.5).");
+            "Wrong step value: 0.\r\n\r\nStep must be greater than zero but less than the range between minimum "
+            "and maximum (10.5).");
   EXPECT_EQ(TxtFmt("Update_Available", {2, 1, 0, 7, 2, 0, 5, 1}),
-            "Curvella v.2.1.0.7 now available.\r\nYou are using the version 2.0.5.1 at this time.\r\n\r\n"
-            "Would you like to visit downoload page?");
+            "Curvella v.2.1.0.7 is now available.\r\nYou are using the version 2.0.5.1 at this time.\r\n\r\n"
+            "Would you like to visit the download page?");
   // Fewer arguments than placeholders: the rest stays readable.
   EXPECT_EQ(TxtFmt("PlotErr_LoadFormat", {"Diagram 1"}),
-            "Error while loading settings of diagram \"Diagram 1\".\r\nSome settings (may be all) have not been "
+            "Error while loading settings of diagram \"Diagram 1\".\r\nSome settings (maybe all) have not been "
             "loaded properly\r\n\r\n%s: %s");
 }
 

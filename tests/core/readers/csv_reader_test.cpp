@@ -41,7 +41,10 @@ std::string RandomToken(std::mt19937& rng) {
                                       // around the exact fast path of the scanner
                                       "9007199254740992", "9007199254740993", "1e22", "1e23", "-0", "0e5",
                                       "1234567890123456789", "12345678901234567890", "0.0000000000000000000001",
-                                      "1.5e-22", "3e-23", "1.7976931348623157e308", "4.9e-324", "2.2250738585072011e-308"};
+                                      "1.5e-22", "3e-23", "1.7976931348623157e308", "4.9e-324", "2.2250738585072011e-308",
+                                      // quotes and missing values
+                                      "\"1.5\"", "\"2,5\"", "\"a; b\"", "\"\"", "\"x", "\"1\"x", "\"\"\"3\"", "NA", "nan",
+                                      "?", "\"7\""};
   std::uniform_int_distribution<int> kind(0, 6);
   char b[64];
   switch (kind(rng)) {
@@ -99,6 +102,7 @@ TEST(CsvReader, LineRulesAgreeWithPlainReferenceOnRandomInput) {
     const std::string text = RandomText(rng, round % 4 == 0);
     TReaderSettings s = Mode(static_cast<int>(rng() % 4), rng() % 2 ? '.' : ',', rng() % 2 ? ";" : "");
     s.SkipFirstLines = static_cast<int>(rng() % 3);
+    s.DetectLayout = false;  // the line rules alone; the look at the first lines has tests of its own
     const TReference ref = ReferenceRead(text, s);
     for (size_t block : {size_t(1), size_t(1) + rng() % 16, size_t(1) << 20}) {
       SCOPED_TRACE("round " + std::to_string(round) + " block " + std::to_string(block));
@@ -127,7 +131,7 @@ TEST(CsvReader, InPlaceNumberScanAcceptsExactlyWhatParseNumberAccepts) {
     TValueArray want;
     for (const auto& t : tokens) {
       double v;
-      if (ParseNumber(t, sep, v)) want.push_back(v);
+      if (ParseNumber(ReferenceUnquoted(t), sep, v)) want.push_back(v);
     }
     EXPECT_GT(want.size(), tokens.size() / 3);
     EXPECT_EQ(got.Y, want) << "separator " << sep;
@@ -263,7 +267,7 @@ TEST(CsvReader, LongLinesAndValuesAcrossBlockEdges) {
   EXPECT_EQ(r.DecimalSeparator, ',');
 
   // Every cut of a small text gives the same points.
-  const std::string text = "0.125\t-3.5e2\n  1,25 ;7\r\n42\n-0.0001 9e-3 x\n";
+  const std::string text = "0.125\t-3.5e2\n  1,25 ;7\r\n42 43\n-0.0001 9e-3 x\n";
   const TPoints want = Points(ReadText(text, Mode(0, '.', ";")));
   ASSERT_EQ(want.size(), 4u);
   for (size_t block = 1; block <= text.size() + 1; ++block)

@@ -34,7 +34,8 @@ TEST(DelimitedAdvice, NamesTheChangeThatReadsTheFile) {
       {"semicolons", "1;2\n3;4\n", Settings(), ';', false, 2},
       {"semicolons with decimal commas", "1,5;2,5\n3,5;4,5\n", Settings(), ';', false, 2},
       {"comma decimal set, file has points", "1.5 2\n2.5 3\n", Settings("", TReaderSettings::kDecComma), 0, true, 2},
-      {"comma decimal set, comma separated points", "1.5,2\n2.5,3\n", Settings("", TReaderSettings::kDecComma), ',',
+      // With "." the commas of such a file are taken for separators on their own.
+      {"comma decimal set, comma separated points", "1.5,2\n2.5,3\n", Settings("", TReaderSettings::kDecComma), 0,
        true, 2},
       {"system comma, file has points", "1.5 2\n2.5 3\n", Settings("", TReaderSettings::kDecSystem, ','), 0, true, 2},
   };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/number_text.h"
+#include "core/readers/delimited_layout.h"
 #include "core/readers/reader_settings.h"
 
 namespace curvella::test {
@@ -22,15 +23,109 @@ struct TReference {
   bool illegal = false;
 };
 
-inline TReference ReferenceRead(const std::string& text, const TReaderSettings& s) {
+inline std::string ReferenceUnquoted(const std::string& v) {
+  return v.size() >= 2 && v.front() == '"' && v.back() == '"' ? UnquoteField(v) : v;
+}
+
+// The values of a line with hard separators, by place: blanks separate values
+// (a run counts once), a hard separator ends a place, so two in a row leave an
+// empty place (""). A value opened by a quote runs to its closing quote ("" is
+// a quote) when a separator or the line's end follows it; otherwise it is read
+// as written, unquoted when it starts and ends with a quote.
+inline std::vector<std::string> ReferenceFields(const std::string& line, const std::set<unsigned char>& hard) {
+  std::vector<std::string> fields(1);
+  size_t index = 0;
+  bool hasToken = false;
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  auto isHard = [&](char c) { return hard.count(static_cast<unsigned char>(c)) > 0; };
+  size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (blank(c)) {
+      ++i;
+      continue;
+    }
+    if (isHard(c)) {
+      ++index;
+      hasToken = false;
+      ++i;
+      continue;
+    }
+    if (hasToken) ++index;
+    hasToken = true;
+    if (fields.size() <= index) fields.resize(index + 1);
+    if (c == '"') {
+      size_t j = i + 1;
+      std::string content;
+      bool closed = false;
+      while (j < line.size()) {
+        if (line[j] == '"') {
+          if (j + 1 < line.size() && line[j + 1] == '"') {
+            content += '"';
+            j += 2;
+            continue;
+          }
+          closed = true;
+          ++j;
+          break;
+        }
+        content += line[j++];
+      }
+      if (closed && (j == line.size() || blank(line[j]) || isHard(line[j]))) {
+        fields[index] = content;
+        i = j;
+        continue;
+      }
+    }
+    size_t j = i;
+    while (j < line.size() && !blank(line[j]) && !isHard(line[j])) ++j;
+    fields[index] = ReferenceUnquoted(line.substr(i, j - i));
+    i = j;
+  }
+  fields.resize(index + 1);
+  return fields;
+}
+
+// fieldMode: whether non-blank separators split fields (the plain delimited
+// reader); readers of their own lines keep runs of separators.
+inline TReference ReferenceRead(const std::string& text, const TReaderSettings& s, int fieldMode = -1) {
   TReference ref;
   std::set<unsigned char> seps(s.ValueSeparators.begin(), s.ValueSeparators.end());
+  std::set<unsigned char> hard;
+  for (unsigned char c : seps)
+    if (c != ' ' && c != '\t') hard.insert(c);
   seps.insert('\t');
   seps.insert(' ');
+  const bool fields = fieldMode < 0 ? !hard.empty() : fieldMode == 1;
   const int mode = s.DecimalSeparator;
   ref.sep = mode == 2 ? '.' : mode == 3 ? ',' : s.SystemDecimalSeparator;
   double nextX = s.OneColumnFirst;
   std::string buf;
+  // Converts with the autodetect rule; false: the line fails.
+  auto convert = [&](const std::string& v, double& d) {
+    if (ParseNumber(v, ref.sep, d)) return true;
+    if (mode != 0) return false;
+    ref.sep = ref.sep == '.' ? ',' : '.';
+    return ParseNumber(v, ref.sep, d);
+  };
+  auto processFieldLine = [&](const std::string& line) {
+    ++ref.lineIndex;
+    if (static_cast<int>(ref.lineIndex) <= s.SkipFirstLines) return;
+    const std::vector<std::string> f = ReferenceFields(line, hard);
+    double v[2];
+    bool have[2] = {false, false};
+    for (size_t i = 0; i < 2 && i < f.size(); ++i) {
+      if (IsMissingField(f[i])) continue;
+      if (!convert(f[i], v[i])) return;
+      have[i] = true;
+    }
+    if (f.size() == 1 && have[0]) {
+      ref.points.emplace_back(nextX, v[0]);
+      nextX += s.OneColumnInc;
+    } else if (f.size() > 1 && have[0] && have[1]) {
+      ref.points.emplace_back(v[0], v[1]);
+    }
+  };
   auto processLine = [&]() {
     ++ref.lineIndex;
     if (static_cast<int>(ref.lineIndex) <= s.SkipFirstLines) return;
@@ -38,20 +133,14 @@ inline TReference ReferenceRead(const std::string& text, const TReaderSettings& 
     size_t start = 0;
     while (start < buf.size()) {
       const size_t end = buf.find('\0', start);
-      values.push_back(buf.substr(start, end - start));
+      values.push_back(ReferenceUnquoted(buf.substr(start, end - start)));
       start = end + 1;
     }
     std::vector<double> got;
     for (const auto& v : values) {
       if (got.size() == 2) break;
       double d;
-      if (ParseNumber(v, ref.sep, d)) {
-        got.push_back(d);
-        continue;
-      }
-      if (mode != 0) return;
-      ref.sep = ref.sep == '.' ? ',' : '.';
-      if (!ParseNumber(v, ref.sep, d)) return;
+      if (!convert(v, d)) return;
       got.push_back(d);
     }
     if (got.size() == 1) {
@@ -61,6 +150,25 @@ inline TReference ReferenceRead(const std::string& text, const TReaderSettings& 
       ref.points.emplace_back(got[0], got[1]);
     }
   };
+  if (fields) {
+    std::string line;
+    bool content = false;
+    for (unsigned char c : text) {
+      if (c == 0 || c == '\n' || c == '\r') {
+        if (content) processFieldLine(line);
+        line.clear();
+        content = false;
+      } else if (c <= 8) {
+        ref.illegal = true;
+        return ref;
+      } else {
+        content = content || (c != ' ' && c != '\t');
+        line += static_cast<char>(c);
+      }
+    }
+    if (content) processFieldLine(line);
+    return ref;
+  }
   for (unsigned char c : text) {
     if (c == 0 || c == '\n' || c == '\r') {
       if (!buf.empty()) {

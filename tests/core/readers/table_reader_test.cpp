@@ -109,10 +109,13 @@ TEST(TableReader, DecimalSeparatorIsTheWindowsChoiceWithoutSwitching) {
   EXPECT_EQ(ReadPairs(table, {{1, 2}}, comma)[0], (TPoints{{1.5, 2.5}, {3, 4.25}}));
   EXPECT_EQ(ReadPairs(table, {{1, 2}}, {})[0], (TPoints{{1.5, 3}}));
 
-  // Extra separators join tab and space; runs of them count once.
+  // Extra separators join tab and space. Runs of blanks count once, but each
+  // ";" ends a field, so two in a row leave an empty one: a missing value.
   TTableOptions semicolon = comma;
   semicolon.ValueSeparators = ";";
-  EXPECT_EQ(ReadPairs(";1,5;; 2\t;3\n", {{2, 3}}, semicolon)[0], (TPoints{{2, 3}}));
+  EXPECT_EQ(ReadPairs(";1,5; 2\t;3\n", {{2, 3}}, semicolon)[0], (TPoints{{1.5, 2}}));
+  EXPECT_EQ(ReadPairs("1;;2\n1;3;4\n", {{1, 2}, {1, 3}, {2, 3}}, semicolon),
+            (std::vector<TPoints>{{{1, 3}}, {{1, 2}, {1, 4}}, {{3, 4}}}));
 }
 
 TEST(TableReader, SkipCountsNonEmptyLinesAndGeneratedXStartsAfterThem) {

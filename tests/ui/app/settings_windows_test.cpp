@@ -471,12 +471,14 @@ TEST(DelimitedFileAdvice, TooFewPointsSaysWhichSeparatorReadsAndOffersTheFilesPa
       dlg->reject();
     });
   };
+  // Decimal commas set by the user keep commas from being taken for separators.
+  world.App->ReaderSettings.DecimalSeparator = TReaderSettings::kDecComma;
   world.W().AddGraphFiles({file}, nullptr);
   Pump(100);
   ASSERT_EQ(world.Prompts.Questions.size(), 1u);
   const std::string& q = world.Prompts.Questions[0];
   EXPECT_NE(q.find("Too few points"), std::string::npos) << q;
-  EXPECT_NE(q.find("\",\" as a value delimiter (3 points)"), std::string::npos) << q;
+  EXPECT_NE(q.find("the point (.) as decimal separator (3 points)"), std::string::npos) << q;
   EXPECT_NE(q.find("Open the program settings now?"), std::string::npos) << q;
   EXPECT_TRUE(world.Prompts.Errors.empty());
   EXPECT_EQ(page, TwndPreferences::kPageFiles);
@@ -484,10 +486,10 @@ TEST(DelimitedFileAdvice, TooFewPointsSaysWhichSeparatorReadsAndOffersTheFilesPa
   // Declined: nothing opens. A file no setting reads gets the plain error box.
   world.Prompts.OnBox = nullptr;
   world.Prompts.YesNo = false;
-  world.W().AddGraphFiles({world.Dir.Write("semi.txt", "1;2\n3;4\n")}, nullptr);
+  world.W().AddGraphFiles({world.Dir.Write("semi.txt", "1.5;2\n3.5;4\n")}, nullptr);
   Pump(50);
   ASSERT_EQ(world.Prompts.Questions.size(), 2u);
-  EXPECT_NE(world.Prompts.Questions[1].find("\";\" as a value delimiter (2 points)"), std::string::npos);
+  EXPECT_NE(world.Prompts.Questions[1].find("decimal separator (2 points)"), std::string::npos);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   world.W().AddGraphFiles({world.Dir.Write("words.txt", "alpha\nbeta\n")}, nullptr);
   EXPECT_EQ(world.Prompts.Questions.size(), 2u);
@@ -498,7 +500,7 @@ TEST(DelimitedFileAdvice, TooFewPointsSaysWhichSeparatorReadsAndOffersTheFilesPa
 TEST(DelimitedFileAdvice, OneCommaPerLineShowsTheValuesRead) {
   TWindowWorld world;
   world.Start();
-  world.W().AddGraphFiles({world.Dir.Write("pairs.csv", "1,2\r\n3,4\r\n5,6\r\n7,8\r\n")}, nullptr);
+  world.W().AddGraphFiles({world.Dir.Write("pairs.txt", "1,2\r\n3,4\r\n5,6\r\n7,8\r\n")}, nullptr);
   ASSERT_EQ(world.Plot().GraphCount(), 1u);
   EXPECT_TRUE(world.Prompts.Errors.empty());
   const QString status = world.W().StatusInfoText();
@@ -510,6 +512,12 @@ TEST(DelimitedFileAdvice, OneCommaPerLineShowsTheValuesRead) {
   world.W().ShowStatusInfo(QString());
   world.W().AddGraphFiles({world.Dir.Write("pairs2.csv", "1,2\r\n3,4\r\n")}, nullptr);
   EXPECT_FALSE(world.W().StatusInfoText().contains(QStringLiteral("comma")));
+
+  // Rows that gave no point are counted in the status bar.
+  world.App->ReaderSettings.ValueSeparators.clear();
+  world.W().AddGraphFiles({world.Dir.Write("gaps.csv", "x,y\n1,2\n,3\n4,5\n6,NA\n")}, nullptr);
+  EXPECT_TRUE(world.W().StatusInfoText().contains(QStringLiteral("2 rows without a number skipped (first: line 3)")))
+      << world.W().StatusInfoText().toStdString();
 }
 
 // For a look by eye: both windows, into the folder of the documentation pictures.
