@@ -25,10 +25,16 @@ namespace curvella::ui {
 
 namespace {
 
+// Every digit the value holds (up to 17), so two close readings never look alike.
 QString ValueText(double v) {
   const QString point = QLocale().decimalPoint();
-  return QString::fromStdString(FormatNumber(v, point.isEmpty() ? '.' : point.at(0).toLatin1()));
+  QString text = QString::fromStdString(FormatRoundTrip(v));
+  if (!point.isEmpty() && point != QLatin1String(".")) text.replace(QLatin1Char('.'), point.at(0));
+  return text;
 }
+
+// The widest text ValueText gives.
+const QString kWidestValue = QStringLiteral("-1.2345678901234567E-308");
 
 }  // namespace
 
@@ -152,8 +158,10 @@ void TGraphGrid::UpdateColumnWidths() {
   const int w0 = verticalHeader()->fontMetrics().horizontalAdvance(widest) + 6;
   verticalHeader()->setFixedWidth(w0);
   const int rest = std::max(0, viewport()->width());
-  setColumnWidth(0, rest / 2);
-  setColumnWidth(1, rest - rest / 2);
+  // The columns share the width, but never cut a value: a narrow window scrolls instead.
+  const int least = fontMetrics().horizontalAdvance(kWidestValue) + 8;
+  setColumnWidth(0, std::max(least, rest / 2));
+  setColumnWidth(1, std::max(least, rest - rest / 2));
 }
 
 QString TGraphGrid::CellText(const QModelIndex& index) const {

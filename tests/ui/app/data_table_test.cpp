@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -46,9 +47,11 @@ TEST_F(DataTable, RowsFollowThePointsAndTheNumberColumnFitsTheLargest) {
   EXPECT_EQ(Model()->headerData(12344, Qt::Vertical).toInt(), 12345);
   const QFontMetrics fm(table->Grid()->verticalHeader()->font());
   EXPECT_EQ(table->Grid()->verticalHeader()->width(), fm.horizontalAdvance(QStringLiteral("12345")) + 6);
+  // The columns share the width, but never below the widest value.
   const int rest = table->Grid()->viewport()->width();
-  EXPECT_EQ(table->Grid()->columnWidth(0), rest / 2);
-  EXPECT_EQ(table->Grid()->columnWidth(1), rest - rest / 2);
+  const int least = table->Grid()->fontMetrics().horizontalAdvance(QStringLiteral("-1.2345678901234567E-308")) + 8;
+  EXPECT_EQ(table->Grid()->columnWidth(0), std::max(least, rest / 2));
+  EXPECT_EQ(table->Grid()->columnWidth(1), std::max(least, rest - rest / 2));
 }
 
 TEST_F(DataTable, WithNoGraphThereIsOneEmptyRowAndCopyingDoesNothing) {
@@ -79,34 +82,26 @@ TEST_F(DataTable, CopyingBlocksGivesTheSelectedColumnsPerRow) {
   EXPECT_EQ(QApplication::clipboard()->text().count(QStringLiteral("\r\n")), 6);
 }
 
-TEST_F(DataTable, AValueTooLongForItsColumnEndsInAnEllipsis) {
+TEST_F(DataTable, EveryDigitShowsAndANarrowWindowScrollsInsteadOfCutting) {
   TGraph* g = plot->CreateGraph("long");
-  g->SetValuesXY(TValueArray{1, 0.905520000000001}, TValueArray{-1.23456789012345e-100, 2});
+  g->SetValuesXY(TValueArray{1, 0.905520000000001, 0.1 + 0.2}, TValueArray{-1.23456789012345e-100, 2, 3});
   plot->GraphAdded(g);
   table->resize(160, 421);
   table->ShowSeries(&g->Series());
   TGraphGrid* grid = table->Grid();
-  const QFontMetrics fm(grid->font());
-  const QChar ellipsis(0x2026);
-  for (int row = 0; row < 2; ++row)
+  for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 2; ++col) {
       const QModelIndex i = Model()->index(row, col);
-      const QString full = i.data().toString(), shown = grid->CellText(i);
-      const int room = grid->columnWidth(col) - 4;
-      EXPECT_EQ(i.data(Qt::ToolTipRole).toString(), full);
-      if (fm.horizontalAdvance(full) <= room) {
-        EXPECT_EQ(shown, full);
-      } else {
-        EXPECT_TRUE(shown.endsWith(ellipsis)) << shown.toStdString();
-        EXPECT_TRUE(full.startsWith(shown.chopped(1))) << shown.toStdString();
-        EXPECT_LE(fm.horizontalAdvance(shown), room);
-      }
+      EXPECT_EQ(grid->CellText(i), i.data().toString()) << row << " " << col;
+      EXPECT_EQ(i.data(Qt::ToolTipRole).toString(), i.data().toString());
     }
-  EXPECT_EQ(grid->CellText(Model()->index(0, 0)), QStringLiteral("1"));
-  EXPECT_TRUE(grid->CellText(Model()->index(1, 0)).endsWith(ellipsis));
-  // Wide enough, the whole value shows.
-  table->resize(600, 421);
-  EXPECT_EQ(grid->CellText(Model()->index(1, 0)), Model()->index(1, 0).data().toString());
+  // 17 digits where the value needs them: 0.1 + 0.2 is not 0.3.
+  EXPECT_TRUE(Model()->index(2, 0).data().toString().endsWith(QStringLiteral("30000000000000004")));
+  EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
+  // Wide enough, the columns share the width and nothing scrolls.
+  table->resize(900, 421);
+  QApplication::processEvents();
+  EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(DataTable, ClickingARowNumberSelectsTheBlockUpToTheFocusedCell) {
