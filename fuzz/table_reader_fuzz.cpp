@@ -149,11 +149,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(line.Number > last);
       last = line.Number;
       Check(line.Cells.size() <= preview.ColumnCount);
+      // Between blanks cells are never empty; fields may be, and a quoted one may hold separators.
+      const bool fields = options.ValueSeparators.find_first_not_of(" \t") != std::string::npos;
       for (const std::string& cell : line.Cells) {
-        Check(!cell.empty());
-        for (char c : cell)
-          Check(c != '\n' && c != '\r' && c != '\0' && c != '\t' && c != ' ' &&
-                options.ValueSeparators.find(c) == std::string::npos);
+        Check(fields || !cell.empty());
+        for (char c : cell) Check(c != '\n' && c != '\r' && c != '\0');
       }
     }
   } catch (const ECurvellaError& e) {

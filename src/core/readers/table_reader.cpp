@@ -204,6 +204,7 @@ TTablePreview TTableDataReader::Preview(const TTableOptions& options) {
   for (char c : options.ValueSeparators) separators.set(static_cast<unsigned char>(c));
   separators.set('\t');
   separators.set(' ');
+  const std::string hard = HardSeparators(options.ValueSeparators);
 
   // The preview reads only the first lines, from inside the window: no
   // progress, and so no cancel thrown through the window's event handlers.
@@ -225,11 +226,16 @@ TTablePreview TTableDataReader::Preview(const TTableOptions& options) {
   for (int i = 0; i < wanted && ReadLine(text); ++i) {
     TTablePreviewLine line;
     line.Number = skipped + static_cast<size_t>(i) + 1;
-    size_t start = 0;
-    for (size_t k = 0; k <= text.size(); ++k) {
-      if (k < text.size() && !separators[static_cast<unsigned char>(text[k])]) continue;
-      if (k > start) line.Cells.emplace_back(text, start, k - start);
-      start = k + 1;
+    if (!hard.empty()) {
+      // Fields keep their places, as the read takes them: an empty one is a gap.
+      if (text.find_first_not_of(" \t") != std::string::npos) line.Cells = SplitValues(text, hard);
+    } else {
+      size_t start = 0;
+      for (size_t k = 0; k <= text.size(); ++k) {
+        if (k < text.size() && !separators[static_cast<unsigned char>(text[k])]) continue;
+        if (k > start) line.Cells.emplace_back(text, start, k - start);
+        start = k + 1;
+      }
     }
     preview.ColumnCount = std::max(preview.ColumnCount, line.Cells.size());
     line.Text = std::move(text);

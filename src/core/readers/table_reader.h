@@ -44,7 +44,8 @@ std::string TableGraphTitle(const std::string& fileName, int xColumn, int yColum
 int TableColumnOf(const std::string& nameOrNumber, const std::vector<std::string>& names);
 
 // What the open-table window shows: the lines after the skipped ones, raw and
-// split into cells (runs of separators count once, empty pieces dropped).
+// split into cells as the read splits them (runs of blanks count once; with a
+// separator such as ',' an empty field is an empty cell and quotes come off).
 struct TTablePreviewLine {
   size_t Number = 0;  // 1-based physical line
   std::string Text;

@@ -51,8 +51,8 @@ QTableWidget* PreviewGrid(QWidget* parent) {
 }  // namespace
 
 TwndOpenTable::TwndOpenTable(TTableDataReader& reader, const TOpenTableSettings& settings, TTablePreview preview,
-                             IUserPrompts& prompts, QWidget* parent)
-    : QDialog(parent), m_reader(reader), m_prompts(prompts) {
+                             IUserPrompts& prompts, QWidget* parent, std::vector<std::string> names)
+    : QDialog(parent), m_reader(reader), m_prompts(prompts), m_names(std::move(names)) {
   setObjectName(QStringLiteral("wndOpenTable"));
   setWindowTitle(Qs(reader.FileName()));
   setSizeGripEnabled(true);
@@ -173,7 +173,11 @@ void TwndOpenTable::ShowPreview(const TTablePreview& preview) {
   m_tableGrid->setRowCount(rows);
   m_tableGrid->setColumnCount(columns);
   QStringList numbers, heads;
-  for (int c = 0; c < columns; ++c) heads << QString::number(c + 1);
+  for (int c = 0; c < columns; ++c) {
+    const size_t i = static_cast<size_t>(c);
+    heads << (i < m_names.size() && !m_names[i].empty() ? QString::number(c + 1) + QStringLiteral(" ") + Qs(m_names[i])
+                                                         : QString::number(c + 1));
+  }
   m_tableGrid->setHorizontalHeaderLabels(heads);
   for (int r = 0; r < rows; ++r) {
     const TTablePreviewLine& line = preview.Lines[static_cast<size_t>(r)];
@@ -191,7 +195,7 @@ void TwndOpenTable::ShowPreview(const TTablePreview& preview) {
 // ===========================================================================
 
 void TwndOpenTable::AddLine(int xColumn, int yColumn) {
-  auto* line = new TfrmOpenTableLine(m_reader.FileName(), xColumn, yColumn, m_prompts, this);
+  auto* line = new TfrmOpenTableLine(m_reader.FileName(), xColumn, yColumn, m_prompts, this, &m_names);
   connect(line, &TfrmOpenTableLine::DeleteRequested, this, &TwndOpenTable::DeleteLine);
   m_linesLayout->insertWidget(m_linesLayout->count() - 1, line);
   m_lines.push_back(line);
@@ -240,8 +244,14 @@ TTableGraphs TwndOpenTable::Graphs() const {
 
 bool TwndOpenTable::Execute(QWidget* parent, TTableDataReader& reader, TTableGraphs& graphs,
                             TOpenTableSettings& settings, TSaveStateProcedures& states, IUserPrompts& prompts) {
-  TTablePreview preview = reader.Preview(settings.Options);
-  TwndOpenTable window(reader, settings, std::move(preview), prompts, parent);
+  // Options chosen for another table would misread this one: its own lines decide.
+  const TDelimitedLayout layout = reader.LookAtLayout(0, std::string());
+  TOpenTableSettings shown = settings;
+  shown.Options.ValueSeparators = layout.Separator ? std::string(1, layout.Separator) : std::string();
+  shown.Options.DecimalSeparator = layout.DecimalComma ? TTableOptions::kDecComma : TTableOptions::kDecPoint;
+  shown.Options.SkipFirstLines = static_cast<int>(layout.HeaderLines);
+  TTablePreview preview = reader.Preview(shown.Options);
+  TwndOpenTable window(reader, shown, std::move(preview), prompts, parent, layout.Names);
   const bool ok = window.exec() == QDialog::Accepted;
   g_lastSize = window.size();
   if (!ok) return false;

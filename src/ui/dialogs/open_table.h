@@ -31,16 +31,19 @@ class TfrmOpenTableLine;
 class TwndOpenTable : public QDialog {
   Q_OBJECT
 public:
-  // settings: what the window showed when last confirmed (already read);
-  // preview: the table's first lines with those settings.
+  // settings: the options to show and the column pairs (already read);
+  // preview: the table's first lines with those options; names: the header's
+  // names of the columns, shown beside their numbers and used in titles.
   TwndOpenTable(TTableDataReader& reader, const TOpenTableSettings& settings, TTablePreview preview,
-                IUserPrompts& prompts, QWidget* parent);
+                IUserPrompts& prompts, QWidget* parent, std::vector<std::string> names = {});
   ~TwndOpenTable() override;
 
-  // Shows the window for the reader. On OK the reader gets the window's
-  // options, graphs one per line, and the settings remember them (the first
-  // time registering their writing at exit). The first preview's errors (a
-  // binary file) pass on; later ones are shown in a box.
+  // Shows the window for the reader. How the lines split (separators, decimal
+  // separator, header lines to skip) comes from the table's own first lines, not
+  // from the last table's; the column pairs are the remembered ones. On OK the
+  // reader gets the window's options, graphs one per line, and the settings
+  // remember them (the first time registering their writing at exit). The first
+  // preview's errors (a binary file) pass on; later ones are shown in a box.
   static bool Execute(QWidget* parent, TTableDataReader& reader, TTableGraphs& graphs, TOpenTableSettings& settings,
                       TSaveStateProcedures& states, IUserPrompts& prompts);
 
@@ -69,6 +72,7 @@ private:
 
   TTableDataReader& m_reader;
   IUserPrompts& m_prompts;
+  std::vector<std::string> m_names;
   std::vector<TfrmOpenTableLine*> m_lines;
   int m_languageListener = 0;
 

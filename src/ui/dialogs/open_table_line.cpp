@@ -14,16 +14,51 @@
 
 namespace curvella::ui {
 
+namespace {
+
+// A column number with the header's name beside it ("2 flow rate"); typing a
+// number is enough.
+class TColumnBox : public QSpinBox {
+public:
+  TColumnBox(const std::vector<std::string>* names, QWidget* parent) : QSpinBox(parent), m_names(names) {}
+
+protected:
+  QString textFromValue(int value) const override {
+    const QString number = QString::number(value);
+    if (!m_names || value < 1 || static_cast<size_t>(value) > m_names->size()) return number;
+    const std::string& name = (*m_names)[static_cast<size_t>(value) - 1];
+    return name.empty() ? number : number + QStringLiteral(" ") + Qs(name);
+  }
+  int valueFromText(const QString& text) const override { return LeadingNumber(text); }
+  QValidator::State validate(QString& text, int&) const override {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || !t.at(0).isDigit()) return QValidator::Intermediate;
+    const int v = LeadingNumber(t);
+    return v >= minimum() && v <= maximum() ? QValidator::Acceptable : QValidator::Invalid;
+  }
+
+private:
+  static int LeadingNumber(const QString& text) {
+    int v = 0, i = 0;
+    const QString t = text.trimmed();
+    while (i < t.size() && t.at(i).isDigit() && v < 100000) v = v * 10 + t.at(i++).digitValue();
+    return v;
+  }
+  const std::vector<std::string>* m_names;
+};
+
+}  // namespace
+
 TfrmOpenTableLine::TfrmOpenTableLine(std::string fileName, int xColumn, int yColumn, IUserPrompts& prompts,
-                                     QWidget* parent)
-    : QFrame(parent), m_fileName(std::move(fileName)), m_prompts(prompts) {
+                                     QWidget* parent, const std::vector<std::string>* names)
+    : QFrame(parent), m_fileName(std::move(fileName)), m_prompts(prompts), m_names(names) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   m_number = new QLabel(this);
   m_number->setMinimumWidth(24);
   m_number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  m_x = new QSpinBox(this);
-  m_y = new QSpinBox(this);
+  m_x = new TColumnBox(names, this);
+  m_y = new TColumnBox(names, this);
   // Columns live in one byte; X 0 stands for generated X.
   m_x->setRange(0, kMaxTableColumn);
   m_y->setRange(1, kMaxTableColumn);
@@ -64,7 +99,9 @@ std::uint8_t TfrmOpenTableLine::YColumn() const { return static_cast<std::uint8_
 std::string TfrmOpenTableLine::Title() const { return Ss(m_title->text()); }
 
 void TfrmOpenTableLine::ColumnsChanged() {
-  if (m_autoTitle) m_title->setText(Qs(TableGraphTitle(m_fileName, m_x->value(), m_y->value())));
+  if (m_autoTitle)
+    m_title->setText(Qs(TableGraphTitle(m_fileName, m_x->value(), m_y->value(),
+                                        m_names ? *m_names : std::vector<std::string>())));
 }
 
 void TfrmOpenTableLine::EnterTitle() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <QFrame>
 
@@ -22,8 +23,10 @@ namespace curvella::ui {
 class TfrmOpenTableLine : public QFrame {
   Q_OBJECT
 public:
-  // fileName gives the generated titles; prompts asks for a typed title.
-  TfrmOpenTableLine(std::string fileName, int xColumn, int yColumn, IUserPrompts& prompts, QWidget* parent);
+  // fileName gives the generated titles; prompts asks for a typed title; names
+  // (the header's, kept by the window) are shown beside the column numbers.
+  TfrmOpenTableLine(std::string fileName, int xColumn, int yColumn, IUserPrompts& prompts, QWidget* parent,
+                    const std::vector<std::string>* names = nullptr);
 
   void SetNumber(int number);
   void ApplyTexts();
@@ -47,6 +50,7 @@ private:
 
   std::string m_fileName;
   IUserPrompts& m_prompts;
+  const std::vector<std::string>* m_names;
   bool m_autoTitle = true;
   QLabel* m_number;
   QSpinBox* m_x;

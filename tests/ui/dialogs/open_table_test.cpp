@@ -193,7 +193,7 @@ TEST(OpenTableWindow, OkGivesTheReaderItsGraphsAndRemembersThemForTheRun) {
   });
   ASSERT_TRUE(TwndOpenTable::Execute(nullptr, *f.reader, graphs, f.settings, states, f.answers));
   ASSERT_EQ(graphs.size(), 2u);
-  EXPECT_EQ(graphs[0].Title, "data [2]");
+  EXPECT_EQ(graphs[0].Title, "data [a]") << "the header names the columns";
   EXPECT_EQ(f.reader->Options().SkipFirstLines, 1);
   EXPECT_EQ(f.settings.Columns, (std::vector<TTableColumns>{{0, 2}, {1, 3}}));
   TPropSaver saver = TPropSaver::CreateEmpty();
@@ -209,6 +209,33 @@ TEST(OpenTableWindow, OkGivesTheReaderItsGraphsAndRemembersThemForTheRun) {
   EXPECT_FALSE(TwndOpenTable::Execute(nullptr, *f.reader, none, f.settings, states, f.answers));
   EXPECT_TRUE(none.empty());
   EXPECT_EQ(f.settings.Columns.size(), 2u);
+}
+
+// A table's own first lines decide how it splits, whatever the last table was;
+// the header's names stand beside the column numbers and in the titles.
+TEST(OpenTableWindow, ATableSplitsByItsOwnLinesAndShowsItsColumnNames) {
+  TTableFixture f("\"time\",\"flow rate\"\n0,1.5\n1,\n2,2.5\n", "flow.csv");
+  f.settings.Options.ValueSeparators = ";";
+  f.settings.Options.SkipFirstLines = 2;
+  f.settings.Options.DecimalSeparator = TTableOptions::kDecComma;
+  f.settings.Columns = {{1, 2}};
+  TSaveStateProcedures states;
+  TTableGraphs graphs;
+  AnswerNextWindow(true, [](TwndOpenTable& w) {
+    EXPECT_EQ(w.SeparatorsEdit()->text(), ",");
+    EXPECT_EQ(w.SkipBox()->value(), 1);
+    EXPECT_EQ(w.DecimalBox()->currentIndex(), 0);
+    EXPECT_EQ(w.TableGrid()->horizontalHeaderItem(1)->text(), "2 flow rate");
+    EXPECT_EQ(w.TableGrid()->item(1, 1)->text(), "") << "an empty field keeps its place";
+    EXPECT_EQ(w.Lines()[0]->YBox()->text(), "2 flow rate");
+    EXPECT_EQ(w.Lines()[0]->TitleEdit()->text(), "flow [time;flow rate]");
+  });
+  ASSERT_TRUE(TwndOpenTable::Execute(nullptr, *f.reader, graphs, f.settings, states, f.answers));
+  ASSERT_EQ(graphs.size(), 1u);
+  f.reader->Graphs() = std::move(graphs);
+  f.reader->ReadTable();
+  EXPECT_EQ(f.reader->Graphs()[0].ValuesX, (TValueArray{0, 2}));
+  EXPECT_EQ(f.reader->Graphs()[0].ValuesY, (TValueArray{1.5, 2.5}));
 }
 
 // The preview is read from inside the window's events: a cancelled progress
