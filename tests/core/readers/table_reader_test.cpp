@@ -289,9 +289,10 @@ TEST(TablePreview, SkipsPhysicalLinesAndSplitsTheRest) {
   ASSERT_EQ(p.Lines.size(), 3u);
   EXPECT_EQ(p.Lines[0].Number, 4u);
   EXPECT_EQ(p.Lines[0].Text, "1;;2  3");
-  EXPECT_EQ(p.Lines[0].Cells, (std::vector<std::string>{"1", "2", "3"}));
+  // The cells are the read's fields: ";;" leaves an empty one, blanks separate once.
+  EXPECT_EQ(p.Lines[0].Cells, (std::vector<std::string>{"1", "", "2", "3"}));
   EXPECT_EQ(p.Lines[2].Cells, (std::vector<std::string>{"5", "6"}));
-  EXPECT_EQ(p.ColumnCount, 3u);
+  EXPECT_EQ(p.ColumnCount, 4u);
 
   // Fewer lines than asked; the preview leaves the reader able to read the table.
   o.SkipFirstLines = 6;
