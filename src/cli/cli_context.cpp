@@ -25,7 +25,14 @@ namespace curvella {
 TCliContext::TCliContext(std::ostream& out, std::ostream& err)
     : m_out(out),
       m_err(err),
-      m_readAdvisor(m_readerSettings, nullptr, [this](const std::string& text) { WriteMessage("warning: " + text); }),
+      m_readAdvisor(m_readerSettings, nullptr,
+                    [this](const std::string& text) {
+                      // One warning line per note.
+                      size_t start = 0;
+                      for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+                        WriteMessage("warning: " + text.substr(start, end - start));
+                      WriteMessage("warning: " + text.substr(start));
+                    }),
       m_plots(TModelServices{&m_history, this, &m_readers, &m_random, nullptr, &m_readAdvisor}) {
   RegisterStandardReaders(m_readers);
   m_readers.SetSettings(&m_readerSettings);

@@ -211,6 +211,7 @@ const std::vector<TEntry>& Table() {
       {"ReadHint_Options", "The file reads with %s (%d points)."},
       {"ReadNote_RowsSkipped", "%s: %d rows without a number skipped (first: line %d)"},
       {"ReadNote_RowSkipped", "%s: 1 row without a number skipped (line %d)"},
+      {"ReadNote_Columns", "%s: X and Y are read from columns %d and %d, the first that hold numbers"},
       {"ReadHint_OneComma",
        "%s: every line holds one comma, read as a decimal comma: %s\r\nFor X and Y separated by commas add \",\" "
        "to the value delimiters in the program settings."},

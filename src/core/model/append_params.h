@@ -41,6 +41,9 @@ struct TGraphAppendParams {
   struct TReadReport {
     size_t RowsWithoutPoint = 0;
     size_t FirstLine = 0;
+    // 1-based columns X and Y came from when a table's first columns hold no numbers; 0: the first two.
+    size_t XColumn = 0;
+    size_t YColumn = 0;
   };
   TReadReport Report;
 };

@@ -5,6 +5,7 @@
 //   file reader         filters and extensions
 #include "core/readers/csv_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -142,12 +143,16 @@ struct TCSVDataReader::TStandardLines {
     r.m_have[0] = r.m_have[1] = false;
   }
   bool Wants() const {
-    return !r.m_lineFailed && (r.m_fieldMode ? r.m_field + r.m_hasToken < 2 : r.m_valueCount < 2);
+    return !r.m_lineFailed && (r.m_fieldMode ? r.m_field + r.m_hasToken <= std::max(r.m_xAt, r.m_yAt)
+                                             : r.m_valueCount < 2);
   }
+  // Fields: whether the value at the current place is X or Y (others are not read).
+  bool Used() const { return r.m_field == r.m_xAt || r.m_field == r.m_yAt; }
   void Store(double v) {
     if (r.m_fieldMode) {
-      r.m_values[r.m_field] = v;
-      r.m_have[r.m_field] = true;
+      const int slot = r.m_field == r.m_xAt ? 0 : 1;
+      r.m_values[slot] = v;
+      r.m_have[slot] = true;
     } else {
       r.m_values[r.m_valueCount++] = v;
     }
@@ -218,6 +223,13 @@ struct TCSVDataReader::TStandardLines {
     double v;
     if (r.m_fieldMode) {
       NextToken();
+      if (!Used()) {
+        if (r.m_field == 0 && *p == '#') r.m_lineComment = true;
+        if (*p == '"')
+          if (const char* after = r.TakeQuoted(p, end, r.m_fieldText)) return after;
+        while (cls[U(*q)] > kSep) ++q;
+        return q;
+      }
       if (*p == '"') {
         if (const char* after = r.TakeQuoted(p, end, r.m_fieldText)) {
           if (!IsMissingField(r.m_fieldText)) Convert(r.m_fieldText);
@@ -267,7 +279,10 @@ struct TCSVDataReader::TStandardLines {
   // A value too long to hold that can be no number with either separator; it
   // fails exactly as its conversion would.
   void Invalid() {
-    if (r.m_fieldMode) NextToken();
+    if (r.m_fieldMode) {
+      NextToken();
+      if (!Used()) return;
+    }
     if (r.m_autodetect) r.SwitchDecimalSeparator();
     r.m_lineFailed = true;
   }
@@ -289,7 +304,7 @@ struct TCSVDataReader::TStandardLines {
       return;
     }
     // A row that lacks its Y gives no point: the one-column rule is for one-column files.
-    if (r.m_field == 0 && r.m_have[0] && r.m_oneColumn) {
+    if (r.m_field == 0 && r.m_have[0] && r.m_oneColumn && r.m_xAt == 0) {
       r.AddPoint(r.m_nextX, r.m_values[0]);
       r.m_nextX += inc;
     } else if (r.m_field > 0 && r.m_have[0] && r.m_have[1]) {
@@ -387,6 +402,8 @@ TDelimitedLayout TCSVDataReader::LookAtLayout(size_t skip, const std::string& se
 void TCSVDataReader::ApplyLayout() {
   m_headerLines = 0;
   m_oneColumn = true;
+  m_xAt = 0;
+  m_yAt = 1;
   if (!Settings().DetectLayout) return;
   const int skip = Settings().SkipFirstLines;
   const TDelimitedLayout layout = LookAtLayout(skip > 0 ? static_cast<size_t>(skip) : 0, SeparatorText());
@@ -401,6 +418,16 @@ void TCSVDataReader::ApplyLayout() {
   }
   m_headerLines = layout.HeaderLines;
   m_oneColumn = layout.Columns <= 1;
+  // A table whose first columns hold dates or names: X and Y are its first two
+  // columns of numbers (as other programs take them), and the report says so.
+  const std::vector<size_t>& numbers = layout.NumberColumns;
+  const bool firstAreNumbers = numbers.size() >= 2 && numbers[0] == 0 && numbers[1] == 1;
+  if (m_fieldMode && layout.HeaderLines > 0 && numbers.size() >= 2 && !firstAreNumbers) {
+    m_xAt = numbers[0];
+    m_yAt = numbers[1];
+    m_report->XColumn = m_xAt + 1;
+    m_report->YColumn = m_yAt + 1;
+  }
 }
 
 void TCSVDataReader::ScanInput() {

@@ -74,6 +74,9 @@ protected:
   size_t m_headerLines = 0;
   // The layout saw one value per line: the one-column rule applies to fields too.
   bool m_oneColumn = true;
+  // Fields: the places X and Y are taken from (the first two columns of numbers).
+  size_t m_xAt = 0;
+  size_t m_yAt = 1;
 
 private:
   struct TStandardLines;

@@ -200,17 +200,19 @@ void TDelimitedReadAdvisor::GraphRead(const std::string& fileName, const TReader
                                       const TGraph& graph, const TGraphAppendParams::TReadReport& report) {
   if (readerClass != ReaderClassOf<TCSVFileReader>() || !m_showStatus) return;
   std::string text;
+  if (report.XColumn || report.YColumn)
+    text = TxtFmt("ReadNote_Columns", {fileName, static_cast<long long>(report.XColumn),
+                                       static_cast<long long>(report.YColumn)});
+  auto add = [&](const std::string& more) { text += (text.empty() ? "" : "\r\n") + more; };
   if (report.RowsWithoutPoint == 1)
-    text = TxtFmt("ReadNote_RowSkipped", {fileName, static_cast<long long>(report.FirstLine)});
+    add(TxtFmt("ReadNote_RowSkipped", {fileName, static_cast<long long>(report.FirstLine)}));
   else if (report.RowsWithoutPoint > 1)
-    text = TxtFmt("ReadNote_RowsSkipped", {fileName, static_cast<long long>(report.RowsWithoutPoint),
-                                           static_cast<long long>(report.FirstLine)});
+    add(TxtFmt("ReadNote_RowsSkipped", {fileName, static_cast<long long>(report.RowsWithoutPoint),
+                                        static_cast<long long>(report.FirstLine)}));
   // Files with two values on a line have a separator, so only one-column results need the look at the file.
-  if (OneColumnX(graph.ValuesX(), m_settings) && OneCommaPerLineFile(fileName, m_settings)) {
-    if (!text.empty()) text += "\r\n";
-    text += TxtFmt("ReadHint_OneComma",
-                   {graph.Title(), FirstValuesText(graph.ValuesY(), 3, m_settings.SystemDecimalSeparator)});
-  }
+  if (OneColumnX(graph.ValuesX(), m_settings) && OneCommaPerLineFile(fileName, m_settings))
+    add(TxtFmt("ReadHint_OneComma",
+               {graph.Title(), FirstValuesText(graph.ValuesY(), 3, m_settings.SystemDecimalSeparator)}));
   if (!text.empty()) m_showStatus(text);
 }
 

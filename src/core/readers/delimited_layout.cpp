@@ -42,6 +42,10 @@ TFieldLines ValuesOfAll(const std::vector<std::string>& lines, std::string_view 
   return out;
 }
 
+bool IsComment(const std::vector<std::string>& fields) {
+  return !fields.empty() && !fields[0].empty() && fields[0][0] == '#';
+}
+
 // Data lines are looked at from the second quarter on: titles and headers sit at the top.
 size_t BodyStart(size_t n) { return n >= 4 ? n / 4 : 0; }
 
@@ -50,16 +54,21 @@ size_t BodyStart(size_t n) { return n >= 4 ? n / 4 : 0; }
 size_t UsualCount(const TFieldLines& fields, bool& consistent) {
   std::map<size_t, size_t> counts;
   const size_t start = BodyStart(fields.size());
-  for (size_t i = start; i < fields.size(); ++i) ++counts[fields[i].size()];
+  size_t body = 0;
+  for (size_t i = start; i < fields.size(); ++i) {
+    // "#" comment lines say nothing about the table.
+    if (IsComment(fields[i])) continue;
+    ++counts[fields[i].size()];
+    ++body;
+  }
   size_t best = 0, bestN = 0;
   for (const auto& [count, n] : counts)
     if (n >= bestN) best = count, bestN = n;
-  const size_t body = fields.size() - start;
   consistent = body > 0 && bestN * 5 >= body * 4;
   return best;
 }
 
-// Leading lines with words where the data below has numbers.
+// Leading lines with more words than numbers where the data below has numbers.
 size_t HeaderCount(const TFieldLines& fields, char decimals) {
   const size_t n = fields.size();
   if (n < 2) return 0;
@@ -71,7 +80,7 @@ size_t HeaderCount(const TFieldLines& fields, char decimals) {
   for (size_t j = 0; j < width; ++j) {
     size_t have = 0, num = 0;
     for (size_t i = refStart; i < n; ++i)
-      if (j < fields[i].size()) {
+      if (j < fields[i].size() && !IsComment(fields[i])) {
         ++have;
         num += NumericLike(fields[i][j], decimals);
       }
@@ -79,10 +88,12 @@ size_t HeaderCount(const TFieldLines& fields, char decimals) {
   }
   size_t h = 0;
   while (h < refStart) {
-    bool words = false;
-    for (size_t j = 0; j < fields[h].size() && !words; ++j)
-      words = numeric[j] && !NumericLike(fields[h][j], decimals);
-    if (!words) break;
+    size_t words = 0, numbers = 0;
+    for (size_t j = 0; j < fields[h].size(); ++j) {
+      if (!numeric[j] || IsMissingField(fields[h][j])) continue;
+      ++(NumericLike(fields[h][j], decimals) ? numbers : words);
+    }
+    if (words <= numbers) break;
     ++h;
   }
   return h;
@@ -287,6 +298,16 @@ TDelimitedLayout DetectLayout(const std::vector<std::string>& lines, const std::
     }
   }
   layout.DecimalComma = hard.find(',') == std::string::npos && CommaDecimals(fields, layout.HeaderLines);
+  size_t width = 0;
+  for (const auto& f : body) width = std::max(width, f.size());
+  for (size_t j = 0; j < width; ++j) {
+    size_t numbers = 0, words = 0;
+    for (const auto& f : body) {
+      if (j >= f.size() || IsMissingField(f[j]) || IsComment(f)) continue;
+      ++(NumericLike(f[j], decimals) ? numbers : words);
+    }
+    if (numbers > 0 && numbers >= 4 * words) layout.NumberColumns.push_back(j);
+  }
   return layout;
 }
 

@@ -27,6 +27,9 @@ struct TDelimitedLayout {
   size_t Columns = 0;
   // The values hold decimal commas and no decimal points (never in a comma table).
   bool DecimalComma = false;
+  // 0-based places of the columns whose data lines hold numbers (words, dates
+  // or names elsewhere); missing values count for neither.
+  std::vector<size_t> NumberColumns;
 };
 
 // How many first lines are looked at.

@@ -75,8 +75,10 @@ TEST(DelimitedFiles, ReadAsTheirWritersMeantThem) {
        {{19580511, 315.7}, {19580512, 316.1}}, 1, 2},
       {"R's quoted row names and numbers", "cars.csv", "\"\",\"speed\",\"dist\"\n\"1\",4,2\n\"2\",4,10\n",
        {{1, 4}, {2, 4}}, 0, 0},
-      {"a quoted field may hold the separator", "a.csv", "name,x,y\n3,4,5\n\"Smith, J\",1,2\n6,7,8\n",
+      {"a quoted field may hold the separator", "a.csv", "x,y,name\n3,4,a\n1,\"Smith, J\",2\n6,7,b\n",
        {{3, 4}, {6, 7}}, 1, 3},
+      {"a column of names comes before the numbers", "a.csv", "name,x,y\n3,4,5\n\"Smith, J\",1,2\nb,7,8\n",
+       {{4, 5}, {1, 2}, {7, 8}}, 0, 0},
       {"a .csv that is really blank-separated", "a.csv", "1 2\n3 4\n", {{1, 2}, {3, 4}}, 0, 0},
       {"a count line above the header", "iris.csv",
        "150,4,setosa,versicolor,virginica\nsepal length (cm),sepal width (cm),petal length (cm),petal width "
@@ -85,6 +87,8 @@ TEST(DelimitedFiles, ReadAsTheirWritersMeantThem) {
       {"blank-separated words count, comments do not", "a.txt", "time volts\n# run 2\n1 2\nerr x\n\n3 4\n",
        {{1, 2}, {3, 4}}, 1, 4},
       {"CR LF lines are counted once", "a.csv", "x,y\r\n1,2\r\n\r\nbad,3\r\n4,5\r\n", {{1, 2}, {4, 5}}, 1, 4},
+      {"names first: the first two columns of numbers", "cities.csv",
+       "city,lat,lon\nBerlin,52.5,13.4\nParis,48.9,2.4\n# none\nRome,,12.5\n", {{52.5, 13.4}, {48.9, 2.4}}, 1, 5},
   };
   TTempDir dir;
   for (const Case& c : cases) {
@@ -93,6 +97,16 @@ TEST(DelimitedFiles, ReadAsTheirWritersMeantThem) {
     EXPECT_EQ(r.Report.RowsWithoutPoint, c.rowsWithoutPoint) << c.name;
     EXPECT_EQ(r.Report.FirstLine, c.firstLine) << c.name;
   }
+}
+
+TEST(DelimitedFiles, TheReportNamesColumnsTakenPastWords) {
+  TTempDir dir;
+  const TFileRead r = ReadNamed(dir, "stocks.csv", "Date,AAPL,AMZN\n2020-01-02,75.1,\n2020-01-03,74.4,93.7\n");
+  EXPECT_EQ(r.Points, (TPoints{{74.4, 93.7}}));
+  EXPECT_EQ(r.Report.XColumn, 2u);
+  EXPECT_EQ(r.Report.YColumn, 3u);
+  // Numbers in the first two columns: nothing to say.
+  EXPECT_EQ(ReadNamed(dir, "plain.csv", "x,y,name\n1,2,a\n3,4,b\n").Report.XColumn, 0u);
 }
 
 TEST(DelimitedFiles, ExplicitSettingsStillRule) {
