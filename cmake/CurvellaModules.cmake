@@ -19,6 +19,15 @@ function(curvella_core_module name)
   target_link_libraries(curvella_core_${name} PUBLIC ${M_DEPS})
 endfunction()
 
+# Test code is compiled without optimisation and with line tables only: half the
+# build time of the suite went into optimising and describing test code, whose
+# work is done by the libraries it calls (built as the build type says).
+function(curvella_test_compile_options target)
+  if(NOT CURVELLA_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0 -g1)
+  endif()
+endfunction()
+
 # Test executable made of every *_test.cpp in one tests folder.
 function(curvella_tests name folder)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
@@ -33,6 +42,7 @@ function(curvella_tests name folder)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${T_LIBS} curvella_test_support GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE CURVELLA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  curvella_test_compile_options(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
                        ENVIRONMENT_MODIFICATION "${CURVELLA_TEST_FONTS_ENV}")
 endfunction()

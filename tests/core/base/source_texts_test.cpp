@@ -14,19 +14,15 @@
 #include <vector>
 
 #include "core/base/language.h"
+#include "support/source_text.h"
 
 using namespace curvella;
+using curvella::test::ReadSourceText;
+using curvella::test::UnescapeLiteral;
 
 namespace {
 
 const std::filesystem::path kSource = CURVELLA_SOURCE_DIR;
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The files of a folder with one of the extensions, sorted so failures read the same every run.
 std::vector<std::filesystem::path> FilesOf(const std::filesystem::path& folder, std::set<std::string> extensions) {
@@ -38,29 +34,6 @@ std::vector<std::filesystem::path> FilesOf(const std::filesystem::path& folder, 
 }
 
 std::vector<std::filesystem::path> SourceFiles() { return FilesOf(kSource / "src", {".cpp", ".h"}); }
-
-// A C++ string literal's body as the program sees it.
-std::string Unescape(const std::string& body) {
-  std::string out;
-  for (size_t i = 0; i < body.size(); ++i) {
-    if (body[i] != '\\' || i + 1 == body.size()) {
-      out += body[i];
-      continue;
-    }
-    const char c = body[++i];
-    if (c == 'n') out += '\n';
-    else if (c == 'r') out += '\r';
-    else if (c == 't') out += '\t';
-    else if (c == '0') out += '\0';
-    else if (c == 'x') {
-      std::string hex;
-      while (hex.size() < 2 && i + 1 < body.size() && std::isxdigit(static_cast<unsigned char>(body[i + 1])))
-        hex += body[++i];
-      out += static_cast<char>(hex.empty() ? 0 : std::stoi(hex, nullptr, 16));
-    } else out += c;
-  }
-  return out;
-}
 
 // The string literals of one source, adjacent ones joined as the compiler joins
 // them; a "short|long" hint or a file filter also counts by its parts. Comments
@@ -96,7 +69,7 @@ void AddLiterals(const std::string& s, std::set<std::string>& texts) {
       const bool closed = i < s.size() && s[i] == quote;
       ++i;
       if (quote == '"') {
-        joined += Unescape(body);
+        joined += UnescapeLiteral(body);
         pending = true;
       }
       if (quote == '\'' || !closed) finish();
@@ -110,7 +83,7 @@ void AddLiterals(const std::string& s, std::set<std::string>& texts) {
 
 std::set<std::string> SourceTexts() {
   std::set<std::string> texts;
-  for (const auto& path : SourceFiles()) AddLiterals(ReadText(path), texts);
+  for (const auto& path : SourceFiles()) AddLiterals(ReadSourceText(path), texts);
   return texts;
 }
 
@@ -149,9 +122,9 @@ TEST(SourceTexts, KnownMisspellingsStayFixed) {
       "Toogle points", "difference pf", "Graph  name", "Stevenson & Arche",
   };
   std::vector<std::pair<std::string, std::string>> places;
-  for (const auto& path : SourceFiles()) places.emplace_back(path.lexically_relative(kSource).string(), ReadText(path));
+  for (const auto& path : SourceFiles()) places.emplace_back(path.lexically_relative(kSource).string(), ReadSourceText(path));
   for (const auto& path : FilesOf(kSource / "help" / "en", {".html"}))
-    places.emplace_back(path.lexically_relative(kSource).string(), ReadText(path));
+    places.emplace_back(path.lexically_relative(kSource).string(), ReadSourceText(path));
   const TLanguageFile ru = Russian();
   std::string keys;
   for (const auto& [english, russian] : ru.forms) keys += english + "\n";

@@ -27,63 +27,11 @@ inline std::string ReferenceUnquoted(const std::string& v) {
   return v.size() >= 2 && v.front() == '"' && v.back() == '"' ? UnquoteField(v) : v;
 }
 
-// The values of a line with hard separators, by place: blanks separate values
-// (a run counts once), a hard separator ends a place, so two in a row leave an
-// empty place (""). A value opened by a quote runs to its closing quote ("" is
-// a quote) when a separator or the line's end follows it; otherwise it is read
-// as written, unquoted when it starts and ends with a quote.
+// The values of a line with hard separators, by place (blanks separate too,
+// two hard separators leave an empty place, quotes hold both): the plain
+// splitter the layout detection uses, checked by tests of its own.
 inline std::vector<std::string> ReferenceFields(const std::string& line, const std::set<unsigned char>& hard) {
-  std::vector<std::string> fields(1);
-  size_t index = 0;
-  bool hasToken = false;
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  auto isHard = [&](char c) { return hard.count(static_cast<unsigned char>(c)) > 0; };
-  size_t i = 0;
-  while (i < line.size()) {
-    const char c = line[i];
-    if (blank(c)) {
-      ++i;
-      continue;
-    }
-    if (isHard(c)) {
-      ++index;
-      hasToken = false;
-      ++i;
-      continue;
-    }
-    if (hasToken) ++index;
-    hasToken = true;
-    if (fields.size() <= index) fields.resize(index + 1);
-    if (c == '"') {
-      size_t j = i + 1;
-      std::string content;
-      bool closed = false;
-      while (j < line.size()) {
-        if (line[j] == '"') {
-          if (j + 1 < line.size() && line[j + 1] == '"') {
-            content += '"';
-            j += 2;
-            continue;
-          }
-          closed = true;
-          ++j;
-          break;
-        }
-        content += line[j++];
-      }
-      if (closed && (j == line.size() || blank(line[j]) || isHard(line[j]))) {
-        fields[index] = content;
-        i = j;
-        continue;
-      }
-    }
-    size_t j = i;
-    while (j < line.size() && !blank(line[j]) && !isHard(line[j])) ++j;
-    fields[index] = ReferenceUnquoted(line.substr(i, j - i));
-    i = j;
-  }
-  fields.resize(index + 1);
-  return fields;
+  return SplitValues(line, std::string(hard.begin(), hard.end()));
 }
 
 // fieldMode: whether non-blank separators split fields (the plain delimited

@@ -14,42 +14,17 @@
 #include <sstream>
 
 #include "core/base/language.h"
+#include "support/source_text.h"
 #include "core/base/texts.h"
 #include "ui/app/action_table.h"
 #include "window_world.h"
 
 namespace curvella::ui::test {
+using curvella::test::ReadSourceText;
+using curvella::test::UnescapeLiteral;
 namespace {
 
 const std::filesystem::path kSource = CURVELLA_SOURCE_DIR;
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A C++ string literal's body as the program sees it.
-std::string Unescape(const std::string& body) {
-  std::string out;
-  for (size_t i = 0; i < body.size(); ++i) {
-    if (body[i] != '\\' || i + 1 == body.size()) {
-      out += body[i];
-      continue;
-    }
-    const char c = body[++i];
-    if (c == 'n') out += '\n';
-    else if (c == 'r') out += '\r';
-    else if (c == 't') out += '\t';
-    else if (c == 'x') {
-      size_t used = 0;
-      out += static_cast<char>(std::stoi(body.substr(i + 1, 2), &used, 16));
-      i += used;
-    } else out += c;
-  }
-  return out;
-}
 
 // Every FormText("...") literal of the program's sources, with where it is.
 std::map<std::string, std::string> FormTextLiterals() {
@@ -59,9 +34,9 @@ std::map<std::string, std::string> FormTextLiterals() {
     const auto ext = entry.path().extension();
     if (ext != ".cpp" && ext != ".h") continue;
     if (entry.path().filename() == "form_text.h") continue;  // its comment shows the call
-    const std::string text = ReadText(entry.path());
+    const std::string text = ReadSourceText(entry.path());
     for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it)
-      keys.emplace(Unescape((*it)[1].str()), entry.path().filename().string());
+      keys.emplace(UnescapeLiteral((*it)[1].str()), entry.path().filename().string());
   }
   return keys;
 }
