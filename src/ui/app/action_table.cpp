@@ -259,7 +259,7 @@ const TActionDef kActions[] = {
     {"actnResSelectPrevPlot", "Reserved", "Select Previous Plot", "", 0, afNone, nullptr,
      &W::actnResSelectPrevPlotExecute},
     {"actnScripts", "Scripting", "Show Scripts List...", "", 0, afNone, nullptr, &W::actnScriptsExecute},
-    {"actnConsole", "", "Console", "", 0, afNone, nullptr, &W::actnConsoleExecute},
+    {"actnConsole", "Tools", "Console", "", 0, afNone, nullptr, &W::actnConsoleExecute},
 };
 
 }  // namespace

@@ -236,7 +236,7 @@ void TwndCurvellaMain::CreateMenus() {
                       "actnLimitZoomInY", "actnLimitZoomOutY"});
 
   m = add("mnuTools", "Tools");
-  AddItems(m, *this, {"actnToolToogleHintValues", "|", "actnToolAddNote", "|"});
+  AddItems(m, *this, {"actnToolToogleHintValues", "|", "actnToolAddNote", "actnConsole", "|"});
   m_mnuLangs = Captioned(m->addMenu(FormText("Language")), "Language");
   m_mnuLangs->setObjectName(QStringLiteral("mnuLangs"));
   AddItems(m, *this, {"|", "actnToolTitlePresets", "actnToolPreferences", "actnToolKeyboardShortcuts", "|",

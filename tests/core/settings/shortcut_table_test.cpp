@@ -66,7 +66,7 @@ TEST(ShortCutTable, ConfigurationFilesRoundTripAndDropUnknownCommands) {
 
 TEST(ShortCutTable, TheDefaultSetKeepsItsOrderAndSurvivesSectionsAndFiles) {
   const auto table = LoadDefaultShortCuts(AnyName);
-  ASSERT_EQ(table.size(), 47u);
+  ASSERT_EQ(table.size(), 48u);
   EXPECT_EQ(table.front(), (TKeyboardShortCut{"actnProjectNew", 16462}));
   EXPECT_EQ(table.back(), (TKeyboardShortCut{"actnAddFolder", 49197}));
   EXPECT_TRUE(std::none_of(table.begin(), table.end(), [](const auto& e) { return e.ShortCut == 0; }));

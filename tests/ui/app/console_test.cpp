@@ -2,11 +2,14 @@
 // window's project and actions.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 
 #include "core/model/plots.h"
+#include "ui/app/action_table.h"
 #include "ui/app/console_host.h"
 #include "ui/tools/console_window.h"
 #include "window_world.h"
@@ -22,6 +25,24 @@ void Enter(TConsoleWindow& w, const char* line) {
   Pump(50);
 }
 }  // namespace
+
+// The Console is a command of the Tools menu, in the Tools category of the
+// keyboard setup, with F12 as its key.
+TEST(MainWindowConsole, OpensFromTheToolsMenuAndWithF12) {
+  TWindowWorld world;
+  TwndCurvellaMain& w = world.Start();
+  QAction* console = w.Action("actnConsole");
+  ASSERT_NE(console, nullptr);
+  QMenu* tools = w.findChild<QMenu*>(QStringLiteral("mnuTools"));
+  ASSERT_NE(tools, nullptr);
+  EXPECT_TRUE(tools->actions().contains(console));
+  EXPECT_STREQ(FindActionDef("actnConsole")->Category, "Tools");
+  EXPECT_EQ(console->shortcut(), QKeySequence(Qt::Key_F12));
+  console->trigger();
+  Pump(20);
+  ASSERT_NE(w.Console(), nullptr);
+  EXPECT_TRUE(w.Console()->Window().isVisible());
+}
 
 TEST(MainWindowConsole, ExecRunsTheWindowsActionsAndCommandsSeeTheProject) {
   TWindowWorld world;
