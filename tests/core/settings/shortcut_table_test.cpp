@@ -83,7 +83,7 @@ TEST(ShortCutTable, TheDefaultSetKeepsItsOrderAndSurvivesSectionsAndFiles) {
   EXPECT_EQ(LoadShortCutsFile(file, AnyName), table);
 
   const auto withoutCut = LoadDefaultShortCuts([](const std::string& n) { return n != "actnEditCut"; });
-  EXPECT_EQ(withoutCut.size(), 45u);
+  EXPECT_EQ(withoutCut.size(), 46u);
   EXPECT_EQ(FirstShortCut(withoutCut, "actnEditCut"), 0);
 }
 

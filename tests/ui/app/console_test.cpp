@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 
 #include "core/model/plots.h"
+#include "core/settings/shortcut_table.h"
 #include "ui/app/action_table.h"
 #include "ui/app/console_host.h"
 #include "ui/tools/console_window.h"
@@ -37,8 +40,16 @@ TEST(MainWindowConsole, OpensFromTheToolsMenuAndWithF12) {
   ASSERT_NE(tools, nullptr);
   EXPECT_TRUE(tools->actions().contains(console));
   EXPECT_STREQ(FindActionDef("actnConsole")->Category, "Tools");
-  EXPECT_EQ(console->shortcut(), QKeySequence(Qt::Key_F12));
-  console->trigger();
+  EXPECT_EQ(FirstShortCut(w.ShortCuts(), "actnConsole"), 123);
+  EXPECT_EQ(console->property("shortcutText").toString(), QStringLiteral("F12"));
+  // The key, delivered as the platform would.
+  w.activateWindow();
+  QApplication::setActiveWindow(&w);
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_F12, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
   Pump(20);
   ASSERT_NE(w.Console(), nullptr);
   EXPECT_TRUE(w.Console()->Window().isVisible());
