@@ -115,7 +115,7 @@ TwndOpenTable::TwndOpenTable(TTableDataReader& reader, const TOpenTableSettings&
   bottom->addStretch(1);
   QDialogButtonBox* buttons = MakeDialogButtons(this, true);
   m_ok = buttons->button(QDialogButtonBox::Ok);
-  connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenHelpTopic("add-table.html"); });
+  ConnectHelp(this, buttons, "add-table.html");
   bottom->addWidget(buttons);
   layout->addLayout(bottom);
 

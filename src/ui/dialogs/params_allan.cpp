@@ -63,7 +63,7 @@ TwndParamsAllan::TwndParamsAllan(const TVarianceParams& params, double graphStep
   SpacingButton(params.Spacing)->setChecked(true);
 
   auto* buttons = MakeDialogButtons(this, true);
-  connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenHelpTopic("plot-variance.html"); });
+  ConnectHelp(this, buttons, "plot-variance.html");
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -92,7 +92,7 @@ TwndPreferences::TwndPreferences(const TPreferences& prefs, const TReaderSetting
   layout->addLayout(body, 1);
 
   auto* buttons = MakeDialogButtons(this, true);
-  connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenHelpTopic("prog-prop.html"); });
+  ConnectHelp(this, buttons, "prog-prop.html");
   layout->addWidget(buttons);
 
   BrowseViewer = [this](const QString& current) {

@@ -1,10 +1,13 @@
 // The Help menu's mail, update check and about box. The update check talks to
 // a small HTTP server on 127.0.0.1 in this process.
+#include <algorithm>
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QTcpServer>
@@ -15,11 +18,15 @@
 
 #include "core/base/language.h"
 #include "core/base/texts.h"
+#include "core/readers/reader_settings.h"
+#include "core/settings/preferences.h"
 #include "core/settings/version_info.h"
 #include "ui/app/bug_report.h"
 #include "ui/app/update_check.h"
 #include "ui/controls/help_topic.h"
 #include "ui/dialogs/about_window.h"
+#include "ui/dialogs/params_allan.h"
+#include "ui/dialogs/preferences.h"
 
 namespace curvella::ui {
 namespace {
@@ -186,6 +193,21 @@ TEST(DialogHelp, HelpButtonAndF1InAnyFieldOpenThePage) {
   EXPECT_EQ(opened, 1);
   buttons->button(QDialogButtonBox::Help)->click();
   EXPECT_EQ(opened, 2);
+}
+
+// The windows with a Help button take F1 too (through ConnectHelp, tested above).
+TEST(DialogHelp, F1InTheVarianceAndPreferencesWindows) {
+  auto hasF1 = [](QWidget& w) {
+    const auto shortcuts = w.findChildren<QShortcut*>();
+    return std::any_of(shortcuts.begin(), shortcuts.end(),
+                       [](QShortcut* s) { return s->key() == QKeySequence(Qt::Key_F1); });
+  };
+  TwndParamsAllan allan({}, 0.5, nullptr, nullptr);
+  EXPECT_TRUE(hasF1(allan));
+  TPreferences prefs("/tmp");
+  TReaderSettings readers;
+  TwndPreferences preferences(prefs, readers, TwndPreferences::kPageOptions, nullptr);
+  EXPECT_TRUE(hasF1(preferences));
 }
 
 TEST(AboutBox, MemTotalFromMeminfo) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -9,6 +11,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 
@@ -98,6 +101,10 @@ TEST(OpenTableWindow, RemembersPairsBuildsTitlesAndReadsEachPairFromItsColumns) 
   auto w = f.Window();
   EXPECT_EQ(w->windowTitle().toStdString(), f.file);
   EXPECT_EQ(Titles(*w), (QStringList{"data [1;2]", "data [3]", "data [1;3]"}));
+  // F1 opens the page, as Help does.
+  const auto shortcuts = w->findChildren<QShortcut*>();
+  EXPECT_TRUE(std::any_of(shortcuts.begin(), shortcuts.end(),
+                          [](QShortcut* s) { return s->key() == QKeySequence(Qt::Key_F1); }));
   // Preview: every line, split at the blanks; the widest line gives the columns.
   EXPECT_EQ(w->TableGrid()->rowCount(), 5);
   EXPECT_EQ(w->TableGrid()->columnCount(), 3);
