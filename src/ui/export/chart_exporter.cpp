@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -108,6 +109,45 @@ QByteArray TChartExporterPNG::SaveToStream(const TChartPicture& picture, const T
 }
 std::string TChartExporterPNG::Filter() const { return FilterLine("PNG (*.png)", "png"); }
 
+namespace {
+
+// What Qt's SVG generator leaves for us: a size in millimetres (viewers then
+// draw 1200 x 801 for 1200 x 800) and a single font family, which a machine
+// without it replaces with its default serif.
+QByteArray FinishSvg(const QByteArray& generated, QSize size) {
+  QString text = QString::fromUtf8(generated);
+  const qsizetype open = text.indexOf(QLatin1String("<svg"));
+  const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('>'), open);
+  if (close > open) {
+    QString tag = text.mid(open, close - open);
+    tag.replace(QRegularExpression(QStringLiteral(" width=\"[^\"]*\"")),
+                QStringLiteral(" width=\"%1px\"").arg(size.width()));
+    tag.replace(QRegularExpression(QStringLiteral(" height=\"[^\"]*\"")),
+                QStringLiteral(" height=\"%1px\"").arg(size.height()));
+    text.replace(open, close - open, tag);
+  }
+  static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+  QString out;
+  out.reserve(text.size() + text.size() / 16);
+  qsizetype last = 0;
+  for (auto it = family.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    out += QStringView(text).mid(last, m.capturedStart() - last);
+    const QString name = m.captured(1);
+    QString list;
+    if (name == QLatin1String("Liberation Sans")) list = QStringLiteral("Arial, 'Liberation Sans', sans-serif");
+    else if (name == QLatin1String("Liberation Serif")) list = QStringLiteral("'Times New Roman', 'Liberation Serif', serif");
+    else if (name == QLatin1String("Liberation Mono")) list = QStringLiteral("'Courier New', 'Liberation Mono', monospace");
+    else list = QStringLiteral("'%1', sans-serif").arg(name);
+    out += QStringLiteral("font-family=\"%1\"").arg(list);
+    last = m.capturedEnd();
+  }
+  out += QStringView(text).mid(last);
+  return out.toUtf8();
+}
+
+}  // namespace
+
 QByteArray TChartExporterSVG::SaveToStream(const TChartPicture& picture, const TImageExportSettings&) const {
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -117,12 +157,13 @@ QByteArray TChartExporterSVG::SaveToStream(const TChartPicture& picture, const T
   svg.setSize(picture.Size);
   svg.setViewBox(QRect(QPoint(0, 0), picture.Size));
   svg.setResolution(96);
-  svg.setTitle(picture.Plot ? QString::fromStdString(picture.Plot->Title()) : QString());
+  // The generator writes the title as it is: "&" or "<" would make the file no XML.
+  svg.setTitle(picture.Plot ? QString::fromStdString(picture.Plot->Title()).toHtmlEscaped() : QString());
   QPainter painter;
   if (!painter.begin(&svg)) throw ECurvellaError::Plain("SVG: cannot start the picture.");
   PaintChartPicture(painter, picture);
   painter.end();
-  return bytes;
+  return FinishSvg(bytes, picture.Size);
 }
 std::string TChartExporterSVG::Filter() const { return FilterLine("SVG (*.svg)", "svg"); }
 

@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <QImageReader>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -240,6 +241,35 @@ TEST(ChartExport, OptimizedPaletteKeepsFewColoursExactly) {
 // ===========================================================================
 // vector formats
 // ===========================================================================
+
+// Titles and texts with XML's special characters and non-Latin letters give
+// an SVG that parses and keeps them; its size is in pixels, as its view box.
+TEST(ChartExport, SvgOfAnyTitleIsXmlOfPixelSize) {
+  TExportWorld w;
+  const std::string title = "Signal & noise <T < 5 K> \"q\" 'a' Сигнал";
+  w.plot.SetTitle(title);
+  w.chart.Title.Lines = {title};
+  w.chart.Title.Visible = true;
+  const QByteArray svg = ui::TChartExporterSVG().SaveToStream(w.Picture(), TImageExportSettings());
+  QXmlStreamReader xml(svg);
+  QString titleText, width, height;
+  bool inTitle = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == QLatin1String("svg")) {
+      width = xml.attributes().value(QLatin1String("width")).toString();
+      height = xml.attributes().value(QLatin1String("height")).toString();
+    }
+    if (xml.isStartElement()) inTitle = xml.name() == QLatin1String("title");
+    if (xml.isCharacters() && inTitle) titleText += xml.text();
+    if (xml.isEndElement()) inTitle = false;
+  }
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+  EXPECT_EQ(titleText.toStdString(), title);
+  EXPECT_EQ(width, QStringLiteral("320px"));
+  EXPECT_EQ(height, QStringLiteral("240px"));
+  EXPECT_TRUE(QSvgRenderer(svg).isValid());
+}
 
 TEST(ChartExport, SvgAndPdfAreWellFormedAndOfTheGivenSize) {
   TExportWorld w;
