@@ -105,8 +105,8 @@ TChartLayout LayoutChart(const TChartLayoutInput& in) {
   const double titleWidth = area.width();
   out.Title = MeasureTitle(chart.Title, in.Device, s, titleWidth);
   out.SubTitle = MeasureTitle(chart.SubTitle, in.Device, s, titleWidth);
-  out.Foot = MeasureTitle(chart.Foot, in.Device, s, titleWidth);
-  out.SubFoot = MeasureTitle(chart.SubFoot, in.Device, s, titleWidth);
+  out.Foot = MeasureTitle(chart.Foot, in.Device, s, titleWidth, true);
+  out.SubFoot = MeasureTitle(chart.SubFoot, in.Device, s, titleWidth, true);
   PlaceTitle(out.Title, in.Bounds, area, true, s);
   PlaceTitle(out.SubTitle, in.Bounds, area, true, s);
   PlaceTitle(out.SubFoot, in.Bounds, area, false, s);

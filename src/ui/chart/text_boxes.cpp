@@ -1,5 +1,7 @@
 #include "ui/chart/text_boxes.h"
 
+#include <algorithm>
+
 #include <QPainter>
 
 #include <cmath>
@@ -29,11 +31,13 @@ Qt::Alignment LineAlignment(TTextAlignment a) {
 
 }  // namespace
 
-TTitleLayout MeasureTitle(const TChartTitle& title, const QPaintDevice* device, double s, double maxWidth) {
+TTitleLayout MeasureTitle(const TChartTitle& title, const QPaintDevice* device, double s, double maxWidth,
+                          bool stackedUpwards) {
   TTitleLayout t;
   t.Title = &title;
   QStringList lines;
   for (const std::string& line : title.Lines) lines << QString::fromStdString(line);
+  if (stackedUpwards) std::reverse(lines.begin(), lines.end());
   bool anyText = false;
   for (const QString& line : lines) anyText = anyText || !line.trimmed().isEmpty();
   if (!title.Visible || !anyText) return t;

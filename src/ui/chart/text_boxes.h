@@ -26,7 +26,10 @@ struct TTitleLayout {
 
 // Measured with the box at (0, 0), no wider than maxWidth: longer lines are
 // wrapped at spaces or cut at the end, so their start stays readable.
-TTitleLayout MeasureTitle(const TChartTitle& title, const QPaintDevice* device, double scale, double maxWidth);
+// stackedUpwards: the foot and subfoot keep their first line at the bottom (as
+// chart files store them and their dialog shows them), so they are drawn reversed.
+TTitleLayout MeasureTitle(const TChartTitle& title, const QPaintDevice* device, double scale, double maxWidth,
+                          bool stackedUpwards = false);
 void PaintTitle(QPainter& painter, const TTitleLayout& title, double scale);
 
 struct TAnnotationLayout {

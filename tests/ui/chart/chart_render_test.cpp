@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/chart/format_edit.h"
 #include "chart_world.h"
 #include "ui/chart/axis_painter.h"
 #include "ui/chart/paint_style.h"
@@ -257,6 +258,27 @@ TEST(ChartRender, TitleBlocksStackAtTopAndBottom) {
   EXPECT_GT(l.Title.Rect.height(), l.SubTitle.Rect.height()) << "two lines in a bigger font";
   EXPECT_EQ(image.pixelColor(static_cast<int>(l.Title.Rect.left()) + 1, static_cast<int>(l.Title.Rect.top()) + 1),
             QColor(0, 255, 0));
+}
+
+// The captions keep their first line at the bottom, as files store them and their
+// dialog lists them (reversed, top to bottom): what the dialog shows is what is drawn.
+TEST(ChartRender, CaptionLinesReadAsTheirDialogListsThem) {
+  TChartWorld w;
+  w.Add("line", {0, 1}, {0, 1});
+  w.chart.Foot.Lines = {"bottom", "top"};
+  w.chart.SubFoot.Lines = {"lowest", "above it"};
+  w.chart.Title.Lines = {"first", "second"};
+  w.Render();
+  const TChartLayout& l = w.Layout();
+  const QStringList box = [&] {
+    QStringList out;
+    for (const std::string& line : TitleLinesForBox(w.chart.Foot.Lines, true)) out << QString::fromStdString(line);
+    return out;
+  }();
+  EXPECT_EQ(l.Foot.Text.Lines, box);
+  EXPECT_EQ(l.Foot.Text.Lines, (QStringList{"top", "bottom"}));
+  EXPECT_EQ(l.SubFoot.Text.Lines, (QStringList{"above it", "lowest"}));
+  EXPECT_EQ(l.Title.Text.Lines, (QStringList{"first", "second"})) << "titles read from the top";
 }
 
 TEST(ChartRender, LongTitlesWrapOrLoseTheirEndNotTheirStart) {
