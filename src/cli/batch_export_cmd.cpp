@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "cli/cli_context.h"
 #include "cli/export_module/cli_export.h"
 #include "core/base/error.h"
+#include "core/chart/image_export.h"
 #include "core/console/console.h"
 #include "core/model/plot.h"
 
@@ -51,8 +53,10 @@ public:
   explicit TExportCmd(TCliContext& cli)
       : TBatchCmd(cli, "export", "Export the current diagram as an image",
                   "EXPORT FILE [width=W] [height=H] [format=png|svg|pdf|emf|wmf|bmp|jpg|gif] [quality=N]\r\n"
-                  "The file's extension chooses the format; a name with none of the eight\r\n"
-                  "extensions gets the format's (png when none is given) appended.\r\n"
+                  "The file's extension chooses the format (.jpeg is jpg); a name with none of the\r\n"
+                  "eight extensions gets the format's (png when none is given) appended, unless\r\n"
+                  "format= is given or the name is a device or a FIFO: then it is written as\r\n"
+                  "given. A format= other than the extension's is refused.\r\n"
                   "Width and height are pixels (1 to 9999, default 800 by 600); quality is\r\n"
                   "the JPEG quality (1 to 100, default 60). The picture has a white background.") {}
 
@@ -65,7 +69,17 @@ public:
     TCliExportRequest request;
     request.Plot = plot;
     request.FileName = args[1];
+    static const char* const kFormats[] = {"bmp", "wmf", "emf", "jpg", "gif", "png", "svg", "pdf"};
     request.FilterIndex = kv.Choice("format", {"bmp", "wmf", "emf", "jpg", "gif", "png", "svg", "pdf"}).value_or(5) + 1;
+    if (kv.Has("format")) {
+      const std::string ext = ImageExtension(request.FileName);
+      const std::string asked = kFormats[request.FilterIndex - 1];
+      const bool known = std::find(std::begin(kFormats), std::end(kFormats), ext) != std::end(kFormats);
+      if (known && ext != asked)
+        return console.Refuse("format=" + asked + " does not match the name's extension \"." + FileExtension(request.FileName) +
+                              "\"; give one of them.");
+      request.KeepName = true;
+    }
     auto side = [&](const char* key, int def) {
       const long long v = kv.Int(key).value_or(def);
       if (v < 1 || v > kMaxSide)

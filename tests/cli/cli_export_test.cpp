@@ -65,15 +65,26 @@ TEST(CliExport, NameRulesAndDefaults) {
   TTempDir dir;
   const std::string base = (dir.Path() / "pic").string();
   // No extension of ours: the format's is appended and said; png by default, at 800 by 600.
-  TCliRun r = RunCli({"-c", "export " + base + " format=jpg; export " + base + ".jpeg format=jpg; export " + base});
+  // With format= the name is kept; .jpeg is a JPEG's name too.
+  TCliRun r = RunCli({"-c", "export " + base + "; export " + base + ".out format=jpg; export " + base + ".jpeg"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "Saved as " + base + ".jpg\nSaved as " + base + ".jpeg.jpg\nSaved as " + base + ".png\n");
-  EXPECT_EQ(HeaderSize("jpg", ReadAll(base + ".jpeg.jpg")).first, 800u);
+  EXPECT_EQ(r.out, "Saved as " + base + ".png\n");
+  EXPECT_EQ(HeaderSize("jpg", ReadAll(base + ".out")).first, 800u);
+  EXPECT_EQ(HeaderSize("jpg", ReadAll(base + ".jpeg")).first, 800u);
   EXPECT_EQ(HeaderSize("png", ReadAll(base + ".png")).second, 600u);  // a diagram without graphs exports too
-  // The extension wins over the format.
-  r = RunCli({"-c", "export " + base + ".GIF format=bmp width=10 height=20"});
+  EXPECT_FALSE(std::filesystem::exists(base + ".jpeg.png"));
+  // The extension and format= agree, or the command is refused.
+  r = RunCli({"-c", "export " + base + ".GIF format=gif width=10 height=20"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(HeaderSize("gif", ReadAll(base + ".GIF")).second, 20u);
+  r = RunCli({"-c", "export " + base + "2.png format=jpg"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("format=jpg does not match the name's extension \".png\""), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(base + "2.png"));
+  // A device is written as it is named, not as "/dev/null.png".
+  r = RunCli({"-c", "export /dev/null"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(std::filesystem::exists("/dev/null.png"));
 }
 
 TEST(CliExport, RefusalsWriteNothing) {

@@ -14,6 +14,8 @@ struct TCliExportRequest {
   int FilterIndex = 6;  // 1-based: bmp, wmf, emf, jpg, gif, png, svg, pdf
   int Width = 800, Height = 600;
   int Quality = 60;
+  // The format was asked for by name: a name without a picture extension is kept as given.
+  bool KeepName = false;
 };
 
 // The module's one entry, "CurvellaCliExport": the final file name when an

@@ -41,7 +41,7 @@ extern "C" std::string CurvellaCliExport(const curvella::TCliExportRequest& r) {
   using namespace curvella;
   EnsureGuiApplication();
   ui::TChartExporter exporter;
-  const TExportTarget target = ResolveExportTarget(r.FileName, r.FilterIndex, exporter.Extensions());
+  const TExportTarget target = ResolveExportTarget(r.FileName, r.FilterIndex, exporter.Extensions(), r.KeepName);
   TImageExportSettings options;
   options.JpgQuality = r.Quality;
   TChart& chart = r.Plot->Chart();

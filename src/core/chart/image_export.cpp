@@ -1,6 +1,7 @@
 #include "core/chart/image_export.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 
 #include "core/settings/prop_saver.h"
@@ -91,10 +92,15 @@ std::string FileExtension(std::string_view fileName) {
   return dot == std::string_view::npos ? std::string() : std::string(base.substr(dot + 1));
 }
 
-TExportTarget ResolveExportTarget(const std::string& fileName, int filterIndex,
-                                  const std::vector<std::string>& extensions) {
+std::string ImageExtension(std::string_view fileName) {
   std::string ext = FileExtension(fileName);
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == "jpeg" ? "jpg" : ext;
+}
+
+TExportTarget ResolveExportTarget(const std::string& fileName, int filterIndex,
+                                  const std::vector<std::string>& extensions, bool keepName) {
+  const std::string ext = ImageExtension(fileName);
   TExportTarget t;
   t.FileName = fileName;
   for (size_t i = 0; i < extensions.size(); ++i) {
@@ -106,6 +112,12 @@ TExportTarget ResolveExportTarget(const std::string& fileName, int filterIndex,
   t.Exporter = filterIndex >= 1 && static_cast<size_t>(filterIndex) <= extensions.size()
                    ? static_cast<size_t>(filterIndex - 1)
                    : 0;
+  // "/dev/stdout" or a FIFO is the place the user meant, not a folder for "/dev/stdout.png".
+  std::error_code ec;
+  const auto kind = std::filesystem::status(fileName, ec).type();
+  const bool special = !ec && kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::directory &&
+                       kind != std::filesystem::file_type::not_found;
+  if (keepName || special) return t;
   if (!extensions.empty()) t.FileName += "." + extensions[t.Exporter];
   t.Appended = true;
   return t;

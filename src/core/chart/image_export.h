@@ -72,8 +72,10 @@ private:
 };
 
 // Where a picture goes: the exporter the name's extension picks (compared in
-// lower case against the extensions in order), else the filter's exporter with
-// "." and its extension appended.
+// lower case against the extensions in order; "jpeg" is "jpg"), else the
+// filter's exporter with "." and its extension appended. A name that stands
+// for a device, a FIFO or a socket is written as given, and so is any name
+// with keepName (the format was asked for by name).
 struct TExportTarget {
   size_t Exporter = 0;  // 0-based index into the extensions
   std::string FileName;
@@ -81,7 +83,9 @@ struct TExportTarget {
 };
 // filterIndex is 1-based; out of range it means the first.
 TExportTarget ResolveExportTarget(const std::string& fileName, int filterIndex,
-                                  const std::vector<std::string>& extensions);
+                                  const std::vector<std::string>& extensions, bool keepName = false);
+// The name's extension in lower case, with "jpeg" given as "jpg".
+std::string ImageExtension(std::string_view fileName);
 // The extension of the file name part, without the dot; empty when there is none.
 std::string FileExtension(std::string_view fileName);
 

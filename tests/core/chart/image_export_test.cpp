@@ -23,7 +23,8 @@ TEST(ImageExportTarget, ExtensionDecidesElseFilterExtensionIsAppended) {
   const Case cases[] = {
       {"/t/a.png", kJpegFilter, 5, "/t/a.png"},          // the name wins over the filter
       {"/t/a", kJpegFilter, 3, "/t/a.jpg"},              // no extension: the filter's is added
-      {"/t/a.jpeg", kJpegFilter, 3, "/t/a.jpeg.jpg"},    // jpeg is none of ours
+      {"/t/a.jpeg", kPngFilter, 3, "/t/a.jpeg"},         // .jpeg names a JPEG too
+      {"/dev/null", kPngFilter, 5, "/dev/null"},         // a device is written as named
       {"/t/A.PNG", kJpegFilter, 5, "/t/A.PNG"},          // compared in lower case, kept as typed
       {"/t/a.b/c", kPngFilter, 5, "/t/a.b/c.png"},       // a dot in a folder is no extension
       {"/t/a.", kPngFilter, 5, "/t/a..png"},             // an empty extension matches nothing
@@ -36,6 +37,10 @@ TEST(ImageExportTarget, ExtensionDecidesElseFilterExtensionIsAppended) {
     EXPECT_EQ(t.FileName, c.result) << c.name;
     EXPECT_EQ(t.Appended, t.FileName != c.name) << c.name;
   }
+  // A format asked for by name keeps any name without a picture extension.
+  const TExportTarget kept = ResolveExportTarget("/t/a.out", kJpegFilter, kExts, true);
+  EXPECT_EQ(kept.FileName, "/t/a.out");
+  EXPECT_EQ(kept.Exporter, 3u);
 }
 
 TEST(ImageExportSize, ZeroOrAsScreenTakesTheChartSide) {

@@ -174,7 +174,8 @@ TEST_F(ChartOutput, SaveAppendsTheFilterExtensionAndRemembers) {
   EXPECT_TRUE(SaveDiagramImage(&world.W(), *world.App, world.Page(), world.Prompts, files.Asker()));
   EXPECT_EQ(files.SeenIndex, 4);
   EXPECT_EQ(files.SeenFolder, world.Dir.Path().string());
-  EXPECT_EQ(QImageReader(QString::fromStdString(files.Name + ".jpg")).size(), QSize(300, 200));
+  // ".jpeg" names a JPEG: nothing is appended.
+  EXPECT_EQ(QImageReader(QString::fromStdString(files.Name)).size(), QSize(300, 200));
 
   world.Stop();  // the settings are written at exit because they were read
   TPropSaver ini(world.SettingsFile());
