@@ -121,9 +121,9 @@ void TMeanSimpleSearch::CalculateRange(const TValueArray&, const TValueArray& y,
 void TDeviatSimpleSearch::CalculateRange(const TValueArray&, const TValueArray& y, TPointRange range,
                                          std::span<double> results) const {
   const size_t end = range.First + range.Count;
-  // The mean is summed and divided in 64-bit precision, the squares in extended;
-  // NaN values count as absent.
-  double sum = 0;
+  // The mean and the squares are summed in extended precision: readings far from
+  // zero lose the deviation's digits to a 64-bit mean. NaN values count as absent.
+  long double sum = 0;
   size_t m = 0;
   for (size_t i = range.First; i < end; ++i) {
     if (std::isnan(y[i])) continue;
@@ -131,7 +131,7 @@ void TDeviatSimpleSearch::CalculateRange(const TValueArray&, const TValueArray& 
     ++m;
   }
   if (m < 2) return FillNaN(results);
-  const double mean = sum / static_cast<double>(m);
+  const long double mean = sum / static_cast<long double>(m);
   long double s = 0;
   for (size_t i = range.First; i < end; ++i) {
     if (std::isnan(y[i])) continue;

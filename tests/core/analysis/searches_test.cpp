@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "core/analysis/search_registry.h"
@@ -276,4 +277,34 @@ TEST(SimpleSearch, LimitsHoldInAnyXOrder) {
   // Y 8 at X 700 is the graph's sixth point.
   EXPECT_EQ(Search("Max", x, y, 500, 750), (TSearchValues{700, 8, 6}));
   EXPECT_EQ(Search("Min", x, y, 500, 750), (TSearchValues{505, 2, 7}));
+}
+
+// Far from zero the deviation needs the mean to every bit: ten million readings
+// near 10^7 against a compensated two-pass reference.
+TEST(SimpleSearch, DeviationFarFromZeroKeepsItsDigits) {
+  const size_t n = 10000000;
+  TValueArray x(n), y(n);
+  std::uint64_t state = 12345;
+  for (size_t i = 0; i < n; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    x[i] = static_cast<double>(i);
+    y[i] = 1e7 + static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
+  }
+  // Neumaier's compensated sums, in extended precision.
+  auto sum = [&](auto term) {
+    long double s = 0, c = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const long double v = term(i), t = s + v;
+      c += std::fabs(s) >= std::fabs(v) ? (s - t) + v : (v - t) + s;
+      s = t;
+    }
+    return s + c;
+  };
+  const long double mean = sum([&](size_t i) { return static_cast<long double>(y[i]); }) / n;
+  const long double variance = sum([&](size_t i) {
+                                 const long double d = y[i] - mean;
+                                 return d * d;
+                               }) / n;
+  const TSearchValues r = Search("Deviat", x, y);
+  EXPECT_NEAR(r[0], static_cast<double>(variance), static_cast<double>(variance) * 1e-13);
 }
