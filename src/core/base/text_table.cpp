@@ -128,6 +128,10 @@ const std::vector<TEntry>& Table() {
       {"FormulaErr_EmptyY",
        "Expression for Y is not set. Check if you have \"Y=...\" statement in your formula code."},
       {"Formula_OK", "Formula is written correctly."},
+      {"Formula_UnaryPower",
+       "%s is %s here: a minus sign before a value is taken before the power. For the negative of the power "
+       "write %s."},
+      {"Formula_AddAnyway", "Add the graph as it is?"},
       {"Func_Flip", "Flip"},
       {"Func_Inverse", "Inverse"},
       {"ParamErr_WrongFloat", "%s is not a valid number."},

@@ -1,5 +1,6 @@
 #include "core/calc/formula.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "core/base/error.h"
@@ -97,6 +98,56 @@ void ComputeFormula(const TFormulaParams& params, TValueArray& x, TValueArray& y
   CheckFpFaults();
   x.swap(nx);
   y.swap(ny);
+}
+
+namespace {
+
+bool IsNamePart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
+
+// The end of the operand that starts at i (a name or number, a call, or a
+// bracketed group), or i when there is none.
+size_t OperandEnd(std::string_view s, size_t i) {
+  const size_t start = i;
+  while (i < s.size() && IsNamePart(s[i])) ++i;
+  while (i < s.size() && s[i] == ' ') ++i;
+  if (i < s.size() && s[i] == '(') {
+    int depth = 0;
+    for (; i < s.size(); ++i) {
+      if (s[i] == '(') ++depth;
+      if (s[i] == ')' && --depth == 0) return i + 1;
+    }
+    return start;  // unbalanced: the evaluator says so
+  }
+  while (i > start && s[i - 1] == ' ') --i;
+  return i;
+}
+
+}  // namespace
+
+std::string UnaryMinusPowerWarning(std::string_view code) {
+  char previous = '=';  // the last character that is no blank
+  for (size_t i = 0; i < code.size(); ++i) {
+    const char c = code[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    const bool unary = c == '-' && std::string_view("=(,;+-*/^").find(previous) != std::string_view::npos;
+    previous = c;
+    if (!unary) continue;
+    size_t at = i + 1;
+    while (at < code.size() && code[at] == ' ') ++at;
+    const size_t end = OperandEnd(code, at);
+    if (end == at) continue;
+    size_t power = end;
+    while (power < code.size() && code[power] == ' ') ++power;
+    if (power >= code.size() || code[power] != '^') continue;
+    size_t expStart = power + 1;
+    while (expStart < code.size() && code[expStart] == ' ') ++expStart;
+    const size_t expEnd = OperandEnd(code, expStart);
+    const std::string operand(code.substr(at, end - at));
+    const std::string exponent(code.substr(expStart, expEnd - expStart));
+    return TxtFmt("Formula_UnaryPower", {"-" + operand + "^" + exponent, "(-" + operand + ")^" + exponent,
+                                         "-(" + operand + "^" + exponent + ")"});
+  }
+  return {};
 }
 
 size_t FormulaExpressionOffset(const std::string& code) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/calc/range_params.h"
 #include "core/model/value_types.h"
@@ -39,6 +40,11 @@ std::string FormulaSource(const std::string& code);
 // "Y" statement's value), so an evaluator's position can be shown in the
 // code; npos when there is no "Y" statement.
 size_t FormulaExpressionOffset(const std::string& code);
+
+// A minus sign before a value that is raised to a power ("-X^2"): the evaluator
+// takes it first, so that is (-X)^2, not what the usual rule gives. The warning
+// the formula window shows ("-X^2 is (-X)^2 here; write -(X^2)"), or empty.
+std::string UnaryMinusPowerWarning(std::string_view code);
 
 // The formula remembered for adding, in section PARAMS_EXPRESSION.
 TFormulaParams LoadRememberedFormula(const TPropSaver& s);

@@ -112,6 +112,13 @@ bool TwndFormula::CodeIsValid(bool sayWhenCorrect) {
     m_code->setFocus();
     return false;
   }
+  if (const std::string warning = UnaryMinusPowerWarning(code); !warning.empty()) {
+    if (sayWhenCorrect) {
+      m_prompts.ShowInfo(warning);
+      return true;
+    }
+    return m_prompts.AskYesNo(warning + "\r\n\r\n" + Txt("Formula_AddAnyway"));
+  }
   if (sayWhenCorrect) m_prompts.ShowInfo(Txt("Formula_OK"));
   return true;
 }

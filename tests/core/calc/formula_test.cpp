@@ -212,6 +212,33 @@ TEST(Formula, ValuesChangedInPlaceMakeADataGraphUntilUndone) {
   EXPECT_EQ(g->ValuesX(), (TValueArray{0, 1, 2, 3}));
 }
 
+// A minus before a value raised to a power is taken first: the window says so.
+TEST(Formula, AMinusBeforeAPowerIsPointedOut) {
+  struct Case {
+    const char* code;
+    const char* fragment;  // what the warning starts with; "" for none
+  };
+  const Case cases[] = {
+      {"Y = -X^2", "-X^2 is (-X)^2 here"},
+      {"Y = exp(-X^2/2)", "-X^2 is (-X)^2 here"},
+      {"Y = 3 * -sin(X) ^ 2", "-sin(X)^2 is (-sin(X))^2 here"},
+      {"k = 2; Y = -(X+1)^k", "-(X+1)^k is (-(X+1))^k here"},
+      {"Y = a - X^2", ""},
+      {"Y = -(X^2)", ""},
+      {"Y = -X * 2", ""},
+      {"k = -2; Y = X*k", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string warning = UnaryMinusPowerWarning(c.code);
+    if (*c.fragment == 0) {
+      EXPECT_EQ(warning, "") << c.code;
+    } else {
+      EXPECT_EQ(warning.rfind(c.fragment, 0), 0u) << c.code << ": " << warning;
+    }
+  }
+  EXPECT_NE(UnaryMinusPowerWarning("Y = -X^2").find("write -(X^2)"), std::string::npos);
+}
+
 TEST(Formula, TooFewPointsAndFaultsAreReportedByTheAdd) {
   TModelWorld w;
   auto f = std::make_unique<TFormulaParams>(Formula("Y = 1/X", Range(-1, 1, 1, 0, true)));

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/texts.h"
+#include "core/calc/formula.h"
 #include "ui/app/window_world.h"
 #include "ui/controls/float_edit.h"
 #include "ui/controls/range_frame.h"
@@ -80,6 +81,23 @@ TEST(FormulaWindow, AnEvaluatorErrorPutsTheCursorWhereItStopped) {
   const int cursor = f.wnd.CodeEdit()->textCursor().position();
   EXPECT_GE(cursor, 11 + 3) << "not before the '+'";
   EXPECT_LE(cursor, 11 + 5) << "not after the '*'";
+}
+
+// A minus before a power: Check explains it, OK asks whether to add it as it is.
+TEST(FormulaWindow, AMinusBeforeAPowerIsExplainedAndAskedAbout) {
+  const std::string warning = UnaryMinusPowerWarning("Y = -X^2");
+  ASSERT_FALSE(warning.empty());
+  TOpenFormula f(Params("Y = -X^2"));
+  f.wnd.CheckButton()->click();
+  EXPECT_EQ(f.prompts.Infos, (std::vector<std::string>{warning}));
+  f.prompts.YesNo = false;
+  f.CtrlEnter();
+  EXPECT_TRUE(f.wnd.isVisible()) << "No keeps the window for a fix";
+  ASSERT_EQ(f.prompts.Questions.size(), 1u);
+  EXPECT_EQ(f.prompts.Questions[0].rfind(warning, 0), 0u);
+  f.prompts.YesNo = true;
+  f.CtrlEnter();
+  EXPECT_EQ(f.wnd.result(), QDialog::Accepted);
 }
 
 TEST(FormulaWindow, EnterBreaksTheLineCtrlEnterConfirmsCodeAndRange) {
