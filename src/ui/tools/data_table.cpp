@@ -33,8 +33,6 @@ QString ValueText(double v) {
   return text;
 }
 
-// The widest text ValueText gives.
-const QString kWidestValue = QStringLiteral("-1.2345678901234567E-308");
 
 }  // namespace
 
@@ -158,10 +156,10 @@ void TGraphGrid::UpdateColumnWidths() {
   const int w0 = verticalHeader()->fontMetrics().horizontalAdvance(widest) + 6;
   verticalHeader()->setFixedWidth(w0);
   const int rest = std::max(0, viewport()->width());
-  // The columns share the width, but never cut a value: a narrow window scrolls instead.
-  const int least = fontMetrics().horizontalAdvance(kWidestValue) + 8;
-  setColumnWidth(0, std::max(least, rest / 2));
-  setColumnWidth(1, std::max(least, rest - rest / 2));
+  // The columns share the width (a docked table is narrow: both stay in view);
+  // a wider window shows every digit, a narrow one ends a long value in "…".
+  setColumnWidth(0, rest / 2);
+  setColumnWidth(1, rest - rest / 2);
 }
 
 QString TGraphGrid::CellText(const QModelIndex& index) const {

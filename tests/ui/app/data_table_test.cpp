@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
-#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -47,11 +46,9 @@ TEST_F(DataTable, RowsFollowThePointsAndTheNumberColumnFitsTheLargest) {
   EXPECT_EQ(Model()->headerData(12344, Qt::Vertical).toInt(), 12345);
   const QFontMetrics fm(table->Grid()->verticalHeader()->font());
   EXPECT_EQ(table->Grid()->verticalHeader()->width(), fm.horizontalAdvance(QStringLiteral("12345")) + 6);
-  // The columns share the width, but never below the widest value.
   const int rest = table->Grid()->viewport()->width();
-  const int least = table->Grid()->fontMetrics().horizontalAdvance(QStringLiteral("-1.2345678901234567E-308")) + 8;
-  EXPECT_EQ(table->Grid()->columnWidth(0), std::max(least, rest / 2));
-  EXPECT_EQ(table->Grid()->columnWidth(1), std::max(least, rest - rest / 2));
+  EXPECT_EQ(table->Grid()->columnWidth(0), rest / 2);
+  EXPECT_EQ(table->Grid()->columnWidth(1), rest - rest / 2);
 }
 
 TEST_F(DataTable, WithNoGraphThereIsOneEmptyRowAndCopyingDoesNothing) {
@@ -82,11 +79,11 @@ TEST_F(DataTable, CopyingBlocksGivesTheSelectedColumnsPerRow) {
   EXPECT_EQ(QApplication::clipboard()->text().count(QStringLiteral("\r\n")), 6);
 }
 
-TEST_F(DataTable, EveryDigitShowsAndANarrowWindowScrollsInsteadOfCutting) {
+TEST_F(DataTable, EveryDigitShowsWhereTheColumnHasRoomElseTheValueEndsInAnEllipsis) {
   TGraph* g = plot->CreateGraph("long");
   g->SetValuesXY(TValueArray{1, 0.905520000000001, 0.1 + 0.2}, TValueArray{-1.23456789012345e-100, 2, 3});
   plot->GraphAdded(g);
-  table->resize(160, 421);
+  table->resize(900, 421);
   table->ShowSeries(&g->Series());
   TGraphGrid* grid = table->Grid();
   for (int row = 0; row < 3; ++row)
@@ -97,11 +94,11 @@ TEST_F(DataTable, EveryDigitShowsAndANarrowWindowScrollsInsteadOfCutting) {
     }
   // 17 digits where the value needs them: 0.1 + 0.2 is not 0.3.
   EXPECT_TRUE(Model()->index(2, 0).data().toString().endsWith(QStringLiteral("30000000000000004")));
-  EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
-  // Wide enough, the columns share the width and nothing scrolls.
-  table->resize(900, 421);
-  QApplication::processEvents();
-  EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+  // Narrow, both columns stay in view and a long value is cut at its end.
+  table->resize(160, 421);
+  const QModelIndex longOne = Model()->index(1, 0);
+  EXPECT_TRUE(grid->CellText(longOne).endsWith(QChar(0x2026)));
+  EXPECT_TRUE(longOne.data().toString().startsWith(grid->CellText(longOne).chopped(1)));
 }
 
 TEST_F(DataTable, ClickingARowNumberSelectsTheBlockUpToTheFocusedCell) {
