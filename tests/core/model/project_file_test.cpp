@@ -164,6 +164,14 @@ TEST(ProjectFile, LoadFailuresNameTheCause) {
       {doc("noy.cprj", "<CurvellaProject Version=\"1\"><Plot><Graphs><Graph><Values Count=\"1\"><Point X=\"1\"/>"
                        "</Values></Graph></Graphs></Plot></CurvellaProject>"), false, "is not a valid floating point value"},
       {doc("bad.cprj", "<CurvellaProject Version=\"1\"><Plot>"), false, "Error while loading project"},
+      // A repeated attribute is not XML: neither the fast scan of points nor the DOM picks one of the values.
+      {doc("dupx.cprj", "<CurvellaProject Version=\"1\"><Plot><Graphs><Graph><Values Count=\"1\"><P X=\"1\" X=\"5\" "
+                        "Y=\"2\"/></Values></Graph></Graphs></Plot></CurvellaProject>"), false,
+       "Attribute \"X\" is repeated in element <P>"},
+      {doc("dupx-dom.cprj", "<!-- forces the DOM way --><CurvellaProject Version=\"1\"><Plot><Graphs><Graph><Values "
+                            "Count=\"1\"><P X=\"1\" Y=\"2\" X=\"5\"/></Values></Graph></Graphs></Plot></CurvellaProject>"),
+       false, "Attribute \"X\" is repeated in element <P>"},
+      {doc("dupv.cprj", "<CurvellaProject Version=\"1\" Version=\"1\"/>"), false, "Attribute \"Version\" is repeated"},
       // Files that are not plain files fail at once, never wait and never try to allocate their "size".
       {folder, false, "Cannot open file \"" + folder + "\". Is a directory."},
       {folder, true, "Cannot open file \"" + folder + "\". Is a directory."},
