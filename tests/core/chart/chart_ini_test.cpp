@@ -135,7 +135,7 @@ TEST(ChartIni, SectionsAndKeysInWritingOrder) {
             (L{"Visible", "Color", "Inverted", "Interval", "Font", "Legend", "TitleText", "Transparent",
                "Transparency", "FontSeriesColor", "ShapeStyle", "Layot", "VertMargin", "HorizMargin", "TopPos", "Top",
                "Left", "ResizeChart", "CustomPosition", "SymbolVisible", "SymbolPosition", "SymbolWidth",
-               "SymbolContinuous", "Frame", "Shadow", "Divider"}));
+               "SymbolContinuous", "Frame", "Shadow", "Divider", "TitleFont"}));
   EXPECT_EQ(ini.SectionKeys("FOOT"), (L{"Visible", "Text", "Alignment", "Top", "Left", "CustomPosition", "Transparent",
                                         "Transparency", "ShapeStyle", "Color", "Gradient", "Font", "Frame", "Shadow"}));
 }
