@@ -293,6 +293,8 @@ const std::vector<TEntry>& Table() {
       {"Undo_DeleteGraph", "delete graph"},
       {"Undo_DeleteGraphs", "delete graphs"},
       {"Undo_Despike", "removing spikes"},
+      {"Despike_Confirm", "Remove Spikes would replace %d of %d points.\r\n\r\nContinue?"},
+      {"Despike_Replaced", "Remove Spikes replaced %d of %d points."},
       {"Undo_Flip", "graphs flipping"},
       {"Undo_FlipX", "flip along X axis"},
       {"Undo_FlipY", "flip along Y axis"},

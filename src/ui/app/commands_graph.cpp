@@ -212,8 +212,13 @@ void TwndCurvellaMain::actnModDialogExecute() {
                      [&](auto& v) { return new TwndParamsMisc(TwndParamsMisc::TForm::Inverse, v, *m_prompts, this); }))
       ModInverse(plot, graphs, *p);
   } else if (name == "actnModDespike") {
-    if (auto p = ask(r.Despike, [&](auto& v) { return new TwndParamsDespike(v, *m_prompts, this); }))
-      ModDespike(plot, graphs, *p, m_app.Random);
+    if (auto p = ask(r.Despike, [&](auto& v) { return new TwndParamsDespike(v, *m_prompts, this); })) {
+      const TDespikeReport done = ModDespike(plot, graphs, *p, m_app.Random, [this](const TDespikeReport& would) {
+        return m_prompts->AskYesNo(TxtFmt("Despike_Confirm", {static_cast<int64_t>(would.Replaced),
+                                                              static_cast<int64_t>(would.Points)}));
+      });
+      if (done.Done) ShowStatusInfo(Qs(DespikeReportText(done)));
+    }
   } else if (name == "actnModTrim") {
     IChartPage* page = CurrentPage();
     if (!page) return;
