@@ -141,6 +141,9 @@ const std::vector<TEntry>& Table() {
       {"ParamErr_WrongStep",
        "Wrong step value: %g.\r\n\r\n"
        "Step must be greater than zero but less than the range between minimum and maximum (%g)."},
+      // Our own: the axis titles of a variance diagram.
+      {"Variance_AxisTau", "τ, s"},
+      {"Variance_AxisSigma", "σ(τ)"},
       {"ParamErr_ZeroNormFactor", "Normalizing factor can not be zero"},
       {"ParamErr_ZeroRange", "Range can not be zero (Min = Max)."},
       {"Param_Arbitrary", "Arbitrary value"},
