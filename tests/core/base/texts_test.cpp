@@ -41,8 +41,9 @@ TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
   // plain files, text encodings, unreadable settings and a replaced save name, TChart_PrintFailed, the
   // point-count, named-fault and X-order messages, Viewer_NotStarted, the script host's count of further
   // wrong values and its progress text, ParamErr_NoTau0, two about shortcut files that do not load, nine
-  // of advice on delimited files, two on a minus before a power, and the two axis titles of a variance diagram.
-  EXPECT_EQ(names.size(), 219u);
+  // of advice on delimited files, two on a minus before a power, the three floating-point faults and the
+  // two axis titles of a variance diagram.
+  EXPECT_EQ(names.size(), 222u);
   std::set<std::string_view> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
   for (auto name : names) {
