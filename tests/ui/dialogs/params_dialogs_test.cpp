@@ -357,10 +357,12 @@ TEST(ParamsDialogs, TheTitleHasRoomInTheWindowsFrame) {
   TwndParamsMisc flip(TwndParamsMisc::TForm::Flip, TMiscParams{}, prompts, nullptr);
   for (QDialog* dlg : std::initializer_list<QDialog*>{&sample, &flip}) {
     ShowUp(*dlg);
-    QFont bold = dlg->font();
-    bold.setBold(true);
-    // The frame's icon and buttons take about a hundred pixels beside the title.
-    EXPECT_GE(dlg->width(), QFontMetrics(bold).horizontalAdvance(dlg->windowTitle()) + 100)
+    // Title bars draw a bold font about a fifth larger than the dialog's, beside
+    // an icon and three buttons of some 110 pixels.
+    QFont caption = dlg->font();
+    caption.setBold(true);
+    caption.setPointSizeF(caption.pointSizeF() * 1.2);
+    EXPECT_GE(dlg->width(), QFontMetrics(caption).horizontalAdvance(dlg->windowTitle()) + 110)
         << dlg->windowTitle().toStdString();
   }
 }
