@@ -86,9 +86,12 @@ const std::vector<TEntry>& Table() {
        "0 - Auto, 1 - FSE 40GHz, 2 - FSE 3GHz.\r\n"
        "(Parameter RSFileVersion in main section of program configuration file)."},
       {"Err_TooFewPoints", "%s\r\n\r\nToo few points for plotting."},
-      // Our own: a floating-point fault named with the operation and the graph; graphs
+      // Our own: a floating-point fault (named with the operation and the graph); graphs
       // combined by X whose X values run in no order.
       {"Err_OperationFault", "%s of \"%s\": %s"},
+      {"Err_FpDivByZero", "Floating point division by zero"},
+      {"Err_FpInvalidOp", "Invalid floating point operation"},
+      {"Err_FpOverflow", "Floating point overflow"},
       {"Err_XNotSorted", "X values of graph \"%s\" must be in ascending or descending order."},
       // Our own: an analyser trace or settings file shorter than the offsets read.
       {"Err_RSShortFile", "File %s is too short for an analyzer trace."},
@@ -142,6 +145,9 @@ const std::vector<TEntry>& Table() {
       // Our own: a range or a point count outside what can be computed.
       {"ParamErr_PointCount", "Number of points (%g) must be from 2 to %d."},
       {"ParamErr_NoTau0", "X values of %s do not advance. Enter the measurement interval (tau0)."},
+      // Our own: the axis titles of a variance diagram.
+      {"Variance_AxisTau", "τ, s"},
+      {"Variance_AxisSigma", "σ(τ)"},
       {"ParamErr_WrongStep",
        "Wrong step value: %g.\r\n\r\n"
        "Step must be greater than zero but less than the range between minimum and maximum (%g)."},

@@ -342,7 +342,7 @@ void ModOffset(TPlot& plot, const TGraphArray& graphs, const TOffsetParams& p) {
 }
 
 void ModScale(TPlot& plot, const TGraphArray& graphs, const TScaleParams& p) {
-  ModifyEach(plot, graphs, "Undo_Scale", "Scale", [&](TGraph& g) { ScaleGraph(g, p); });
+  ModifyEach(plot, graphs, "Undo_Scale", "Scale (Graph * Const)", [&](TGraph& g) { ScaleGraph(g, p); });
 }
 
 void ModNormalize(TPlot& plot, const TGraphArray& graphs, const TNormalizeParams& p) {

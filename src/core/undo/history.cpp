@@ -2,6 +2,12 @@
 
 namespace curvella {
 
+// Newest first, here and in the history: a later step may hold a graph that
+// lives in a diagram an earlier step owns.
+TKavCommandGroup::~TKavCommandGroup() {
+  while (!m_commands.empty()) m_commands.pop_back();
+}
+
 void TKavCommandGroup::Undo() {
   for (auto it = m_commands.rbegin(); it != m_commands.rend(); ++it) (*it)->Undo();
 }
@@ -50,7 +56,7 @@ void TKavHistory::Clear() {
   auto commands = std::move(m_commands);
   m_commands.clear();
   m_position = -1;
-  commands.clear();
+  while (!commands.empty()) commands.pop_back();
   if (OnChanged) OnChanged(*this, nullptr, nullptr);
 }
 

@@ -32,6 +32,7 @@ private:
 class TKavCommandGroup : public TKavUndoCommand {
 public:
   using TKavUndoCommand::TKavUndoCommand;
+  ~TKavCommandGroup() override;
   void Add(std::unique_ptr<TKavUndoCommand> command) { m_commands.push_back(std::move(command)); }
   size_t Count() const { return m_commands.size(); }
   TKavUndoCommand* At(size_t i) const { return m_commands[i].get(); }

@@ -103,11 +103,12 @@ void TwndCurvellaMain::PlotAdded(TPlot* plot) {
   page->SetFactors(plot->FactorX, plot->FactorY);
   {
     const QSignalBlocker block(m_tabs);
-    m_tabs->addTab(page->Widget(), Qs(plot->Title()));
+    // A diagram put back by redo goes back to its place among the tabs.
+    m_tabs->insertTab(m_plots->IndexOf(plot), page->Widget(), Qs(plot->Title()));
   }
   if (m_plots->Loading) return;
-  ActivateTab(m_tabs, m_tabs->count() - 1, [this](int i) { TabsChange(i); });
-  if (m_app.Preferences.LoadDefChartSetting)
+  ActivateTab(m_tabs, m_tabs->indexOf(page->Widget()), [this](int i) { TabsChange(i); });
+  if (m_app.Preferences.LoadDefChartSetting && !m_plots->Restoring)
     RestoreDefaultDiagramFormat(DefaultDiagramFormatPath(m_app.Paths.SettingsFile, m_app.Paths.ProgramFile),
                                 plot->Chart(), kLoadNoTexts);
 }

@@ -124,16 +124,32 @@ void TScaleEngine::DivideLog(TScaleDiv& div, const TChartAxis& axis, int maxMajo
     DivideLinear(div, axis, maxMajor);
     return;
   }
+  const double eps = 1e-9;
+  const int whole = static_cast<int>(std::lround(base));
+  if (whole == 10 && std::fabs(base - whole) < 1e-9 && e1 - e0 < 60) {
+    // Few decades leave room for 2 and 5 times each power as well: an axis
+    // over two or three decades reads better with more than three labels.
+    std::vector<double> major, minor;
+    for (int e = e0 - 1; e <= e1; ++e)
+      for (int j = 1; j < 10; ++j) {
+        const double v = j * std::pow(10.0, e);
+        if (v < div.Min * (1 - eps) || v > div.Max * (1 + eps)) continue;
+        (j == 1 || j == 2 || j == 5 ? major : minor).push_back(v);
+      }
+    if (major.size() <= static_cast<size_t>(maxMajor)) {
+      div.Major = std::move(major);
+      div.Minor = std::move(minor);
+      return;
+    }
+  }
   const int k = std::max(1, static_cast<int>(std::ceil((le - ls) / maxMajor - 1e-9)));
   for (int e = e0; e <= e1 && div.Major.size() < static_cast<size_t>(kMaxTicks); e += k)
     div.Major.push_back(std::pow(base, e));
-  const double eps = 1e-9;
   if (k > 1) {
     for (int e = e0; e <= e1; ++e)
       if ((e - e0) % k != 0) div.Minor.push_back(std::pow(base, e));
     return;
   }
-  const int whole = static_cast<int>(std::lround(base));
   if (std::fabs(base - whole) < 1e-9 && whole <= 20 && e1 - e0 < 60) {
     for (int e = e0 - 1; e <= e1; ++e)
       for (int j = 2; j < whole; ++j) {

@@ -19,6 +19,7 @@
 #include "ui/app/bug_report.h"
 #include "ui/controls/dialog_buttons.h"
 #include "ui/controls/form_text.h"
+#include "ui/controls/interface_locale.h"
 
 namespace curvella::ui {
 
@@ -62,9 +63,9 @@ std::optional<std::uint64_t> MemTotalKb(std::string_view meminfo) {
   return std::nullopt;
 }
 
-QString ShortDate(const std::string& isoDate) {
+QString ShortDate(const std::string& isoDate, const QLocale& locale) {
   const QDate date = QDate::fromString(QString::fromStdString(isoDate), Qt::ISODate);
-  return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString::fromStdString(isoDate);
+  return date.isValid() ? locale.toString(date, QLocale::ShortFormat) : QString::fromStdString(isoDate);
 }
 
 TwndAbout::TwndAbout(const TVersionInfo& version, const TWebAddresses& web, QWidget* parent) : QDialog(parent) {
@@ -81,15 +82,17 @@ TwndAbout::TwndAbout(const TVersionInfo& version, const TWebAddresses& web, QWid
   name->setFont(big);
   texts->addWidget(name);
   m_version = new QLabel(QString::fromStdString(TxtFmt("Version", {version.ProductVersion()})), this);
-  m_build = new QLabel(QString::fromStdString(TxtFmt(
-                           "Version_Build", {version.FileVersion(), ShortDate(version.FileDate()).toStdString()})),
+  // Dates and amounts as the interface language writes them.
+  const QLocale locale = InterfaceLocale();
+  m_build = new QLabel(QString::fromStdString(TxtFmt("Version_Build", {version.FileVersion(),
+                                                                       ShortDate(version.FileDate(), locale).toStdString()})),
                        this);
   texts->addWidget(m_version);
   texts->addWidget(m_build);
   texts->addSpacing(8);
-  const int locale = TLanguage::Instance().Active().localeId;
+  const int localeId = TLanguage::Instance().Active().localeId;
   if (!web.Site.empty()) {
-    const QString site = QString::fromStdString(SiteAddress(web.Site, locale));
+    const QString site = QString::fromStdString(SiteAddress(web.Site, localeId));
     texts->addWidget(LinkLabel(site, QUrl(site), this));
   }
   if (!web.SupportMail.empty()) {
@@ -103,8 +106,9 @@ TwndAbout::TwndAbout(const TVersionInfo& version, const TWebAddresses& web, QWid
   std::optional<std::uint64_t> kb;
   if (meminfo.open(QIODevice::ReadOnly)) kb = MemTotalKb(meminfo.readAll().toStdString());
   if (kb) {
-    const QString amount = QLocale().toString(static_cast<qulonglong>(*kb)) + QStringLiteral(" KB");
-    texts->addWidget(new QLabel(FormText("Available physical memory:") + QLatin1Char(' ') + amount, this));
+    const QString amount = FormText("%s KB").replace(QStringLiteral("%s"), locale.toString(static_cast<qulonglong>(*kb)));
+    m_memory = new QLabel(FormText("Available physical memory:") + QLatin1Char(' ') + amount, this);
+    texts->addWidget(m_memory);
   }
 
   auto* top = new QHBoxLayout;

@@ -43,8 +43,9 @@ TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
   // wrong values and its progress text, ParamErr_NoTau0, two about shortcut files that do not load, nine
   // of advice on delimited files, two on a minus before a power, eight undo step names of chart changes,
   // five faults of axis limits, one about saving a diagram over its project's file and the all-data filter,
-  // two for help that no program shows and two that count what Remove Spikes replaces.
-  EXPECT_EQ(names.size(), 236u);
+  // two for help that no program shows, two that count what Remove Spikes replaces, the three floating-point
+  // faults and the two axis titles of a variance diagram.
+  EXPECT_EQ(names.size(), 241u);
   std::set<std::string_view> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
   for (auto name : names) {

@@ -305,7 +305,7 @@ TEST(GraphOps, FaultNamesTheOperationAndTheGraph) {
       {[](TPlot& p, const TGraphArray& g) { ModOffset(p, g, {Y, 2, 0}); }, {kNaN, kNaN},
        "Offset of \"run 2\": Invalid floating point operation"},
       {[](TPlot& p, const TGraphArray& g) { ModScale(p, g, {Y, 0, 0, 1e300}); }, {1, 1e300},
-       "Scale of \"run 2\": Floating point overflow"},
+       "Scale (Graph * Const) of \"run 2\": Floating point overflow"},
       {[](TPlot& p, const TGraphArray& g) { ModInverse(p, g, {Y, 1e300}); }, {1e-300, 1},
        "Inverse of \"run 2\": Floating point overflow"},
   };

@@ -29,6 +29,7 @@
 #include "ui/app/bug_report.h"
 #include "ui/app/update_check.h"
 #include "ui/controls/help_topic.h"
+#include "ui/controls/interface_locale.h"
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/params_allan.h"
 #include "ui/dialogs/preferences.h"
@@ -179,6 +180,44 @@ TEST(AboutBox, ShowsVersionBuildAndMemory) {
   }
   EXPECT_TRUE(memory);
   EXPECT_TRUE(site);
+}
+
+// The interface language for one test, English again after it.
+struct TRussianInterface {
+  TRussianInterface() {
+    TLanguage::Instance().LoadFile(std::filesystem::path(CURVELLA_SOURCE_DIR) / "langs" / "ru.lng");
+    ok = InstallQtTranslations();
+  }
+  ~TRussianInterface() {
+    TLanguage::Instance().ResetToEnglish();
+    InstallQtTranslations();
+  }
+  bool ok;
+};
+
+TEST(AboutBox, DateAndMemoryAreWrittenAsTheInterfaceLanguageWritesThem) {
+  const TVersionInfo version("2.5.0.17", "2026-03-04");
+  TRussianInterface russian;
+  TwndAbout about(version, TWebAddresses{}, nullptr);
+  EXPECT_TRUE(about.BuildLabel()->text().endsWith(QStringLiteral("04.03.2026"))) << about.BuildLabel()->text().toStdString();
+  if (QLabel* memory = about.MemoryLabel()) {
+    EXPECT_TRUE(memory->text().endsWith(QString::fromUtf8(" КБ"))) << memory->text().toStdString();
+    EXPECT_FALSE(memory->text().contains(QLatin1Char(','))) << "no English thousands separator";
+  }
+  EXPECT_EQ(LocaleOfLanguage(1033).language(), QLocale::English);
+  EXPECT_EQ(LocaleOfLanguage(1049).language(), QLocale::Russian);
+  EXPECT_EQ(LocaleOfLanguage(2057).language(), QLocale::English) << "English of another country";
+}
+
+TEST(QtTranslations, QtsOwnButtonsFollowTheInterfaceLanguage) {
+  {
+    TRussianInterface russian;
+    ASSERT_TRUE(russian.ok) << "Qt's translations (Debian: qt6-translations-l10n) are not installed";
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("Отмена"));
+  }
+  QDialogButtonBox box(QDialogButtonBox::Cancel);
+  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel")) << "English takes them away";
 }
 
 TEST(DialogHelp, HelpButtonAndF1InAnyFieldOpenThePage) {
