@@ -130,13 +130,14 @@ public:
       : TBatchCmd(cli, "scripts", "List the scripts of the script folders",
                   "SCRIPTS\r\n"
                   "One line per script: its name, \"plotter\" or \"opener\", and its file, separated\r\n"
-                  "by tabs. The user's folder ($XDG_DATA_HOME/Curvella/scripts) comes first, then\r\n"
-                  "the folder \"scripts\" beside the program."),
+                  "by tabs (a control character in a name or file is written as a blank). The\r\n"
+                  "user's folder ($XDG_DATA_HOME/Curvella/scripts) comes first, then the folder\r\n"
+                  "\"scripts\" beside the program."),
         m_engine(std::move(engine)) {}
 
   TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
     for (const TScript& s : SharedEngine(*m_engine, m_cli.ProgramFileName()).Scripts())
-      console.Write(s.Name + "\t" + (s.Opener ? "opener" : "plotter") + "\t" + s.FileName);
+      console.Write(s.Name + "\t" + (s.Opener ? "opener" : "plotter") + "\t" + ReplaceControlChars(s.FileName));
     return TCmdResult::Done;
   }
 

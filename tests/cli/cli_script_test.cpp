@@ -38,6 +38,12 @@ TEST(CliScript, UserScriptsInSubfoldersComeBeforeTheProgramsExamples) {
       << list.out;
   EXPECT_NE(list.out.find("Two-column data (TCD)\topener\t"), std::string::npos) << list.out;
 
+  // A tab in a name, a line end in a file name: still one line of three columns per script.
+  data.Write("Curvella/scripts/odd\nfile.py", "\"\"\"\nname: two\tcolumns\n\"\"\"\n");
+  const TCliRun odd = RunWithData(data, {"-c", "scripts"});
+  ASSERT_EQ(odd.status, 0) << odd.err;
+  EXPECT_NE(odd.out.find("\ntwo columns\tplotter\t" + user + "/odd file.py\nplain\t"), std::string::npos) << odd.out;
+
   // A script by its name, letter case aside, with its parameter.
   const TCliRun run = RunWithData(data, {"-c", "script \"ramp READER\" param=abc; values"});
   ASSERT_EQ(run.status, 0) << run.err;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "core/base/progress.h"
@@ -42,6 +43,10 @@ TEST(ScriptHeader, NameAndTypeFromTheLeadingStringLiteral) {
       {"twice.py", "\"\"\"\ntype: filter\nname: First\ntype: opener\nname: Second\n\"\"\"\n", "First", false},
       // The key must open the line.
       {"inline.py", "# name: Not this\n", "inline", false},
+      // Control characters (tabs, DEL, U+0085) would split a listing's columns or lines: each becomes a blank.
+      {"tabs.py", "\"\"\"\nname: A\tB\x01" "C\x7f\xc2\x85" "D \xd0\x94\xd0\xbe\xd0\xbc\n\"\"\"\n", "A B C  D \xd0\x94\xd0\xbe\xd0\xbc",
+       false},
+      {"file\tname.py", "", "file name", false},
   };
   TTempDir dir;
   for (const TCase& c : cases) {
@@ -50,6 +55,26 @@ TEST(ScriptHeader, NameAndTypeFromTheLeadingStringLiteral) {
     EXPECT_EQ(s.Opener, c.opener) << c.file;
     EXPECT_EQ(s.FileName, (dir.Path() / c.file).string());
   }
+}
+
+// The header is looked for at the file's start only: listing the scripts must
+// not read a huge file (or one that is one endless line) whole.
+TEST(ScriptHeader, OnlyTheFirstPartOfTheFileIsRead) {
+  TTempDir dir;
+  const std::string file = (dir.Path() / "huge.py").string();
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "\"\"\"\ntype: opener\n\"\"\"\nx = 1  # ";
+    out.seekp(64 << 20);  // a sparse file: 64 MiB without a line end
+    out << "\nname: Far away\n";
+  }
+  const TScript s = ReadScript(file);
+  EXPECT_EQ(s.Name, "huge") << "a name after the first lines does not count";
+  EXPECT_TRUE(s.Opener);
+
+  // The lines of a header beyond a long first line are still found while they lie near the start.
+  const TScript near = ReadScript(dir.Write("near.py", std::string(2000, '#') + "\nname: Near\n"));
+  EXPECT_EQ(near.Name, "Near");
 }
 
 TEST(ScriptFolders, SubfoldersAtAnyDepthSortedPerFolderUserFirst) {
