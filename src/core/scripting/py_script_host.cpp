@@ -299,6 +299,89 @@ class OutputChannel:
         return False
     def writable(self):
         return True
+
+import importlib as _importlib
+import os as _os
+import signal as _signal
+import sys as _sys
+import sysconfig as _sysconfig
+
+def _inside(place, folder):
+    return place == folder or place.startswith(folder.rstrip(_os.sep) + _os.sep)
+
+def _standard_library_end(path):
+    """The place on the path just after the standard library's entries."""
+    paths = _sysconfig.get_paths()
+    library = [_os.path.abspath(p) for p in (paths.get("stdlib"), paths.get("platstdlib")) if p]
+    archive = "python%d%d.zip" % _sys.version_info[:2]
+    end = None
+    for i, entry in enumerate(path):
+        if not isinstance(entry, str):
+            continue
+        place = _os.path.abspath(entry)
+        name = _os.path.basename(place)
+        if name == archive or (name not in ("site-packages", "dist-packages") and
+                               any(_inside(place, folder) for folder in library)):
+            end = i + 1
+    return len(path) if end is None else end
+
+def _module_place(module):
+    place = getattr(module, "__file__", None)
+    if isinstance(place, str):
+        return place
+    try:
+        for entry in getattr(module, "__path__", None) or ():
+            if isinstance(entry, str):
+                return entry
+    except Exception:
+        pass
+    return None
+
+class RunState:
+    """What a run changes in the interpreter, to be put back after it."""
+    __slots__ = ("path_list", "path", "modules", "folder", "stdout", "stderr")
+
+def begin_run(folder, channel, signum):
+    state = RunState()
+    state.path_list = _sys.path
+    state.path = list(_sys.path)
+    state.modules = set(_sys.modules)
+    state.folder = _os.path.abspath(folder)
+    state.stdout, state.stderr = _sys.stdout, _sys.stderr
+    # Modules beside the script can be imported, but never in place of standard ones.
+    _sys.path.insert(_standard_library_end(_sys.path), folder)
+    _importlib.invalidate_caches()
+    _sys.stdout = _sys.stderr = channel
+    if signum:
+        _signal.signal(signum, _signal.default_int_handler)
+    return state
+
+def end_run(state):
+    _sys.stdout, _sys.stderr = state.stdout, state.stderr
+    try:
+        now = [p for p in _sys.path if isinstance(p, str)]
+    except Exception:
+        now = []
+    own = [_os.path.abspath(p) for p in state.path if isinstance(p, str)]
+    users = [state.folder] + [_os.path.abspath(p) for p in now if p not in state.path]
+    # Modules the run loaded from the script's folder, or from folders it put on
+    # the path, go: the next script imports its own. The interpreter's own stay.
+    for name in [n for n in list(_sys.modules) if n not in state.modules]:
+        place = _module_place(_sys.modules.get(name))
+        if place is None:
+            continue
+        place = _os.path.abspath(place)
+        depth, user = -1, False
+        for folder in own:
+            if len(folder) > depth and _inside(place, folder):
+                depth, user = len(folder), False
+        for folder in users:
+            if len(folder) >= depth and _inside(place, folder):
+                depth, user = len(folder), True
+        if user:
+            _sys.modules.pop(name, None)
+    state.path_list[:] = state.path
+    _sys.path = state.path_list
 )PY";
 
 std::string Traceback(py::error_already_set& e) {
@@ -332,7 +415,7 @@ struct TPyScriptHost::TImpl {
   using TSink = std::function<void(std::string_view)>;
   // Shared with the output channel, which a script may keep after the host is gone.
   std::shared_ptr<TSink> Sink = std::make_shared<TSink>();
-  py::object Sys, MainDict, VariableClass, Channel, OldStdout, OldStderr;
+  py::object Sys, MainDict, VariableClass, Channel, OldStdout, OldStderr, BeginRun, EndRun;
 };
 
 TPyScriptHost::TPyScriptHost() : m_impl(std::make_unique<TImpl>()) {
@@ -346,6 +429,8 @@ TPyScriptHost::TPyScriptHost() : m_impl(std::make_unique<TImpl>()) {
   ns["__name__"] = "curvella";
   py::exec(kSetupCode, ns);
   impl.VariableClass = ns["ScriptVariable"];
+  impl.BeginRun = ns["begin_run"];
+  impl.EndRun = ns["end_run"];
   std::weak_ptr<TImpl::TSink> sink = impl.Sink;
   impl.Channel = ns["OutputChannel"](py::cpp_function([sink](py::bytes text) {
     auto s = sink.lock();
@@ -405,15 +490,28 @@ bool TPyScriptHost::Execute(const std::string& fileName, IProgress* progress) {
   g_pollPending = false;
   std::optional<TPollTicker> ticker;
   if (progress) ticker.emplace();
-  py::list path = impl.Sys.attr("path");
   const std::string folder = std::filesystem::path(fileName).parent_path().string();
+  py::object state;
   try {
-    impl.Sys.attr("stdout") = impl.Channel;
-    impl.Sys.attr("stderr") = impl.Channel;
+    state = impl.BeginRun(folder, impl.Channel, 0);
+  } catch (py::error_already_set& e) {
+    report(Traceback(e));
+    return false;
+  }
+  struct TEndRun {
+    TImpl& Impl;
+    py::object& State;
+    ~TEndRun() {
+      try {
+        Impl.EndRun(State);
+      } catch (const std::exception&) {
+        PyErr_Clear();
+      }
+    }
+  } endRun{impl, state};
+  try {
     py::dict main = impl.MainDict.cast<py::dict>();
     main["__file__"] = fileName;
-    // Modules beside the script can be imported.
-    path.insert(0, folder);
     py::object code = py::module_::import("builtins").attr("compile")(py::bytes(text), fileName, "exec", 0, true);
     PyObject* result = PyEval_EvalCode(code.ptr(), main.ptr(), main.ptr());
     if (!result) throw py::error_already_set();
@@ -424,14 +522,8 @@ bool TPyScriptHost::Execute(const std::string& fileName, IProgress* progress) {
     g_activeRun = active.Previous;
     const bool normal = IsNormalExit(e);
     if (!normal) report(Traceback(e));
-    try {
-      if (path.size() && py::str(path[0]).cast<std::string>() == folder) path.attr("pop")(0);
-    } catch (const std::exception&) {
-      PyErr_Clear();
-    }
     return normal;
   }
-  if (path.size() && py::str(path[0]).cast<std::string>() == folder) path.attr("pop")(0);
   return true;
 }
 

@@ -276,6 +276,39 @@ TEST_F(ScriptRun, ParamReachesTheScriptAndKeepsItsValue) {
   EXPECT_EQ(g->ValuesX(), (TValueArray{14}));
 }
 
+TEST_F(ScriptRun, AModuleBesideTheScriptDoesNotShadowTheStandardLibrary) {
+  // colorsys: a standard module nothing else here imports.
+  dir.Write("colorsys.py", "raise ImportError('the copy beside the script was imported')\n");
+  TGraph* g = Run("import colorsys\nValuesX.Value = [colorsys.rgb_to_hsv(0, 0, 1)[0]]\nValuesY.Value = [0]\n");
+  ASSERT_NE(g, nullptr) << AllErrors();
+  EXPECT_EQ(g->ValuesX(), (TValueArray{2.0 / 3.0}));
+}
+
+TEST_F(ScriptRun, ModulesBesideAScriptAreLoadedAfreshForEachRun) {
+  TTempDir other;
+  dir.Write("helper.py", "VALUE = 1\n");
+  other.Write("helper.py", "VALUE = 2\n");
+  const std::string code = "import helper\nValuesX.Value = [helper.VALUE]\nValuesY.Value = [0]\n";
+  auto run = [&](const TTempDir& folder) -> double {
+    errors.clear();
+    TGraph* g = engine.RunScript(ReadScript(folder.Write("uses_helper.py", code)), *plot, {}, nullptr);
+    return g && g->ValueCount() == 1 ? g->ValueX(0) : -1;
+  };
+  EXPECT_EQ(run(dir), 1) << AllErrors();
+  EXPECT_EQ(run(other), 2) << "each script gets the helper beside it";
+  dir.Write("helper.py", "VALUE = 3\n");
+  EXPECT_EQ(run(dir), 3) << "an edited helper is read again";
+
+  // Nothing of a run stays on the path or among the loaded modules; standard modules stay loaded.
+  Run("import sys, json\nsys.path.append('/tmp/added-by-a-script')\nimport helper\n");
+  EXPECT_TRUE(errors.empty()) << AllErrors();
+  TGraph* g = Run("import sys\nValuesX.Value = [('helper' in sys.modules) + 0, ('json' in sys.modules) + 0,\n"
+                  "  ('/tmp/added-by-a-script' in sys.path) + 0, sys.path.count(" +
+                  std::string("'") + dir.Path().string() + "')]\nValuesY.Value = [0] * 4\n");
+  ASSERT_NE(g, nullptr) << AllErrors();
+  EXPECT_EQ(g->ValuesX(), (TValueArray{0, 1, 0, 1})) << "only the running script's folder is on the path";
+}
+
 // Cancels at its third step, as a user pressing Cancel would.
 class TCancelAfter : public IProgress {
 public:
