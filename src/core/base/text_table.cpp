@@ -57,6 +57,7 @@ const std::vector<TEntry>& Table() {
       {"Dlg_OpenGraphs", "Add graphs"},
       {"Dlg_OpenTable", "Add table"},
       {"Filter_All", "All files"},
+      {"Filter_AllData", "All data files"},
       {"Filter_AllCSV", "All text data files"},
       {"Filter_CSV", "Data files with separators"},
       {"Filter_Dag", "Dagatron counter files"},
@@ -72,6 +73,9 @@ const std::vector<TEntry>& Table() {
 
       // Reading errors.
       {"Err_FileNotFound", "File \"%s\" not found"},
+      {"Help_NotShown",
+       "No program to show the help page was found (is a web browser set up?).\r\n\r\nThe page is:\r\n%s"},
+      {"Help_NotShownTitle", "Help"},
       {"Err_FileTryNext", "Try to open remaining files?"},
       {"Err_IllegalChar", "Illegal symbol in input data (the data may be binary)."},
       {"Err_NoRSSetFile", "Unable to find a graph settings file %s"},
@@ -134,7 +138,7 @@ const std::vector<TEntry>& Table() {
       {"Formula_AddAnyway", "Add the graph as it is?"},
       {"Func_Flip", "Flip"},
       {"Func_Inverse", "Inverse"},
-      {"ParamErr_WrongFloat", "%s is not a valid number."},
+      {"ParamErr_WrongFloat", "\"%s\" is not a valid number."},
       // Our own: a range or a point count outside what can be computed.
       {"ParamErr_PointCount", "Number of points (%g) must be from 2 to %d."},
       {"ParamErr_NoTau0", "X values of %s do not advance. Enter the measurement interval (tau0)."},
@@ -174,6 +178,10 @@ const std::vector<TEntry>& Table() {
       {"Proj_FileFilter", "Curvella projects (*.cprj)|*.cprj|Compressed Curvella project (*.cprjz)|*.cprjz"},
       {"Proj_LoadDlg", "Open Project"},
       {"Proj_SaveDlg", "Save Project"},
+      {"Proj_SaveDiagramOverProject",
+       "\"%s\" is the file of the open project. Saving this diagram there leaves only this diagram in the file; "
+       "the project's other diagrams would then exist only in the program until the project is saved again."
+       "\r\n\r\nSave the diagram there?"},
       {"Proj_SaveReq", "Project \"%s\" has been changed.\r\n\r\nSave changes?"},
       {"Proj_SaveReq1", "Project has not been saved yet.\r\n\r\nSave project?"},
       {"ProjErr_DoesNotExist", "File \"%s\" does not exist."},
@@ -262,7 +270,14 @@ const std::vector<TEntry>& Table() {
       {"TChart_TitleNote", "Annotation Text"},
       {"TChart_TitleX", "X-axis Title"},
       {"TChart_TitleY", "Y-axis Title"},
+      {"TChart_AxisEnds", "The beginning of the axis must be less than its ending."},
+      {"TChart_LogBase", "The logarithm base must be a number greater than 1."},
+      {"TChart_MinNotBelowMax", "The minimum must be less than the maximum."},
+      {"TChart_NegativeStep", "The step must not be negative."},
+      {"TChart_RangeTooWide", "The range from the minimum to the maximum is too wide to draw."},
+      {"TChart_UndoAddAnnotation", "add annotation"},
       {"TChart_UndoDelAnnotation", "delete annotation"},
+      {"TChart_UndoFactor", "axis factor"},
       {"TChart_UndoFormatAxis", "format axis"},
       {"TChart_UndoFormatFoot", "format first caption"},
       {"TChart_UndoFormatLegend", "format legend"},
@@ -272,6 +287,12 @@ const std::vector<TEntry>& Table() {
       {"TChart_UndoFormatSubFoot", "format second caption"},
       {"TChart_UndoFormatSubTitle", "format subtitle"},
       {"TChart_UndoFormatTitle", "format title"},
+      {"TChart_UndoLimits", "axis limits"},
+      {"TChart_UndoLoadFormat", "load diagram format"},
+      {"TChart_UndoMove", "move"},
+      {"TChart_UndoPasteFormat", "paste format"},
+      {"TChart_UndoTitleText", "title text"},
+      {"TChart_UndoVisibility", "show or hide"},
       {"TChart_WrongXMLFile", "File \"%s\" is not a correct diagram settings file\r\n\r\n%s"},
 
       // Undo titles of graph commands.

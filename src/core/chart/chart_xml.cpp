@@ -204,6 +204,8 @@ void WriteLegend(TXmlWriter& w, std::string_view name, const TChartLegend& l) {
   WriteGradient(w, "Gradient", l.Gradient);
   WriteShadow(w, "Shadow", l.Shadow);
   WriteLinesElement(w, "TitleText", l.TitleLines);
+  // Files without it keep the default title font (older readers skip it).
+  WriteFont(w, "TitleFont", l.TitleFont);
   w.EndElement();
 }
 
@@ -242,6 +244,7 @@ void ReadLegend(const pugi::xml_node& node, TChartLegend& l) {
   if (auto n = Child(node, "Gradient")) ReadGradient(n, l.Gradient);
   if (auto n = Child(node, "Shadow")) ReadShadow(n, l.Shadow);
   if (auto n = Child(node, "TitleText")) l.TitleLines = SplitLines(n.text().get());
+  if (auto n = Child(node, "TitleFont")) ReadFont(n, l.TitleFont);
 }
 
 // ===========================================================================

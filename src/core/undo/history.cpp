@@ -21,6 +21,7 @@ void TKavHistory::Append(std::unique_ptr<TKavUndoCommand> command) {
   m_commands.push_back(std::move(command));
   if (static_cast<int>(m_commands.size()) >= m_limit) m_commands.erase(m_commands.begin());
   else ++m_position;
+  StateChanged();
   Changed();
 }
 
@@ -30,6 +31,7 @@ void TKavHistory::Undo() {
   command.Undo();  // throws through with the position unchanged
   --m_position;
   if (OnUndone) OnUndone(*this, command);
+  StateChanged();
   Changed();
 }
 
@@ -39,6 +41,7 @@ void TKavHistory::Redo() {
   command.Redo();
   ++m_position;
   if (OnRedone) OnRedone(*this, command);
+  StateChanged();
   Changed();
 }
 

@@ -18,6 +18,7 @@ public:
   TKavUndoCommand& operator=(const TKavUndoCommand&) = delete;
 
   const std::string& Title() const { return m_title; }
+  void SetTitle(std::string title) { m_title = std::move(title); }
 
   // Most commands only exchange recorded and live state: one Swap both undoes and redoes.
   virtual void Swap() {}
@@ -50,6 +51,9 @@ public:
   TChangedEvent OnChanged;
   TCommandEvent OnUndone;
   TCommandEvent OnRedone;
+  // After a command is recorded, undone or redone (not after Clear): what the
+  // history belongs to has changed and is unsaved.
+  std::function<void(TKavHistory&)> OnStateChanged;
 
   // Takes ownership in every case, also when disabled (the command is then dropped).
   void Append(std::unique_ptr<TKavUndoCommand> command);
@@ -71,6 +75,9 @@ public:
 
 private:
   void Changed();
+  void StateChanged() {
+    if (OnStateChanged) OnStateChanged(*this);
+  }
 
   std::vector<std::unique_ptr<TKavUndoCommand>> m_commands;
   std::unique_ptr<TKavCommandGroup> m_group;

@@ -295,6 +295,8 @@ private:
   void NotAvailableHere();
   bool SelectedIsLine() const;
   void ApplyToLines(const std::function<void(TLineSeries&)>& change);
+  // One undo step over both axes; the chart is told afterwards.
+  void ChangeLimits(const std::function<void(TChart&)>& change);
   bool DeleteSelectedGraphs();
   void RunCombine(bool ordering, const std::function<void(const TGraphArray&)>& operation);
   void CopyFormat(bool paste);
@@ -305,6 +307,9 @@ private:
   // Formatting dialogs (commands_format.cpp).
   TFormatContext FormatContext();
   void FormatSelectedLines();
+  // A chart change from a menu, the toolbar or a key: one undo step that puts
+  // the whole appearance back. change reports whether it changed anything.
+  bool ChangeChart(TPlot* plot, const char* undoTitle, const std::function<bool(TChart&)>& change);
   // Print (commands_print.cpp): direct or through the print window; the setup.
   void PrintDiagram(bool preview);
   void SetUpPrinter();

@@ -27,6 +27,7 @@ namespace {
 QLabel* LinkLabel(const QString& text, const QUrl& url, QWidget* parent) {
   // Underlined only while the mouse is over it, as a web link in a dialog.
   auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::RichText);
   label->setText(QStringLiteral("<a href=\"%1\" style=\"text-decoration:none\">%2</a>")
                      .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), text.toHtmlEscaped()));
   label->setOpenExternalLinks(false);
@@ -74,6 +75,7 @@ TwndAbout::TwndAbout(const TVersionInfo& version, const TWebAddresses& web, QWid
 
   auto* texts = new QVBoxLayout;
   auto* name = new QLabel(QStringLiteral("<b>Curvella</b>"), this);
+  name->setTextFormat(Qt::RichText);
   QFont big = name->font();
   big.setPointSizeF(big.pointSizeF() * 1.6);
   name->setFont(big);

@@ -42,8 +42,10 @@ TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
   // point-count, named-fault and X-order messages, Viewer_NotStarted, the script host's count of further
   // wrong values and its progress text, its three texts and a question about a script that waits or does
   // not stop, ParamErr_NoTau0, two about shortcut files that do not load, nine of advice on delimited files,
-  // and two on a minus before a power.
-  EXPECT_EQ(names.size(), 221u);
+  // two on a minus before a power, eight undo step names of chart changes, five faults of axis limits, one
+  // about saving a diagram over its project's file and the all-data filter, and two for help that no program
+  // shows.
+  EXPECT_EQ(names.size(), 238u);
   std::set<std::string_view> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
   for (auto name : names) {

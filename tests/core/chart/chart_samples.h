@@ -135,6 +135,7 @@ inline void Vary(TVary& v, TChartLegend& l) {
   Vary(v, l.Gradient);
   Vary(v, l.Shadow);
   l.TitleLines = {v.Text("legend title"), "with, comma and \"quotes\"", ""};
+  Vary(v, l.TitleFont);
 }
 
 inline void Vary(TVary& v, TChartTitle& t) {

@@ -74,6 +74,26 @@ TEST(KavHistory, EventsOnlyWhenSomethingHappens) {
   EXPECT_EQ(events, (std::vector<std::string>{"c:a/-", "u:a", "c:-/a", "r:a", "c:a/-", "c:-/-"}));
 }
 
+TEST(KavHistory, StateChangesWithEveryStepButNotWithClearOrAnOpenGroup) {
+  TKavHistory h;
+  int changes = 0;
+  h.OnStateChanged = [&](TKavHistory&) { ++changes; };
+  h.Append(Cmd("a"));
+  h.Undo();
+  h.Redo();
+  EXPECT_EQ(changes, 3);
+  h.BeginGroup("g");
+  h.Append(Cmd("b"));
+  h.Append(Cmd("c"));
+  EXPECT_EQ(changes, 3) << "the group is one step, announced when it closes";
+  h.EndGroup();
+  EXPECT_EQ(changes, 4);
+  h.Clear();
+  h.Enabled = false;
+  h.Append(Cmd("d"));
+  EXPECT_EQ(changes, 4);
+}
+
 TEST(KavHistory, FailingUndoKeepsPositionAndRaisesNoEvent) {
   TKavHistory h;
   h.Append(std::make_unique<TCounting>("bad", nullptr, true));

@@ -1,14 +1,18 @@
 // The Help menu's mail, update check and about box. The update check talks to
 // a small HTTP server on 127.0.0.1 in this process.
 #include <algorithm>
+#include <filesystem>
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
+#include <QTimer>
+#include <QElapsedTimer>
 #include <QVBoxLayout>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -21,6 +25,7 @@
 #include "core/readers/reader_settings.h"
 #include "core/settings/preferences.h"
 #include "core/settings/version_info.h"
+#include "support/temp_dir.h"
 #include "ui/app/bug_report.h"
 #include "ui/app/update_check.h"
 #include "ui/controls/help_topic.h"
@@ -193,6 +198,39 @@ TEST(DialogHelp, HelpButtonAndF1InAnyFieldOpenThePage) {
   EXPECT_EQ(opened, 1);
   buttons->button(QDialogButtonBox::Help)->click();
   EXPECT_EQ(opened, 2);
+}
+
+// Without a browser the viewer fails: the user is told where the page is
+// instead of seeing nothing happen.
+TEST(DialogHelp, APageNoProgramShowsIsNamedInAMessage) {
+  curvella::test::TTempDir dir;
+  std::filesystem::create_directories(dir.Path() / "en");
+  const std::string page = dir.Write("en/index.html", "<html></html>");
+  SetHelpFolder(dir.Path());
+  struct Case {
+    const char* viewer;
+    bool told;
+  };
+  const Case cases[] = {{"false", true}, {"/nonexistent/viewer", true}, {"true", false}};
+  for (const Case& c : cases) {
+    SetHelpViewer(c.viewer);
+    QString text;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        text = box->text();
+        box->accept();
+      }
+    });
+    watch.start(10);
+    ASSERT_TRUE(OpenHelpTopic("index.html"));
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < (c.told ? 5000 : 700) && text.isEmpty()) QTest::qWait(20);
+    EXPECT_EQ(text.contains(QString::fromStdString(page)), c.told) << c.viewer << ": " << text.toStdString();
+  }
+  EXPECT_FALSE(OpenHelpTopic("missing.html"));
+  SetHelpViewer("xdg-open");
 }
 
 // The windows with a Help button take F1 too (through ConnectHelp, tested above).

@@ -39,7 +39,7 @@ TEST(ParamsAllan, Tau0FieldIsCheckedOnOk) {
       EXPECT_EQ(wnd.Params().Spacing, TTauSpacing::Octave);
     } else {
       EXPECT_TRUE(wnd.isVisible()) << c.text;
-      EXPECT_EQ(errors[0], std::string(c.text) + " is not a valid number.");
+      EXPECT_EQ(errors[0], "\"" + std::string(c.text) + "\" is not a valid number.");
     }
   }
   // The field's hint names the graph's own step.
