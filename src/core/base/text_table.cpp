@@ -204,6 +204,13 @@ const std::vector<TEntry>& Table() {
       {"LogWnd_Scripts", "Script output"},
       {"Script_ErrMoreValues", "{0}: {1} more values of a wrong type skipped."},
       {"Progress_RunScript", "Running script %s"},
+      {"Progress_WaitScript", "Script %s waits for the previous script to end"},
+      {"Progress_StopScript", "Stopping script %s"},
+      {"Script_AskAbandon",
+       "Script %s does not stop.\r\n\r\nLeave it to end on its own? Its result is dropped and you can go on "
+       "working; the next script runs once it has ended.\r\n\r\nNo: wait for it a while longer."},
+      {"Script_Abandoned",
+       "Script %s does not stop after the interrupt; it was left to end on its own and its result is dropped."},
 
       // Keyboard setup.
       {"Shortcuts_FileFilter", "Configuration files (*.cfg)|*.cfg"},

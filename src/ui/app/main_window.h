@@ -87,6 +87,8 @@ public:
   // The console, once opened (null before).
   TConsoleHost* Console() const { return m_console.get(); }
   TWndScripts* ScriptsWindow() const;
+  // Made by the first Show Scripts List (null before).
+  TScriptEngine* ScriptEngine() const { return m_scriptEngine.get(); }
   QDockWidget* DataTableDock() const { return m_dataTableDock; }
   QMenu* Menu(const std::string& name) const;
   QToolBar* Toolbar(const std::string& name) const;

@@ -173,6 +173,7 @@ void TWndScripts::ExecuteSelected() {
     TPyScriptHost& host = m_engine.Host();
     if (m_actShowOutput->isChecked()) {
       QWidget* owner = parentWidget();
+      // The engine hands the output over on this thread while it waits for the script.
       host.SetOutput([owner](std::string_view text) {
         TWndLog::Named(kOutputWindow, owner)->AddText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
       });
