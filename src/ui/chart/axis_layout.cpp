@@ -61,6 +61,11 @@ double Across(const TChartAxis& axis, bool horizontal, const QSizeF& size) {
 
 }  // namespace
 
+std::string LabelGroupSeparator(const QLocale& locale) {
+  if (locale.language() == QLocale::C || (locale.numberOptions() & QLocale::OmitGroupSeparator)) return {};
+  return locale.groupSeparator().toStdString();
+}
+
 QString AxisLabelText(const TChartAxis& axis, double value, const TAxisContext& context) {
   const TValueFormatter formatter(axis.AxisValuesFormat, context.Decimal, context.Group);
   const double shown = Shown(value, context.Factor);

@@ -32,7 +32,7 @@ void TChartPainter::PrepareLayout(const QPaintDevice* device, const QRect& rect,
   in.FactorX = options.FactorX;
   in.FactorY = options.FactorY;
   in.Decimal = options.Locale.decimalPoint().toStdString();
-  in.Group = options.Locale.groupSeparator().toStdString();
+  in.Group = LabelGroupSeparator(options.Locale);
   for (size_t i = 0; i < chart.SeriesCount(); ++i) {
     const TLineSeries* s = chart.SeriesAt(i);
     if (!s->Visible) continue;

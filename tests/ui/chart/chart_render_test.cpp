@@ -168,6 +168,40 @@ TEST(ChartRender, GermanLocaleSeparators) {
   EXPECT_EQ(LabelAt(w.Layout().Left, 0.25)->Text.Lines, QStringList{"0,25"});
 }
 
+// Digit grouping follows the locale; the C locale groups nothing, also the
+// system's C locale that Qt makes without its omit-grouping option.
+TEST(ChartRender, DigitGroupingFollowsTheLocale) {
+  QLocale systemC = QLocale::c();
+  systemC.setNumberOptions(QLocale::DefaultNumberOptions);
+  QLocale noGrouping(QLocale::English, QLocale::UnitedStates);
+  noGrouping.setNumberOptions(QLocale::OmitGroupSeparator);
+  const QLocale russian(QLocale::Russian);
+  const struct {
+    QLocale locale;
+    QString label;
+  } cases[] = {
+      {QLocale::c(), QStringLiteral("1500")},
+      {systemC, QStringLiteral("1500")},
+      {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("1,500")},
+      {noGrouping, QStringLiteral("1500")},
+      {QLocale(QLocale::German), QStringLiteral("1.500")},
+      {russian, QStringLiteral("1") + russian.groupSeparator() + QStringLiteral("500")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString());
+    TChartWorld w;
+    w.Add("line", {0, 3000}, {0, 0.5});
+    w.chart.BottomAxis.Increment = 500;
+    QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    TPaintOptions options;
+    options.Locale = c.locale;
+    w.painter.Paint(p, image.rect(), w.plot, options);
+    ASSERT_NE(LabelAt(w.Layout().Bottom, 1500), nullptr);
+    EXPECT_EQ(LabelAt(w.Layout().Bottom, 1500)->Text.Lines, QStringList{c.label});
+  }
+}
+
 TEST(ChartRender, LogarithmicAxis) {
   TChartWorld w;
   TGraph* g = w.Add("decades", {0, 1, 2, 3}, {1, 10, 100, 1000});
@@ -182,7 +216,7 @@ TEST(ChartRender, LogarithmicAxis) {
   }
   EXPECT_NEAR(rows[0] - rows[1], rows[1] - rows[2], 1e-6) << "decades equally spaced";
   EXPECT_NEAR(rows[1] - rows[2], rows[2] - rows[3], 1e-6);
-  EXPECT_EQ(LabelAt(y, 1000)->Text.Lines, QStringList{"1,000"});
+  EXPECT_EQ(LabelAt(y, 1000)->Text.Lines, QStringList{"1000"});
   // The straight line through the decades crosses 10 a third of the way up.
   const double px = w.Layout().Bottom.Map.Transform(1);
   EXPECT_TRUE(ColourNearRow(image, static_cast<int>(px), rows[1], Rgb(g->Series().Format().Color)));
