@@ -5,10 +5,12 @@
 #include <QSvgGenerator>
 
 #include <cmath>
+#include <limits>
 
 #include "core/chart/format_edit.h"
 #include "chart_world.h"
 #include "ui/chart/axis_painter.h"
+#include "ui/chart/chart_hit_test.h"
 #include "ui/chart/paint_style.h"
 
 using namespace curvella;
@@ -399,12 +401,53 @@ TEST(ChartRender, PenStyles) {
   }
 }
 
+// A point with no neighbour to join (a graph of one point, or a finite point
+// between NaN and infinite values) has no segment: it is drawn as a dot of
+// the line's pen, and a click on it selects the graph at that point.
+TEST(ChartRender, PointsWithoutASegmentAreDots) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* name;
+    std::vector<double> x, y;
+    std::vector<size_t> dots;  // indices
+    int width;
+  } cases[] = {
+      {"one point", {5}, {5}, {0}, 1},
+      {"between gaps", {1, 2, 3, 4, 5, 6, 7, 8}, {NAN, 3, NAN, 7, inf, 5, -inf, 2}, {1, 3, 5, 7}, 1},
+      {"wide pen", {2, 3, 8}, {2, NAN, 8}, {0, 2}, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TChartWorld w;
+    w.chart.BottomAxis.SetMinMax(0, 10);
+    w.chart.LeftAxis.SetMinMax(0, 10);
+    w.chart.BottomAxis.Grid.Visible = w.chart.LeftAxis.Grid.Visible = false;
+    TGraph* g = w.Add("g", c.x, c.y);
+    g->Series().Format().LinePen.Width = c.width;
+    const QColor colour = Rgb(g->Series().Format().Color);
+    const QImage image = w.Render();
+    const TChartLayout& l = w.Layout();
+    const TChartHitTester tester(w.chart, w.painter);
+    for (size_t i : c.dots) {
+      const QPointF at(l.Bottom.Map.Transform(c.x[i]), l.Left.Map.Transform(c.y[i]));
+      int inked = 0;
+      for (int dy = -c.width; dy <= c.width; ++dy)
+        for (int dx = -c.width; dx <= c.width; ++dx) inked += Near(Pixel(image, at.x() + dx, at.y() + dy), colour, 120);
+      EXPECT_GE(inked, c.width == 1 ? 1 : static_cast<int>(0.7 * M_PI * c.width * c.width / 4)) << "point " << i;
+      const TPartHit hit = tester.PartAt(static_cast<int>(at.x()), static_cast<int>(at.y()));
+      EXPECT_EQ(hit.Part, TChartPart::Series) << "point " << i;
+      EXPECT_EQ(hit.PointIndex, static_cast<int>(i));
+    }
+  }
+}
+
 TEST(ChartRender, EveryPointerStyleDrawsButNothing) {
   for (int style = 0; style < EnumCount<TPointerStyle>(); ++style) {
     TChartWorld w;
     w.chart.BottomAxis.SetMinMax(0, 10);
     w.chart.LeftAxis.SetMinMax(0, 10);
     TGraph* g = w.Add("p", {5}, {5});
+    g->Series().Format().LinePen.Visible = false;  // the line's own dot is not a pointer
     TSeriesPointer& p = g->Series().Format().Pointer;
     p.Visible = true;
     p.Style = static_cast<TPointerStyle>(style);
