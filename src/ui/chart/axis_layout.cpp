@@ -142,7 +142,7 @@ TAxisLayout LayoutAxis(const TChartAxis& axis, bool horizontal, const QRectF& pl
     auto majorFor = [&](double width) {
       return std::max(1, static_cast<int>(spanLength * rows / (width * sep + minGap)));
     };
-    int maxMajor = majorFor(widest({min, max, (min + max) / 2}));
+    int maxMajor = majorFor(widest({min, max, min / 2 + max / 2}));
     // The ticks sit at round values, mostly shorter than the ends: measure a
     // division at that density and let the fitting below thin it out.
     const TScaleDiv trial = TScaleEngine::Divide(axis, min, max, maxMajor);

@@ -441,6 +441,51 @@ TEST(ChartRender, PointsWithoutASegmentAreDots) {
   }
 }
 
+// Values at the ends of the double range: the axis spans them with labels
+// and the line runs between them, along Y and along X. A line of the largest
+// double alone lies on the plot area's edge, as no axis reaches past it.
+TEST(ChartRender, ValuesNearTheLargestDoubleStillDraw) {
+  const double big = std::numeric_limits<double>::max();
+  const struct {
+    const char* name;
+    std::vector<double> x, y;
+    bool inside;
+  } cases[] = {
+      {"Y both ends", {1, 2, 3}, {-big, big, 0}, true},
+      {"Y near the largest", {1, 2, 3}, {big, 0.9 * big, big}, true},
+      {"X both ends", {-big, 0, big}, {1, 3, 2}, true},
+      {"Y all largest", {1, 2, 3}, {big, big, big}, false},
+      {"Y all lowest", {1, 2, 3}, {-big, -big, -big}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TChartWorld w;
+    w.chart.BottomAxis.Grid.Visible = w.chart.LeftAxis.Grid.Visible = false;
+    TGraph* g = w.Add("g", c.x, c.y);
+    g->Series().Format().LinePen.Width = 2;
+    const QImage image = w.Render();
+    const TChartLayout& l = w.Layout();
+    EXPECT_GE(l.Left.Labels.size(), 3u);
+    EXPECT_GE(l.Bottom.Labels.size(), 3u);
+    for (const TAxisLayout* a : {&l.Left, &l.Bottom}) {
+      for (const TAxisLabel& label : a->Labels) EXPECT_LE(label.Text.Lines.join(' ').size(), 15);
+      // Labels all along the axis, not bunched at one end.
+      ASSERT_FALSE(a->Labels.empty());
+      const double spread = std::fabs(a->Map.Transform(a->Labels.back().Value) - a->Map.Transform(a->Labels.front().Value));
+      EXPECT_GT(spread, 0.5 * (a->SpanEnd - a->SpanStart));
+    }
+    int inked = 0;
+    for (size_t i = 0; i < c.x.size(); ++i) {
+      const double px = l.Bottom.Map.Transform(c.x[i]), py = l.Left.Map.Transform(c.y[i]);
+      EXPECT_TRUE(l.Plot.adjusted(-1, -1, 1, 1).contains(px, py)) << i << ": " << px << ", " << py;
+    }
+    const QColor colour = Rgb(g->Series().Format().Color);
+    for (int y = static_cast<int>(l.Plot.top()); y < l.Plot.bottom(); ++y)
+      for (int x = static_cast<int>(l.Plot.left()); x < l.Plot.right(); ++x) inked += Near(image.pixelColor(x, y), colour);
+    if (c.inside) EXPECT_GT(inked, 300) << "the line";
+  }
+}
+
 TEST(ChartRender, EveryPointerStyleDrawsButNothing) {
   for (int style = 0; style < EnumCount<TPointerStyle>(); ++style) {
     TChartWorld w;
