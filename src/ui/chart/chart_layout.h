@@ -41,6 +41,9 @@ struct TChartLayout {
   TLegendLayout Legend;
   std::vector<TAnnotationLayout> Annotations;
   TDataRange DataX, DataY;  // of the visible lines, for automatic limits
+  // A logarithmic axis whose lines have values but none above zero: the
+  // plot area says so.
+  bool NoPositiveX = false, NoPositiveY = false;
 
   const TAxisLayout* AxisOf(const TChartAxis* axis) const;
 };

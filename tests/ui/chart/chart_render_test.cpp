@@ -225,6 +225,68 @@ TEST(ChartRender, LogarithmicAxis) {
   EXPECT_NEAR(rows[1], w.Layout().Plot.bottom() - w.Layout().Plot.height() / 3, 1e-6);
 }
 
+// Points a logarithmic axis cannot show do not scale the other axis: a
+// log X drops the points with X <= 0, so Y spans only the points left, and
+// a log Y does the same for X.
+TEST(ChartRender, PointsALogAxisDropsDoNotScaleTheOther) {
+  for (const bool logX : {true, false}) {
+    SCOPED_TRACE(logX ? "log X" : "log Y");
+    TChartWorld w;
+    const std::vector<double> a{-2, -1, 0, 1, 2, 4}, b{1000, -500, 700, 1, 2, 3};
+    w.Add("line", logX ? a : b, logX ? b : a);
+    (logX ? w.chart.BottomAxis : w.chart.LeftAxis).Logarithmic = true;
+    w.Render();
+    const TScaleMap& other = logX ? w.Layout().Left.Map : w.Layout().Bottom.Map;
+    EXPECT_EQ(other.Min(), 1) << "the points left: (1, 1), (2, 2), (4, 3)";
+    EXPECT_EQ(other.Max(), 3);
+    const TScaleMap& log = logX ? w.Layout().Bottom.Map : w.Layout().Left.Map;
+    EXPECT_EQ(log.Min(), 1);
+    EXPECT_EQ(log.Max(), 4);
+    EXPECT_FALSE(w.Layout().NoPositiveX || w.Layout().NoPositiveY);
+  }
+}
+
+// A logarithmic axis whose lines have values, none of them above zero, says
+// so in the plot area instead of showing an empty decade.
+TEST(ChartRender, LogAxisWithoutPositiveValuesSaysSo) {
+  for (const bool logX : {true, false}) {
+    SCOPED_TRACE(logX ? "log X" : "log Y");
+    TChartWorld w;
+    w.chart.BottomAxis.Grid.Visible = w.chart.LeftAxis.Grid.Visible = false;
+    const std::vector<double> up{1, 2, 3}, negative{-1, -5, -2};
+    w.Add("line", logX ? negative : up, logX ? up : negative);
+    (logX ? w.chart.BottomAxis : w.chart.LeftAxis).Logarithmic = true;
+    const QImage image = w.Render();
+    const TChartLayout& l = w.Layout();
+    EXPECT_EQ(l.NoPositiveX, logX);
+    EXPECT_EQ(l.NoPositiveY, !logX);
+    // With no point left to draw, the other axis still shows its values.
+    const TScaleMap& other = logX ? l.Left.Map : l.Bottom.Map;
+    EXPECT_EQ(other.Min(), 1);
+    EXPECT_EQ(other.Max(), 3);
+    // Dark text across the middle of the plot area.
+    int dark = 0, left = l.Plot.right(), right = l.Plot.left();
+    for (int y = static_cast<int>(l.Plot.center().y()) - 8; y <= l.Plot.center().y() + 8; ++y)
+      for (int x = static_cast<int>(l.Plot.left()) + 2; x < l.Plot.right() - 2; ++x)
+        if (qGray(image.pixel(x, y)) < 100) {
+          ++dark;
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    EXPECT_GT(dark, 100);
+    EXPECT_NEAR((left + right) / 2.0, l.Plot.center().x(), 4) << "centred";
+  }
+  // Nothing to say about an empty chart, or a linear axis.
+  TChartWorld empty;
+  empty.chart.LeftAxis.Logarithmic = true;
+  empty.Render();
+  EXPECT_FALSE(empty.Layout().NoPositiveY);
+  TChartWorld linear;
+  linear.Add("line", {1, 2}, {-1, -2});
+  linear.Render();
+  EXPECT_FALSE(linear.Layout().NoPositiveY);
+}
+
 TEST(ChartRender, InvertedAxesPutTheMinimumAtTheOtherEnd) {
   TChartWorld w;
   TGraph* g = w.Add("pts", {0, 10}, {0, 10});
