@@ -101,7 +101,10 @@ void TwndCurvellaMain::actnToolAddNoteExecute() {
   // A new annotation is no format step of its own: nothing to undo yet.
   TFormatContext context = FormatContext();
   context.History = nullptr;
-  if (TwndChartText::Execute(plot->Chart(), *note, context, this)) plot->Chart().AddTool(std::move(note));
+  if (!TwndChartText::Execute(plot->Chart(), *note, context, this)) return;
+  // Inside the plot area, not over the title where the default place is.
+  if (IChartPage* page = CurrentPage()) page->PlaceNewAnnotation(*note);
+  plot->Chart().AddTool(std::move(note));
 }
 
 void TwndCurvellaMain::EditSelectedAnnotation() {

@@ -40,6 +40,10 @@ TPixelRect TChartHitTester::ShapeRect(const TDragShape& shape) const {
           static_cast<int>(std::round(r.width())), static_cast<int>(std::round(r.height()))};
 }
 
+TAnnotationPlace TChartHitTester::AnnotationPlace(int x, int y) const {
+  return AnnotationPlaceAt(m_layout, QPointF(x, y));
+}
+
 int TChartHitTester::ValueSegmentNear(const TLineSeries& series, const QPointF& p, double reach) const {
   const TGraph* graph = series.Graph();
   if (!graph) return -1;

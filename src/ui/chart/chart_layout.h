@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/chart/multi_selector.h"
 #include "ui/chart/axis_layout.h"
 #include "ui/chart/legend_box.h"
 #include "ui/chart/text_boxes.h"
@@ -49,5 +50,13 @@ struct TChartLayout {
 };
 
 TChartLayout LayoutChart(const TChartLayoutInput& input);
+
+// How an annotation whose box has its top-left corner at `corner` (device
+// pixels of this layout) is stored: chart pixels, the chart's size and the
+// corner's place in the plot area.
+TAnnotationPlace AnnotationPlaceAt(const TChartLayout& layout, const QPointF& corner);
+// A new annotation's place: just inside the plot area's top-left corner,
+// clear of the title blocks above it.
+TAnnotationPlace NewAnnotationPlace(const TChartLayout& layout);
 
 }  // namespace curvella::ui

@@ -13,6 +13,7 @@
 #include "core/calc/graph_ops.h"
 #include "core/chart/chart.h"
 #include "ui/app/chart_page.h"
+#include "ui/chart/chart_view.h"
 #include "ui/controls/pen_group.h"
 #include "ui/dialogs/axis_limits.h"
 #include "ui/dialogs/chart_text.h"
@@ -204,9 +205,19 @@ TEST_F(FormatCommands, AddNoteAddsTheAnnotationOnlyOnOk) {
     static_cast<TwndChartText&>(d).Text()->setPlainText("peak");
     d.accept();
   });
+  chart.Title.Alignment = TTextAlignment::taLeftJustify;
+  chart.Title.Lines = {"A title on the left, where new annotations used to go"};
+  chart.Changed();
   world.W().ExecuteAction("actnToolAddNote");
   ASSERT_EQ(chart.Annotations().size(), 1u);
   EXPECT_EQ(chart.Annotations()[0]->Text, "peak");
+  // It goes inside the plot area, clear of the title.
+  TChartView* view = world.Page().Widget()->findChild<TChartView*>();
+  ASSERT_NE(view, nullptr);
+  const TChartLayout& l = view->Layout();
+  ASSERT_EQ(l.Annotations.size(), 1u);
+  EXPECT_TRUE(l.Plot.contains(l.Annotations[0].Rect.topLeft()));
+  EXPECT_FALSE(l.Annotations[0].Rect.intersects(l.Title.Rect));
   // A new note is no format step to undo.
   EXPECT_EQ(world.App->History.Count(), 0u);
 
