@@ -434,9 +434,9 @@ void ReadAnnotation(const pugi::xml_node& element, TAnnotationTool& a) {
   if (auto n = Child(element, "Position")) {
     a.Left = XmlInt(n, "Left");
     a.Top = XmlInt(n, "Top");
-    // Without the anchor (files of older versions) the pixel place holds.
+    // Without the whole anchor (files of older versions) the pixel place holds.
     a.Anchor = {};
-    if (n.attribute("ChartWidth")) {
+    if (n.attribute("ChartWidth") && n.attribute("ChartHeight") && n.attribute("PlotLeft") && n.attribute("PlotTop")) {
       TAnnotationAnchor anchor{XmlInt(n, "ChartWidth"), XmlInt(n, "ChartHeight"), XmlReal(n, "PlotLeft"),
                                XmlReal(n, "PlotTop")};
       if (anchor.IsSet() && std::isfinite(anchor.PlotLeft) && std::isfinite(anchor.PlotTop)) a.Anchor = anchor;

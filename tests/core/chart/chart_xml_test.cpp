@@ -247,7 +247,8 @@ TEST(ChartXml, AnnotationAnchorIsOptional) {
   EXPECT_EQ(b, a);
 
   for (const char* odd : {"ChartWidth=\"0\" ChartHeight=\"400\" PlotLeft=\"0.5\" PlotTop=\"0.5\"",
-                          "ChartWidth=\"600\" ChartHeight=\"400\" PlotLeft=\"INF\" PlotTop=\"0.5\""}) {
+                          "ChartWidth=\"600\" ChartHeight=\"400\" PlotLeft=\"INF\" PlotTop=\"0.5\"",
+                          "ChartWidth=\"600\" PlotLeft=\"0.5\" PlotTop=\"0.5\""}) {
     TAnnotationTool c;
     ReadAnnotation(TParsed(std::string("<Annotation Active=\"true\"><Position Top=\"7\" Left=\"8\" ") + odd +
                            "/></Annotation>")
