@@ -116,13 +116,15 @@ private:
     // A single point, or a run that stays inside one device pixel, strokes
     // nothing to see: it is drawn as a dot instead.
     double left = m_g.Points[start].x(), right = left, top = m_g.Points[start].y(), bottom = top;
-    for (size_t k = start + 1; k < m_g.Points.size(); ++k) {
+    bool within = true;  // mostly the second point already says no
+    for (size_t k = start + 1; k < m_g.Points.size() && within; ++k) {
       left = std::min(left, m_g.Points[k].x());
       right = std::max(right, m_g.Points[k].x());
       top = std::min(top, m_g.Points[k].y());
       bottom = std::max(bottom, m_g.Points[k].y());
+      within = (right - left) * m_ppu < 1 && (bottom - top) * m_ppu < 1;
     }
-    if ((right - left) * m_ppu < 1 && (bottom - top) * m_ppu < 1) {
+    if (within) {
       m_g.Dots.push_back(m_g.Points[start]);
       m_g.DotIndices.push_back(m_g.Indices[start]);
       m_g.Points.resize(start);
