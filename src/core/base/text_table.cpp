@@ -114,6 +114,9 @@ const std::vector<TEntry>& Table() {
       {"Progress_Compute", "Computing %s"},
       // Our own: printing that did not happen is reported, not announced as sent.
       {"TChart_PrintFailed", "The diagram could not be printed on \"%s\"."},
+      // Our own: a logarithmic axis whose lines have no value above zero says so in the plot area.
+      {"TChart_NoPositiveX", "No positive X values to show on a logarithmic axis"},
+      {"TChart_NoPositiveY", "No positive Y values to show on a logarithmic axis"},
 
       // Expression evaluator.
       {"EscCodeLine", "Error in line:"},

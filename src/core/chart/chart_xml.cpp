@@ -415,6 +415,13 @@ void WriteAnnotation(TXmlWriter& w, std::string_view name, const TAnnotationTool
   w.StartElement("Position");
   w.IntAttribute("Top", a.Top);
   w.IntAttribute("Left", a.Left);
+  // Attributes older readers pass over: they keep the pixel place.
+  if (a.Anchor.IsSet()) {
+    w.IntAttribute("ChartWidth", a.Anchor.ChartWidth);
+    w.IntAttribute("ChartHeight", a.Anchor.ChartHeight);
+    RealAttribute(w, "PlotLeft", a.Anchor.PlotLeft);
+    RealAttribute(w, "PlotTop", a.Anchor.PlotTop);
+  }
   w.EndElement();
   WriteFont(w, "Font", a.Font);
   WriteMargins(w, a.Margins);
@@ -430,6 +437,13 @@ void ReadAnnotation(const pugi::xml_node& element, TAnnotationTool& a) {
   if (auto n = Child(element, "Position")) {
     a.Left = XmlInt(n, "Left");
     a.Top = XmlInt(n, "Top");
+    // Without the whole anchor (files of older versions) the pixel place holds.
+    a.Anchor = {};
+    if (n.attribute("ChartWidth") && n.attribute("ChartHeight") && n.attribute("PlotLeft") && n.attribute("PlotTop")) {
+      TAnnotationAnchor anchor{XmlInt(n, "ChartWidth"), XmlInt(n, "ChartHeight"), XmlReal(n, "PlotLeft"),
+                               XmlReal(n, "PlotTop")};
+      if (anchor.IsSet() && std::isfinite(anchor.PlotLeft) && std::isfinite(anchor.PlotTop)) a.Anchor = anchor;
+    }
   }
   if (auto n = Child(element, "Font")) ReadFont(n, a.Font);
   if (auto n = Child(element, "Margins")) ReadMargins(n, a.Margins);

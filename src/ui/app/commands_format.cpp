@@ -113,8 +113,10 @@ void TwndCurvellaMain::actnToolAddNoteExecute() {
   context.History = nullptr;
   if (!TwndChartText::Execute(plot->Chart(), *note, context, this)) return;
   TChart& chart = plot->Chart();
-  auto& added = static_cast<TAnnotationTool&>(*chart.AddTool(std::move(note)));
   IChartPage* page = CurrentPage();
+  // Inside the plot area, not over the title where the default place is.
+  if (page) page->PlaceNewAnnotation(*note);
+  auto& added = static_cast<TAnnotationTool&>(*chart.AddTool(std::move(note)));
   m_app.History.Append(
       std::make_unique<TChartAddAnnotationCommand>(chart, added, page ? page->AnnotationSelector() : nullptr));
 }

@@ -172,7 +172,7 @@ QString TChartView::HintTextAt(const QPoint& pos) {
   if (i >= g.ValueCount()) return {};
   TAxisContext context;
   context.Decimal = locale().decimalPoint().toStdString();
-  context.Group = locale().groupSeparator().toStdString();
+  context.Group = LabelGroupSeparator(locale());
   const TChart& chart = m_plot.Chart();
   return QStringLiteral("X: %1   Y: %2")
       .arg(AxisLabelText(chart.BottomAxis, g.ValueX(i), context), AxisLabelText(chart.LeftAxis, g.ValueY(i), context));

@@ -191,6 +191,7 @@ inline void Vary(TAnnotationTool& a, int seed) {
   a.Margins = {v.Int(), v.Int(), v.Int(), v.Int()};
   a.TextAlignment = v.Enum<TTextAlignment>();
   a.Text = v.Text("note\r\nwith <two> lines & more");
+  a.Anchor = {v.Int(), v.Int(), v.Real(), -v.Real()};
 }
 
 }  // namespace curvella::test

@@ -210,9 +210,19 @@ TEST_F(FormatCommands, AddNoteAddsTheAnnotationOnlyOnOk) {
     static_cast<TwndChartText&>(d).Text()->setPlainText("peak");
     d.accept();
   });
+  chart.Title.Alignment = TTextAlignment::taLeftJustify;
+  chart.Title.Lines = {"A title on the left, where new annotations used to go"};
+  chart.Changed();
   world.W().ExecuteAction("actnToolAddNote");
   ASSERT_EQ(chart.Annotations().size(), 1u);
   EXPECT_EQ(chart.Annotations()[0]->Text, "peak");
+  // It goes inside the plot area, clear of the title.
+  TChartView* view = world.Page().Widget()->findChild<TChartView*>();
+  ASSERT_NE(view, nullptr);
+  const TChartLayout& l = view->Layout();
+  ASSERT_EQ(l.Annotations.size(), 1u);
+  EXPECT_TRUE(l.Plot.contains(l.Annotations[0].Rect.topLeft()));
+  EXPECT_FALSE(l.Annotations[0].Rect.intersects(l.Title.Rect));
   // Adding the note is the step; the dialog's formatting is part of it.
   EXPECT_EQ(world.App->History.Count(), 1u);
 
