@@ -273,6 +273,8 @@ const std::vector<TEntry>& Table() {
       {"TChart_PreviewButton", "Preview"},
       {"TChart_PrintDlg", "Print"},
       {"TChart_Printed", "Current diagram has been sent to the printer."},
+      {"TChart_NoPrinter", "No printer is set up.\r\n\r\nPrint the diagram to a PDF file instead?"},
+      {"TChart_PrintToPdf", "Print to PDF File"},
       {"TChart_TemplatesEdit", "Edit Templates..."},
       {"TChart_TemplatesEmpty", "(empty)"},
       {"TChart_TitleLegend", "Legend Text"},

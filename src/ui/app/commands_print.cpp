@@ -1,8 +1,13 @@
 // Print, Print With Preview and Printer Setup: the remembered settings, the
 // program's printer, and the chart printed with its print looks.
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
 
 #include "core/base/texts.h"
 #include "core/model/plot.h"
@@ -39,9 +44,29 @@ void TwndCurvellaMain::StorePrintSettings(const TPrintSettings& settings) {
   });
 }
 
+// Without a printer the system prints nothing and names none: the user is
+// offered a PDF file instead of a failure "on \"\"".
+bool TwndCurvellaMain::EnsurePrintTarget(QPrinter& printer) {
+  // Without a print system Qt falls back to PDF output with no file named.
+  const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
+  if (pdf ? !printer.outputFileName().isEmpty() : !printer.printerName().isEmpty()) return true;
+  if (!pdf && !QPrinterInfo::availablePrinters().isEmpty()) return true;
+  if (!m_prompts->AskYesNo(Txt("TChart_NoPrinter"))) return false;
+  const QString file = ChoosePrintFile
+                           ? ChoosePrintFile()
+                           : QFileDialog::getSaveFileName(this, TxtQ("TChart_PrintToPdf"), QDir::homePath(),
+                                                          QStringLiteral("PDF (*.pdf)"));
+  if (file.isEmpty()) return false;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? file
+                                                                                       : file + QStringLiteral(".pdf"));
+  return true;
+}
+
 void TwndCurvellaMain::PrintDiagram(bool preview) {
   TPlot* plot = CurrentPlot();
   if (!plot) return;
+  if (!EnsurePrintTarget(Printer())) return;
   IChartPage* page = CurrentPage();
   const QSize onScreen = page && page->Widget() ? page->Widget()->size() : QSize(4, 3);
   const TPrintSettings settings = PrintSettings();
@@ -73,6 +98,9 @@ void TwndCurvellaMain::SetUpPrinter() {
   ApplyPrintSettings(printer, settings);
   QPrintDialog dialog(&printer, this);
   dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  // The setup only stores the choice: its button must not promise a print.
+  for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+    if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(TxtQ("KavDialog_OK"));
   if (dialog.exec() != QDialog::Accepted) return;
   settings.Orientation = printer.pageLayout().orientation() == QPageLayout::Portrait ? 0 : 1;
   settings.Copies = std::max(1, printer.copyCount());

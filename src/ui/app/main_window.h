@@ -119,6 +119,8 @@ public:
   QMenu* ChartContextMenu() const { return m_menuChartContext; }
   // The folder dialog of Add From Folder, given the folder it starts in; tests replace it.
   std::function<QString(const QString& start)> ChooseFolder;
+  // The PDF file to print into when no printer is set up; tests replace it.
+  std::function<QString()> ChoosePrintFile;
   // Starts the external viewer without a shell; tests replace it.
   std::function<bool(const QString& program, const QStringList& args)> StartDetached;
   // The program's printer, made at first use (tests point it at a PDF file).
@@ -312,6 +314,7 @@ private:
   bool ChangeChart(TPlot* plot, const char* undoTitle, const std::function<bool(TChart&)>& change);
   // Print (commands_print.cpp): direct or through the print window; the setup.
   void PrintDiagram(bool preview);
+  bool EnsurePrintTarget(QPrinter& printer);
   void SetUpPrinter();
   void StorePrintSettings(const TPrintSettings& settings);
   static const TReaderClass* DelimitedReader();

@@ -45,8 +45,9 @@ TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
   // two on a minus before a power, eight undo step names of chart changes, five faults of axis limits, one
   // about saving a diagram over its project's file and the all-data filter, two for help that no program
   // shows, two that count what Remove Spikes replaces, the three floating-point faults, the two axis
-  // titles of a variance diagram and two for a logarithmic axis with nothing above zero.
-  EXPECT_EQ(names.size(), 247u);
+  // titles of a variance diagram, two for a logarithmic axis with nothing above zero and two for printing
+  // without a printer.
+  EXPECT_EQ(names.size(), 249u);
   std::set<std::string_view> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
   for (auto name : names) {

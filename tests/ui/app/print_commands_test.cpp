@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,31 @@ TEST_F(PrintCommandsUntouched, DirectPrintingAloneLeavesTheStoredSettings) {
   const std::string ini = curvella::test::ReadAll(world.SettingsFile());
   EXPECT_NE(ini.find("ShowMargins=0"), std::string::npos) << ini;
   EXPECT_EQ(ini.find("\nMargins="), std::string::npos) << ini;
+}
+
+}  // namespace
+}  // namespace curvella::ui::test
+
+namespace curvella::ui::test {
+namespace {
+
+// With no printer set up (as on this test machine), printing offers a PDF
+// file instead of failing on a printer without a name.
+TEST(PrintWithoutAPrinter, OffersAPdfFileAndPrintsIntoIt) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is set up here";
+  TWindowWorld world;
+  world.Start();
+  world.AddGraph("alpha", 50, 2);
+  const std::string file = (world.Dir.Path() / "chosen").string();
+  world.W().ChoosePrintFile = [&] { return QString::fromStdString(file); };
+  world.Prompts.YesNo = false;
+  ASSERT_TRUE(world.W().ExecuteAction("actnDiagPrint"));
+  EXPECT_EQ(world.Prompts.Questions, (std::vector<std::string>{Txt("TChart_NoPrinter")}));
+  EXPECT_TRUE(world.Prompts.Errors.empty()) << "declined: no failure to report";
+  world.Prompts.YesNo = true;
+  ASSERT_TRUE(world.W().ExecuteAction("actnDiagPrint"));
+  EXPECT_TRUE(world.Prompts.Errors.empty());
+  EXPECT_EQ(PageCount(file + ".pdf"), 1);
 }
 
 }  // namespace
