@@ -103,20 +103,22 @@ const std::vector<TEntry>& Table() {
       {"Err_SaveInPlace", "Cannot write file \"%s\" in place: %s. The file is as it was."},
       {"Err_SaveInPlaceKept", "Cannot write file \"%s\" in place: %s. Its old content is kept in \"%s\"."},
       {"Err_PipeTooLong", "Cannot read file \"%s\". More than %d MB came through the pipe."},
+      {"Err_NumberTooLarge",
+       "\"%s\" is too large for a 64-bit floating point value (at most 1.7976931348623157E308 either way)."},
       {"Err_Utf32Text", "File %s is written in UTF-32, which can not be read. Save it as UTF-8 text."},
       // Our own: a settings file that could not be read is kept aside, or left as it is.
       {"Err_SettingsUnreadable",
        "The settings file \"%s\" could not be read:\r\n\r\n%s\r\n\r\n"
        "The program goes on with default settings and leaves the file unchanged."},
-      {"Err_SettingsNoSection", "The file holds settings lines but no [section] line."},
-      // Our own: a save name that got its extension after the file dialog.
       {"Err_SettingsKeptAside",
        "The settings file \"%s\" could not be read:\r\n\r\n%s\r\n\r\n"
        "The program goes on with default settings and saves them there; the file as it was is kept as \"%s\"."},
+      {"Err_SettingsNoSection", "The file holds settings lines but no [section] line."},
+      // Our own: a save name that got its extension after the file dialog.
       {"Dlg_ReplaceFile", "File \"%s\" already exists.\r\n\r\nReplace it?"},
+      {"Dlg_ReplaceReadOnly", "File \"%s\" is read-only.\r\n\r\nReplace it anyway?"},
       // Our own: the progress window of long reads and writes.
       {"Progress_ReadFile", "Reading %s"},
-      {"Dlg_ReplaceReadOnly", "File \"%s\" is read-only.\r\n\r\nReplace it anyway?"},
       {"Progress_LoadProject", "Loading %s"},
       {"Progress_SaveProject", "Saving %s"},
       {"Progress_Compute", "Computing %s"},

@@ -42,8 +42,8 @@ TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
   // point-count, named-fault and X-order messages, Viewer_NotStarted, the script host's count of further
   // wrong values and its progress text, ParamErr_NoTau0, two about shortcut files that do not load, nine
   // of advice on delimited files, two on a minus before a power, seven on saving over read-only files
-  // and into folders where no file can be made, and one on a settings file kept aside.
-  EXPECT_EQ(names.size(), 225u);
+  // and into folders where no file can be made, one on a settings file kept aside, and one on a number too large for a double.
+  EXPECT_EQ(names.size(), 226u);
   std::set<std::string_view> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
   for (auto name : names) {
