@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QImageReader>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -209,7 +210,10 @@ TEST_F(ChartOutput, AReadOnlyPictureIsAskedAboutAsSuch) {
   world.Dir.Write("locked.png", "keep me");
   ::chmod(files.Name.c_str(), 0444);
   world.Prompts.YesNoCancelAnswer = TAnswer::No;
+  // Answering No ends it before the options window; should that window come, it is cancelled.
+  QPointer<QTimer> cancel = OnNextDialog([](QDialog* dlg) { dlg->reject(); });
   EXPECT_FALSE(SaveDiagramImage(&world.W(), *world.App, world.Page(), world.Prompts, files.Asker()));
+  delete cancel;
   ASSERT_EQ(world.Prompts.Questions.size(), 1u);
   EXPECT_EQ(world.Prompts.Questions[0], "File \"" + files.Name + "\" is read-only.\r\n\r\nReplace it anyway?");
   EXPECT_EQ(curvella::test::ReadAll(files.Name), "keep me");
