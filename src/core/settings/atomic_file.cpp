@@ -247,7 +247,8 @@ TAtomicFile::TAtomicFile(const std::string& fileName, TWriteProtected protectedF
   const long nameMax = NameMax(m_folder);
   for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
     m_tmp = InFolder(m_folder, ShortName(m_target, kTemporaryMark, attempt, nameMax, true));
-    m_fd = ::open(m_tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Private until it has the old file's owner and mode; a new name takes the umask's.
+    m_fd = ::open(m_tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, hadOld ? 0600 : 0666);
     if (m_fd < 0 && errno != EEXIST) break;
   }
   if (m_fd < 0) {
@@ -260,7 +261,7 @@ TAtomicFile::TAtomicFile(const std::string& fileName, TWriteProtected protectedF
     Throw(ECurvellaError("Err_SaveNoNewFile", {m_fileName, m_folder, SystemMessage(err)}));
   }
   HoldLock(m_fd);
-  if (hadOld) KeepOwnerAndMode(m_fd, old);  // best effort: the umask's mode and this user otherwise
+  if (hadOld) KeepOwnerAndMode(m_fd, old);
 }
 
 // The file is opened now, so that a file that cannot be written fails the save
