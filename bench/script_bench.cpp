@@ -1,6 +1,7 @@
 // What a script's result costs to take over: ten million values as a numpy
 // array, an array.array and a memoryview slice go through the buffer protocol
-// in one copy; a list of Python floats is read element by element.
+// in one copy; a list of Python floats is read element by element. The work
+// happens on the interpreter's thread, so the times are wall-clock times.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -50,23 +51,23 @@ void TakeResult(benchmark::State& state, const std::string& setup) {
 void BM_ScriptResultNumpy(benchmark::State& state) {
   TakeResult(state, "import numpy\nValuesX.Value = numpy.arange(" + std::to_string(kValues) + ", dtype=float)\n");
 }
-BENCHMARK(BM_ScriptResultNumpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptResultNumpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScriptResultNumpyInt32Strided(benchmark::State& state) {
   TakeResult(state, "import numpy\nValuesX.Value = numpy.arange(" + std::to_string(2 * kValues) +
                         ", dtype=numpy.int32)[::2]\n");
 }
-BENCHMARK(BM_ScriptResultNumpyInt32Strided)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptResultNumpyInt32Strided)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScriptResultArrayModule(benchmark::State& state) {
   TakeResult(state, "import array\nValuesX.Value = array.array('d', bytes(8 * " + std::to_string(kValues) + "))\n");
 }
-BENCHMARK(BM_ScriptResultArrayModule)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptResultArrayModule)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScriptResultList(benchmark::State& state) {
   TakeResult(state, "ValuesX.Value = [float(i) for i in range(" + std::to_string(kValues) + ")]\n");
 }
-BENCHMARK(BM_ScriptResultList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptResultList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A whole run: a script that makes 10^7 points with numpy, its result taken
 // over and checked, and the graph added to a diagram.
@@ -101,6 +102,6 @@ void BM_ScriptRunNumpyGraph(benchmark::State& state) {
   engine.OnError = nullptr;
   std::remove(file.c_str());
 }
-BENCHMARK(BM_ScriptRunNumpyGraph)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptRunNumpyGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

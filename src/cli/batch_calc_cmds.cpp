@@ -171,7 +171,7 @@ public:
       p.Max = kv.Float("max").value_or(p.Max);
       if (p.Max < p.Min) std::swap(p.Min, p.Max);
       std::optional<TRandom> own;
-      ModDespike(*plot, graphs, p, Generator(kv, m_cli, own));
+      console.Write(DespikeReportText(ModDespike(*plot, graphs, p, Generator(kv, m_cli, own))));
     } else if (op == "trim") {
       TKeyValues kv(args, 2, {"left", "right", "refineleft", "refineright"}, what);
       if (!kv.Has("left") && !kv.Has("right")) return console.Refuse("modify trim needs left=X or right=X.");

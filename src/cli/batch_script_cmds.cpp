@@ -2,6 +2,7 @@
 // script file) run as the desktop program runs them, their graph added to the
 // current diagram, their output on standard output, their problems on
 // standard error. Ctrl+C or a time limit stops a script that runs too long.
+// The script runs on the interpreter's thread; this one waits for it.
 #include <csignal>
 
 #include <chrono>
@@ -52,13 +53,19 @@ public:
   explicit TScriptLimit(double seconds) : m_seconds(seconds), m_start(std::chrono::steady_clock::now()) {}
   void Start(const std::string&, std::uint64_t) override {}
   void Step(std::uint64_t) override {
-    if (g_interrupted) throw ECancelled();
+    if (g_interrupted) Stop();
     if (m_seconds > 0 &&
         std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count() >= m_seconds)
-      throw ECancelled();
+      Stop();
   }
+  bool Stopped = false;
 
 private:
+  [[noreturn]] void Stop() {
+    Stopped = true;
+    throw ECancelled();
+  }
+
   double m_seconds;
   std::chrono::steady_clock::time_point m_start;
 };
@@ -79,7 +86,9 @@ public:
                   "the graph of its ValuesX and ValuesY to the current diagram. PARAM is what\r\n"
                   "the script reads in Param (an opener's file name). What the script prints\r\n"
                   "goes to standard output. TIMEOUT stops the script after that many seconds,\r\n"
-                  "as Ctrl+C does, with a KeyboardInterrupt raised inside it."),
+                  "as Ctrl+C does, with a KeyboardInterrupt raised inside it (a sleep or read it\r\n"
+                  "waits in returns). A script that has not stopped 3 seconds later is left to\r\n"
+                  "end on its own: the command fails, and the next script waits for it."),
         m_engine(std::move(engine)) {}
 
   TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
@@ -113,6 +122,11 @@ public:
       TInterruptScope interrupt;
       TScriptLimit limit(timeout);
       graph = engine.RunScript(script, *plot, kv.Text("param"), &limit);
+      // Stopped while it waited for a script before it that was left running.
+      if (!graph && !failed && limit.Stopped) {
+        failed = true;
+        m_cli.WriteErrorText("The script was stopped before it started.");
+      }
     }
     host.SetOutput(nullptr);
     engine.OnError = nullptr;
@@ -130,13 +144,14 @@ public:
       : TBatchCmd(cli, "scripts", "List the scripts of the script folders",
                   "SCRIPTS\r\n"
                   "One line per script: its name, \"plotter\" or \"opener\", and its file, separated\r\n"
-                  "by tabs. The user's folder ($XDG_DATA_HOME/Curvella/scripts) comes first, then\r\n"
-                  "the folder \"scripts\" beside the program."),
+                  "by tabs (a control character in a name or file is written as a blank). The\r\n"
+                  "user's folder ($XDG_DATA_HOME/Curvella/scripts) comes first, then the folder\r\n"
+                  "\"scripts\" beside the program."),
         m_engine(std::move(engine)) {}
 
   TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
     for (const TScript& s : SharedEngine(*m_engine, m_cli.ProgramFileName()).Scripts())
-      console.Write(s.Name + "\t" + (s.Opener ? "opener" : "plotter") + "\t" + s.FileName);
+      console.Write(s.Name + "\t" + (s.Opener ? "opener" : "plotter") + "\t" + ReplaceControlChars(s.FileName));
     return TCmdResult::Done;
   }
 

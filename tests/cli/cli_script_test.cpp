@@ -1,7 +1,8 @@
 // curvella-cli's scripts end to end: the script folders (the user's first,
 // subfolders included), the two example scripts, results that are refused or
-// partly dropped, tracebacks, values that must not outlive their run, and an
-// endless script stopped by its time limit.
+// partly dropped, tracebacks, values that must not outlive their run, an
+// endless or sleeping script stopped by its time limit, and one that ignores
+// the stop left behind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +38,12 @@ TEST(CliScript, UserScriptsInSubfoldersComeBeforeTheProgramsExamples) {
             0u)
       << list.out;
   EXPECT_NE(list.out.find("Two-column data (TCD)\topener\t"), std::string::npos) << list.out;
+
+  // A tab in a name, a line end in a file name: still one line of three columns per script.
+  data.Write("Curvella/scripts/odd\nfile.py", "\"\"\"\nname: two\tcolumns\n\"\"\"\n");
+  const TCliRun odd = RunWithData(data, {"-c", "scripts"});
+  ASSERT_EQ(odd.status, 0) << odd.err;
+  EXPECT_NE(odd.out.find("\ntwo columns\tplotter\t" + user + "/odd file.py\nplain\t"), std::string::npos) << odd.out;
 
   // A script by its name, letter case aside, with its parameter.
   const TCliRun run = RunWithData(data, {"-c", "script \"ramp READER\" param=abc; values"});
@@ -127,4 +134,39 @@ TEST(CliScript, AnEndlessLoopIsStoppedAndTheNextScriptRuns) {
   EXPECT_NE(r.err.find("KeyboardInterrupt"), std::string::npos) << r.err;
   // The interpreter goes on, with what the loop left in its globals.
   EXPECT_EQ(r.out, "1\t7\n");
+}
+
+TEST(CliScript, AScriptBlockedInASleepIsStoppedAndOneThatIgnoresTheStopIsLeftBehind) {
+  TTempDir dir;
+  const std::string sleep = dir.Write("sleep.py", "import time\nprint('sleeping', flush=True)\ntime.sleep(600)\n");
+  const std::string stubborn = dir.Write("stubborn.py",
+                                         "import time\n"
+                                         "end = time.monotonic() + 5\n"
+                                         "while time.monotonic() < end:\n"
+                                         "    try:\n"
+                                         "        time.sleep(0.1)\n"
+                                         "    except KeyboardInterrupt:\n"
+                                         "        print('ignored')\n"
+                                         "ValuesX.Value = [0]\nValuesY.Value = [0]\n");
+  const std::string plot = dir.Write("plot.py", "ValuesX.Value = [1]\nValuesY.Value = [7]\n");
+
+  const TCliRun slept = RunCli({"--keep-going", "-c", "script " + sleep + " timeout=0.3; script " + plot + "; values"});
+  EXPECT_EQ(slept.status, 1);
+  EXPECT_NE(slept.err.find("line 3, in <module>\n    time.sleep(600)\nKeyboardInterrupt"), std::string::npos)
+      << slept.err;
+  EXPECT_EQ(slept.out, "sleeping\n1\t7\n");
+
+  // Left behind after 3 seconds. A script after it waits until it has ended (the second one's time runs
+  // out while it waits), and its own result is all there is.
+  const TCliRun left = RunCli({"--keep-going", "-c", "script " + stubborn + " timeout=0.3; script " + plot +
+                                                         " timeout=0.5; script " + plot + "; values"});
+  EXPECT_EQ(left.status, 1);
+  EXPECT_NE(left.err.find("Script stubborn does not stop after the interrupt; it was left to end on its own and its "
+                          "result is dropped."),
+            std::string::npos)
+      << left.err;
+  EXPECT_NE(left.err.find("command 2: script " + plot + " timeout=0.5: The script was stopped before it started."),
+            std::string::npos)
+      << left.err;
+  EXPECT_EQ(left.out, "ignored\n1\t7\n");
 }

@@ -1,5 +1,7 @@
 #include "core/analysis/search_limits.h"
 
+#include <cmath>
+
 #include "core/base/number_text.h"
 
 namespace curvella {
@@ -28,6 +30,21 @@ TPastedLimits ParseLimitsClipboardText(std::string_view text, char decimalSepara
     start = end + 1;
   }
   return limits;
+}
+
+double RoundToResolution(double value, double resolution) {
+  if (!(resolution > 0) || !std::isfinite(resolution) || !std::isfinite(value)) return value;
+  const int exponent = static_cast<int>(std::floor(std::log10(resolution)));
+  // Beyond the digits a double holds there is nothing to round away.
+  if (std::fabs(value) / resolution > 1e15) return value;
+  // A whole power of ten scales exactly; dividing by it last gives the double
+  // nearest the decimal, which prints as typed.
+  if (exponent < 0) {
+    const long double scale = std::pow(10.0L, -exponent);
+    return static_cast<double>(std::round(value * scale)) / static_cast<double>(scale);
+  }
+  const long double step = std::pow(10.0L, exponent);
+  return static_cast<double>(std::round(value / step)) * static_cast<double>(step);
 }
 
 }  // namespace curvella

@@ -21,4 +21,9 @@ struct TPastedLimits {
 // parts that are not numbers are passed over.
 TPastedLimits ParseLimitsClipboardText(std::string_view text, char decimalSeparator);
 
+// A limit picked on a chart, where one pixel spans `resolution` units: rounded
+// to the power of ten not above that span, so it shows the digits the pick can
+// tell and no more. A resolution that is not a positive number changes nothing.
+double RoundToResolution(double value, double resolution);
+
 }  // namespace curvella

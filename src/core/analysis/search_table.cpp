@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/language.h"
 #include "core/base/number_text.h"
 #include "core/model/graph.h"
 
@@ -23,12 +24,17 @@ std::string TSearchTable::LineHeading(size_t line) const {
   return g ? g->Title() : std::string();
 }
 
+// Result names are window texts: the active language may name them.
+std::string TSearchTable::ResultHeading(size_t result) const {
+  return TLanguage::Instance().TranslateForm(m_results.ResultNames().at(result));
+}
+
 std::string TSearchTable::RowHeading(size_t row) const {
-  return m_resultsInRows ? m_results.ResultNames().at(row) : LineHeading(row);
+  return m_resultsInRows ? ResultHeading(row) : LineHeading(row);
 }
 
 std::string TSearchTable::ColumnHeading(size_t column) const {
-  return m_resultsInRows ? LineHeading(column) : m_results.ResultNames().at(column);
+  return m_resultsInRows ? LineHeading(column) : ResultHeading(column);
 }
 
 std::string TSearchTable::CellText(size_t row, size_t column, char decimalSeparator) const {
@@ -63,7 +69,7 @@ std::string CellSafe(std::string text) {
 
 std::string TSearchTable::ResultsText(char decimalSeparator) const {
   std::string text;
-  for (const std::string& name : m_results.ResultNames()) text += '\t' + CellSafe(name);
+  for (size_t r = 0; r < m_results.ResultNames().size(); ++r) text += '\t' + CellSafe(ResultHeading(r));
   text += "\r\n";
   for (size_t line = 0; line < m_results.GraphCount(); ++line) {
     text += CellSafe(LineHeading(line));

@@ -21,7 +21,7 @@ public:
 
   size_t RowCount() const;
   size_t ColumnCount() const;
-  // Graph titles or result names, by layout.
+  // Graph titles or result names (in the active language), by layout.
   std::string RowHeading(size_t row) const;
   std::string ColumnHeading(size_t column) const;
 
@@ -38,13 +38,14 @@ public:
   std::string CopyText(size_t top, size_t left, size_t bottom, size_t right, char decimalSeparator = '.') const;
 
   // The whole table for a spreadsheet, whatever the layout: a header row
-  // (an empty corner, then the result names), then one row per graph (its
+  // (an empty corner, then the result names as shown), then one row per graph (its
   // title, then its values); tab-separated, every row ended by "\r\n". Tabs
   // and line breaks inside names become blanks.
   std::string ResultsText(char decimalSeparator = '.') const;
 
 private:
   std::string LineHeading(size_t line) const;
+  std::string ResultHeading(size_t result) const;
 
   const TSearchResults& m_results;
   bool m_resultsInRows;

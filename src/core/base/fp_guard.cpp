@@ -9,9 +9,9 @@ void CheckFpFaults() {
   if (!raised) return;
   ClearFpFaults();
   // Division by zero first: 0/0 raises invalid only, x/0 raises divbyzero only.
-  if (raised & FE_DIVBYZERO) throw EMathError(ECurvellaError::Plain(kMsgDivByZero));
-  if (raised & FE_INVALID) throw EMathError(ECurvellaError::Plain(kMsgInvalidOp));
-  throw EMathError(ECurvellaError::Plain(kMsgOverflow));
+  if (raised & FE_DIVBYZERO) throw EMathError(ECurvellaError("Err_FpDivByZero"));
+  if (raised & FE_INVALID) throw EMathError(ECurvellaError("Err_FpInvalidOp"));
+  throw EMathError(ECurvellaError("Err_FpOverflow"));
 }
 
 void ThrowNamedFault(const EMathError& fault, std::string_view operation, std::string_view subject) {

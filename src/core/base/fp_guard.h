@@ -12,11 +12,8 @@
 
 namespace curvella {
 
-inline constexpr const char* kMsgDivByZero = "Floating point division by zero";
-inline constexpr const char* kMsgInvalidOp = "Invalid floating point operation";
-inline constexpr const char* kMsgOverflow = "Floating point overflow";
-
-// Throws EMathError when any of the three fault flags is set; clears them.
+// Throws EMathError when any of the three fault flags is set; clears them. The
+// message is the text constant Err_FpDivByZero, Err_FpInvalidOp or Err_FpOverflow.
 void CheckFpFaults();
 void ClearFpFaults();
 

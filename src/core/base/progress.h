@@ -21,6 +21,9 @@ public:
   virtual void Start(const std::string& text, std::uint64_t total) = 0;
   // How much of the stage is done. May raise ECancelled.
   virtual void Step(std::uint64_t done) = 0;
+  // After a cancel, while work on another thread is being stopped: the text
+  // says what is waited for; the desktop program stays responsive. Never raises.
+  virtual void Wait(const std::string& text) { (void)text; }
 };
 
 }  // namespace curvella

@@ -57,6 +57,7 @@ const std::vector<TEntry>& Table() {
       {"Dlg_OpenGraphs", "Add graphs"},
       {"Dlg_OpenTable", "Add table"},
       {"Filter_All", "All files"},
+      {"Filter_AllData", "All data files"},
       {"Filter_AllCSV", "All text data files"},
       {"Filter_CSV", "Data files with separators"},
       {"Filter_Dag", "Dagatron counter files"},
@@ -72,6 +73,9 @@ const std::vector<TEntry>& Table() {
 
       // Reading errors.
       {"Err_FileNotFound", "File \"%s\" not found"},
+      {"Help_NotShown",
+       "No program to show the help page was found (is a web browser set up?).\r\n\r\nThe page is:\r\n%s"},
+      {"Help_NotShownTitle", "Help"},
       {"Err_FileTryNext", "Try to open remaining files?"},
       {"Err_IllegalChar", "Illegal symbol in input data (the data may be binary)."},
       {"Err_NoRSSetFile", "Unable to find a graph settings file %s"},
@@ -82,9 +86,12 @@ const std::vector<TEntry>& Table() {
        "0 - Auto, 1 - FSE 40GHz, 2 - FSE 3GHz.\r\n"
        "(Parameter RSFileVersion in main section of program configuration file)."},
       {"Err_TooFewPoints", "%s\r\n\r\nToo few points for plotting."},
-      // Our own: a floating-point fault named with the operation and the graph; graphs
+      // Our own: a floating-point fault (named with the operation and the graph); graphs
       // combined by X whose X values run in no order.
       {"Err_OperationFault", "%s of \"%s\": %s"},
+      {"Err_FpDivByZero", "Floating point division by zero"},
+      {"Err_FpInvalidOp", "Invalid floating point operation"},
+      {"Err_FpOverflow", "Floating point overflow"},
       {"Err_XNotSorted", "X values of graph \"%s\" must be in ascending or descending order."},
       // Our own: an analyser trace or settings file shorter than the offsets read.
       {"Err_RSShortFile", "File %s is too short for an analyzer trace."},
@@ -124,6 +131,9 @@ const std::vector<TEntry>& Table() {
       {"Progress_Compute", "Computing %s"},
       // Our own: printing that did not happen is reported, not announced as sent.
       {"TChart_PrintFailed", "The diagram could not be printed on \"%s\"."},
+      // Our own: a logarithmic axis whose lines have no value above zero says so in the plot area.
+      {"TChart_NoPositiveX", "No positive X values to show on a logarithmic axis"},
+      {"TChart_NoPositiveY", "No positive Y values to show on a logarithmic axis"},
 
       // Expression evaluator.
       {"EscCodeLine", "Error in line:"},
@@ -151,10 +161,13 @@ const std::vector<TEntry>& Table() {
       {"Formula_AddAnyway", "Add the graph as it is?"},
       {"Func_Flip", "Flip"},
       {"Func_Inverse", "Inverse"},
-      {"ParamErr_WrongFloat", "%s is not a valid number."},
+      {"ParamErr_WrongFloat", "\"%s\" is not a valid number."},
       // Our own: a range or a point count outside what can be computed.
       {"ParamErr_PointCount", "Number of points (%g) must be from 2 to %d."},
       {"ParamErr_NoTau0", "X values of %s do not advance. Enter the measurement interval (tau0)."},
+      // Our own: the axis titles of a variance diagram.
+      {"Variance_AxisTau", "τ, s"},
+      {"Variance_AxisSigma", "σ(τ)"},
       {"ParamErr_WrongStep",
        "Wrong step value: %g.\r\n\r\n"
        "Step must be greater than zero but less than the range between minimum and maximum (%g)."},
@@ -191,6 +204,10 @@ const std::vector<TEntry>& Table() {
       {"Proj_FileFilter", "Curvella projects (*.cprj)|*.cprj|Compressed Curvella project (*.cprjz)|*.cprjz"},
       {"Proj_LoadDlg", "Open Project"},
       {"Proj_SaveDlg", "Save Project"},
+      {"Proj_SaveDiagramOverProject",
+       "\"%s\" is the file of the open project. Saving this diagram there leaves only this diagram in the file; "
+       "the project's other diagrams would then exist only in the program until the project is saved again."
+       "\r\n\r\nSave the diagram there?"},
       {"Proj_SaveReq", "Project \"%s\" has been changed.\r\n\r\nSave changes?"},
       {"Proj_SaveReq1", "Project has not been saved yet.\r\n\r\nSave project?"},
       {"ProjErr_DoesNotExist", "File \"%s\" does not exist."},
@@ -207,6 +224,13 @@ const std::vector<TEntry>& Table() {
       {"LogWnd_Scripts", "Script output"},
       {"Script_ErrMoreValues", "{0}: {1} more values of a wrong type skipped."},
       {"Progress_RunScript", "Running script %s"},
+      {"Progress_WaitScript", "Script %s waits for the previous script to end"},
+      {"Progress_StopScript", "Stopping script %s"},
+      {"Script_AskAbandon",
+       "Script %s does not stop.\r\n\r\nLeave it to end on its own? Its result is dropped and you can go on "
+       "working; the next script runs once it has ended.\r\n\r\nNo: wait for it a while longer."},
+      {"Script_Abandoned",
+       "Script %s does not stop after the interrupt; it was left to end on its own and its result is dropped."},
 
       // Keyboard setup.
       {"Shortcuts_FileFilter", "Configuration files (*.cfg)|*.cfg"},
@@ -272,7 +296,14 @@ const std::vector<TEntry>& Table() {
       {"TChart_TitleNote", "Annotation Text"},
       {"TChart_TitleX", "X-axis Title"},
       {"TChart_TitleY", "Y-axis Title"},
+      {"TChart_AxisEnds", "The beginning of the axis must be less than its ending."},
+      {"TChart_LogBase", "The logarithm base must be a number greater than 1."},
+      {"TChart_MinNotBelowMax", "The minimum must be less than the maximum."},
+      {"TChart_NegativeStep", "The step must not be negative."},
+      {"TChart_RangeTooWide", "The range from the minimum to the maximum is too wide to draw."},
+      {"TChart_UndoAddAnnotation", "add annotation"},
       {"TChart_UndoDelAnnotation", "delete annotation"},
+      {"TChart_UndoFactor", "axis factor"},
       {"TChart_UndoFormatAxis", "format axis"},
       {"TChart_UndoFormatFoot", "format first caption"},
       {"TChart_UndoFormatLegend", "format legend"},
@@ -282,6 +313,12 @@ const std::vector<TEntry>& Table() {
       {"TChart_UndoFormatSubFoot", "format second caption"},
       {"TChart_UndoFormatSubTitle", "format subtitle"},
       {"TChart_UndoFormatTitle", "format title"},
+      {"TChart_UndoLimits", "axis limits"},
+      {"TChart_UndoLoadFormat", "load diagram format"},
+      {"TChart_UndoMove", "move"},
+      {"TChart_UndoPasteFormat", "paste format"},
+      {"TChart_UndoTitleText", "title text"},
+      {"TChart_UndoVisibility", "show or hide"},
       {"TChart_WrongXMLFile", "File \"%s\" is not a correct diagram settings file\r\n\r\n%s"},
 
       // Undo titles of graph commands.
@@ -289,6 +326,8 @@ const std::vector<TEntry>& Table() {
       {"Undo_DeleteGraph", "delete graph"},
       {"Undo_DeleteGraphs", "delete graphs"},
       {"Undo_Despike", "removing spikes"},
+      {"Despike_Confirm", "Remove Spikes would replace %d of %d points.\r\n\r\nContinue?"},
+      {"Despike_Replaced", "Remove Spikes replaced %d of %d points."},
       {"Undo_Flip", "graphs flipping"},
       {"Undo_FlipX", "flip along X axis"},
       {"Undo_FlipY", "flip along Y axis"},

@@ -15,6 +15,7 @@
 #include "core/model/graph.h"
 #include "core/model/plot.h"
 #include "core/model/plots.h"
+#include "core/undo/graph_commands.h"
 #include "core/undo/history.h"
 
 namespace curvella {
@@ -371,9 +372,21 @@ TPlot* AddVarianceGraphs(TPlots& plots, const TGraphArray& graphs, const TVarian
   // Decades of tau against decades of sigma: power laws are straight lines.
   target->Chart().BottomAxis.Logarithmic = true;
   target->Chart().LeftAxis.Logarithmic = true;
-  TUndoGroupScope group(target->History(), graphs.size() > 1, Txt("Undo_AddGraph"));
-  for (size_t i = 0; i < graphs.size(); ++i)
-    AddComputed(*target, FormatText("%s(%s)", {allan ? "ADEV" : "SDEV", graphs[i]->Title()}), std::move(series[i]));
+  target->Chart().BottomAxis.Title.Caption = Txt("Variance_AxisTau");
+  target->Chart().LeftAxis.Title.Caption = Txt("Variance_AxisSigma");
+  // The diagram and its graphs are one step: undo takes the diagram away whole.
+  TKavHistory* history = plots.History();
+  const bool recording = history && history->Enabled;
+  if (history) history->Enabled = false;
+  try {
+    for (size_t i = 0; i < graphs.size(); ++i)
+      AddComputed(*target, FormatText("%s(%s)", {allan ? "ADEV" : "SDEV", graphs[i]->Title()}), std::move(series[i]));
+  } catch (...) {
+    if (history) history->Enabled = recording;
+    throw;
+  }
+  if (history) history->Enabled = recording;
+  if (recording) history->Append(std::make_unique<TPlotAppendCommand>(plots, *target, Txt("Undo_AddGraph")));
   return target;
 }
 

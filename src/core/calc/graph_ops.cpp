@@ -183,9 +183,17 @@ private:
 
 }  // namespace
 
-void DespikeGraph(TGraph& g, const TDespikeParams& p, TRandom& random) {
+size_t DespikeGraph(TGraph& g, const TDespikeParams& p, TRandom& random) {
   TValueArray y = g.ValuesY();
-  if (y.empty()) return;
+  const size_t replaced = DespikeValues(y, p, random);
+  g.MutableValuesY().swap(y);
+  Announce(g);
+  return replaced;
+}
+
+size_t DespikeValues(TValueArray& y, const TDespikeParams& p, TRandom& random) {
+  if (y.empty()) return 0;
+  size_t replaced = 0;
   if (y.size() > UINT32_MAX) throw ECurvellaError::Plain("Too many points to remove spikes from.");
   // Points are visited in random order; taking an entry out by swapping it
   // with the last keeps the order uniform and the whole pass linear.
@@ -213,16 +221,23 @@ void DespikeGraph(TGraph& g, const TDespikeParams& p, TRandom& random) {
     if (p.Kind == 0) {
       // For a negative reference d * high lies below d * low.
       const long double a = d * low, b = d * high;
-      if (e < std::fmin(a, b) || e > std::fmax(a, b)) y[k] = static_cast<double>(d);
-      else d = (d + e) / 2;
+      if (e < std::fmin(a, b) || e > std::fmax(a, b)) {
+        y[k] = static_cast<double>(d);
+        ++replaced;
+      } else {
+        d = (d + e) / 2;
+      }
     } else if (p.Min <= d && d <= p.Max) {
-      if (e < p.Min || e > p.Max) y[k] = static_cast<double>(d);
-      else d = (d + e) / 2;
+      if (e < p.Min || e > p.Max) {
+        y[k] = static_cast<double>(d);
+        ++replaced;
+      } else {
+        d = (d + e) / 2;
+      }
     }
   }
   CheckFpFaults();
-  g.MutableValuesY().swap(y);
-  Announce(g);
+  return replaced;
 }
 
 namespace {
@@ -327,7 +342,7 @@ void ModOffset(TPlot& plot, const TGraphArray& graphs, const TOffsetParams& p) {
 }
 
 void ModScale(TPlot& plot, const TGraphArray& graphs, const TScaleParams& p) {
-  ModifyEach(plot, graphs, "Undo_Scale", "Scale", [&](TGraph& g) { ScaleGraph(g, p); });
+  ModifyEach(plot, graphs, "Undo_Scale", "Scale (Graph * Const)", [&](TGraph& g) { ScaleGraph(g, p); });
 }
 
 void ModNormalize(TPlot& plot, const TGraphArray& graphs, const TNormalizeParams& p) {
@@ -342,8 +357,32 @@ void ModInverse(TPlot& plot, const TGraphArray& graphs, const TMiscParams& p) {
   ModifyEach(plot, graphs, "Undo_Inverse", Txt("Func_Inverse"), [&](TGraph& g) { InvertGraph(g, p); });
 }
 
-void ModDespike(TPlot& plot, const TGraphArray& graphs, const TDespikeParams& p, TRandom& random) {
-  ModifyEach(plot, graphs, "Undo_Despike", "Remove Spikes", [&](TGraph& g) { DespikeGraph(g, p, random); });
+TDespikeReport ModDespike(TPlot& plot, const TGraphArray& graphs, const TDespikeParams& p, TRandom& random,
+                          const std::function<bool(const TDespikeReport&)>& confirm) {
+  TDespikeReport report;
+  const std::string operation = TLanguage::Instance().TranslateForm("Remove Spikes");
+  std::vector<TValueArray> results;
+  results.reserve(graphs.size());
+  for (TGraph* g : graphs) {
+    NameFaults(operation, g->Title(), [&] {
+      TValueArray y = g->ValuesY();
+      report.Replaced += DespikeValues(y, p, random);
+      report.Points += y.size();
+      results.push_back(std::move(y));
+    });
+  }
+  if (confirm && report.Replaced * 20 > report.Points && !confirm(report)) return report;
+  size_t next = 0;
+  ModifyEach(plot, graphs, "Undo_Despike", "Remove Spikes", [&](TGraph& g) {
+    g.MutableValuesY().swap(results[next++]);
+    Announce(g);
+  });
+  report.Done = true;
+  return report;
+}
+
+std::string DespikeReportText(const TDespikeReport& report) {
+  return TxtFmt("Despike_Replaced", {static_cast<int64_t>(report.Replaced), static_cast<int64_t>(report.Points)});
 }
 
 void ModTrim(TPlot& plot, const TGraphArray& graphs, const TTrimParams& p, const TVisibleRange& visible) {

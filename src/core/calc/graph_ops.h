@@ -3,9 +3,13 @@
 // parameter record and the undo frame that wraps it for a set of graphs.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include <cstdint>
 
 #include "core/model/graph_array.h"
+#include "core/model/value_types.h"
 
 namespace curvella {
 
@@ -65,7 +69,10 @@ void ScaleGraph(TGraph& g, const TScaleParams& p);
 void NormalizeGraph(TGraph& g, const TNormalizeParams& p);
 void FlipConstGraph(TGraph& g, const TMiscParams& p);
 void InvertGraph(TGraph& g, const TMiscParams& p);
-void DespikeGraph(TGraph& g, const TDespikeParams& p, TRandom& random);
+// Returns how many points were replaced.
+size_t DespikeGraph(TGraph& g, const TDespikeParams& p, TRandom& random);
+// The same on values only: y becomes the result, the count is returned.
+size_t DespikeValues(TValueArray& y, const TDespikeParams& p, TRandom& random);
 // Returns whether the graph changed.
 bool TrimGraph(TGraph& g, const TTrimParams& p, const TVisibleRange& visible);
 // Reverses the order of the points, X and Y together.
@@ -81,7 +88,19 @@ void ModScale(TPlot& plot, const TGraphArray& graphs, const TScaleParams& p);
 void ModNormalize(TPlot& plot, const TGraphArray& graphs, const TNormalizeParams& p);
 void ModFlip(TPlot& plot, const TGraphArray& graphs, const TMiscParams& p);
 void ModInverse(TPlot& plot, const TGraphArray& graphs, const TMiscParams& p);
-void ModDespike(TPlot& plot, const TGraphArray& graphs, const TDespikeParams& p, TRandom& random);
+// What Remove Spikes did, or would do, to a set of graphs.
+struct TDespikeReport {
+  size_t Replaced = 0;
+  size_t Points = 0;
+  bool Done = false;  // false: refused by the question, nothing changed
+};
+// Works every graph's new values out first. When more than a twentieth of
+// the points would be replaced (Percents with a narrow band flattens a peak),
+// confirm is asked first and nothing changes when it says no.
+TDespikeReport ModDespike(TPlot& plot, const TGraphArray& graphs, const TDespikeParams& p, TRandom& random,
+                          const std::function<bool(const TDespikeReport&)>& confirm = {});
+// "Remove Spikes replaced 3 of 201 points."
+std::string DespikeReportText(const TDespikeReport& report);
 void ModTrim(TPlot& plot, const TGraphArray& graphs, const TTrimParams& p, const TVisibleRange& visible);
 // Trim with both visible bounds and no refinement.
 void ModTrimVisible(TPlot& plot, const TGraphArray& graphs, const TVisibleRange& visible);

@@ -22,6 +22,21 @@ protected:
   TChartTool& operator=(const TChartTool&) = default;
 };
 
+// Where an annotation was placed: the chart's size then, in chart pixels, and
+// the box's top-left corner as fractions of the plot area's width and height.
+// A chart painted at another size (an export, a print, a smaller window, a
+// scaled screen) places the box by the fractions, so it stays beside what it
+// points at; painted at that size, the pixel place holds. Unset (older files):
+// the pixel place holds at every size.
+struct TAnnotationAnchor {
+  int ChartWidth = 0;
+  int ChartHeight = 0;
+  double PlotLeft = 0;
+  double PlotTop = 0;
+  bool IsSet() const { return ChartWidth > 0 && ChartHeight > 0; }
+  bool operator==(const TAnnotationAnchor&) const = default;
+};
+
 class TAnnotationTool : public TChartTool {
 public:
   TAnnotationTool() = default;
@@ -31,14 +46,15 @@ public:
   // Place of the text box's top-left corner in chart pixels.
   int Left = 10;
   int Top = 10;
+  TAnnotationAnchor Anchor;
   TChartFont Font = MakeFont(8);
   TMargins Margins;  // inner room of the text box; 0 = automatic
   TTextAlignment TextAlignment = TTextAlignment::taLeftJustify;
   std::string Text;
 
   bool operator==(const TAnnotationTool& o) const {
-    return Active == o.Active && Left == o.Left && Top == o.Top && Font == o.Font && Margins == o.Margins &&
-           TextAlignment == o.TextAlignment && Text == o.Text;
+    return Active == o.Active && Left == o.Left && Top == o.Top && Anchor == o.Anchor && Font == o.Font &&
+           Margins == o.Margins && TextAlignment == o.TextAlignment && Text == o.Text;
   }
 };
 

@@ -135,6 +135,8 @@ void WriteLegendIni(TPropSaver& ini, const std::string& s, const TChartLegend& l
   ini.WriteString(s, "Frame", FormatPenValue(l.Frame));
   ini.WriteString(s, "Shadow", FormatShadowValue(l.Shadow));
   ini.WriteString(s, "Divider", FormatPenValue(l.DividingLines));
+  // Last, as it came last; files without it keep the default title font.
+  ini.WriteString(s, "TitleFont", FormatFontValue(l.TitleFont));
 }
 
 void ReadLegendIni(const TPropSaver& ini, const std::string& s, TChartLegend& l, bool loadText) {
@@ -145,6 +147,7 @@ void ReadLegendIni(const TPropSaver& ini, const std::string& s, TChartLegend& l,
   IniReadFont(ini, s, "Font", l.Font);
   IniReadGradient(ini, s, "Legend", l.Gradient);
   if (loadText && ini.KeyExists(s, "TitleText")) l.TitleLines = ini.ReadStrings(s, "TitleText", {});
+  IniReadFont(ini, s, "TitleFont", l.TitleFont);
   IniReadBool(ini, s, "Transparent", l.Transparent);
   IniReadInt(ini, s, "Transparency", l.Transparency);
   IniReadBool(ini, s, "FontSeriesColor", l.FontSeriesColor);

@@ -204,6 +204,8 @@ void WriteLegend(TXmlWriter& w, std::string_view name, const TChartLegend& l) {
   WriteGradient(w, "Gradient", l.Gradient);
   WriteShadow(w, "Shadow", l.Shadow);
   WriteLinesElement(w, "TitleText", l.TitleLines);
+  // Files without it keep the default title font (older readers skip it).
+  WriteFont(w, "TitleFont", l.TitleFont);
   w.EndElement();
 }
 
@@ -242,6 +244,7 @@ void ReadLegend(const pugi::xml_node& node, TChartLegend& l) {
   if (auto n = Child(node, "Gradient")) ReadGradient(n, l.Gradient);
   if (auto n = Child(node, "Shadow")) ReadShadow(n, l.Shadow);
   if (auto n = Child(node, "TitleText")) l.TitleLines = SplitLines(n.text().get());
+  if (auto n = Child(node, "TitleFont")) ReadFont(n, l.TitleFont);
 }
 
 // ===========================================================================
@@ -412,6 +415,13 @@ void WriteAnnotation(TXmlWriter& w, std::string_view name, const TAnnotationTool
   w.StartElement("Position");
   w.IntAttribute("Top", a.Top);
   w.IntAttribute("Left", a.Left);
+  // Attributes older readers pass over: they keep the pixel place.
+  if (a.Anchor.IsSet()) {
+    w.IntAttribute("ChartWidth", a.Anchor.ChartWidth);
+    w.IntAttribute("ChartHeight", a.Anchor.ChartHeight);
+    RealAttribute(w, "PlotLeft", a.Anchor.PlotLeft);
+    RealAttribute(w, "PlotTop", a.Anchor.PlotTop);
+  }
   w.EndElement();
   WriteFont(w, "Font", a.Font);
   WriteMargins(w, a.Margins);
@@ -427,6 +437,13 @@ void ReadAnnotation(const pugi::xml_node& element, TAnnotationTool& a) {
   if (auto n = Child(element, "Position")) {
     a.Left = XmlInt(n, "Left");
     a.Top = XmlInt(n, "Top");
+    // Without the whole anchor (files of older versions) the pixel place holds.
+    a.Anchor = {};
+    if (n.attribute("ChartWidth") && n.attribute("ChartHeight") && n.attribute("PlotLeft") && n.attribute("PlotTop")) {
+      TAnnotationAnchor anchor{XmlInt(n, "ChartWidth"), XmlInt(n, "ChartHeight"), XmlReal(n, "PlotLeft"),
+                               XmlReal(n, "PlotTop")};
+      if (anchor.IsSet() && std::isfinite(anchor.PlotLeft) && std::isfinite(anchor.PlotTop)) a.Anchor = anchor;
+    }
   }
   if (auto n = Child(element, "Font")) ReadFont(n, a.Font);
   if (auto n = Child(element, "Margins")) ReadMargins(n, a.Margins);

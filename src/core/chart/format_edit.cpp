@@ -1,5 +1,7 @@
 #include "core/chart/format_edit.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <charconv>
 
@@ -78,7 +80,8 @@ int ParseFontSizeText(std::string_view text, bool* valid) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   int size = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), size);
-  const bool ok = !text.empty() && ec == std::errc() && end == text.data() + text.size() && size > 0;
+  const bool ok = !text.empty() && ec == std::errc() && end == text.data() + text.size() && size > 0 &&
+                  size <= kMaxFontSize;
   if (valid) *valid = ok;
   return ok ? size : kFallbackFontSize;
 }
@@ -140,6 +143,14 @@ void WriteLegendPosition(TChartLegend& legend, const TLegendPosition& position) 
 TAxisLimits ReadAxisLimits(const TChartAxis& axis) {
   return {axis.Minimum, axis.Maximum, axis.Increment, axis.AutomaticMinimum, axis.AutomaticMaximum,
           axis.Increment == 0};
+}
+
+std::string AxisLimitsFault(const TAxisLimits& limits) {
+  if (!limits.AutoStep && !(limits.Step >= 0)) return "TChart_NegativeStep";
+  if (limits.AutoMin || limits.AutoMax) return {};
+  if (!(limits.Min < limits.Max)) return "TChart_MinNotBelowMax";
+  if (!std::isfinite(limits.Max - limits.Min)) return "TChart_RangeTooWide";
+  return {};
 }
 
 void WriteAxisLimits(TChartAxis& axis, const TAxisLimits& limits) {

@@ -29,6 +29,8 @@ std::vector<std::string> TitleLinesForBox(const std::vector<std::string>& lines,
 // ---- font row ----------------------------------------------------------------
 
 inline constexpr int kFallbackFontSize = 9;
+// Larger text fills no page and only makes the dialogs' samples unusable.
+inline constexpr int kMaxFontSize = 500;
 
 // What the font row shows; the style is the three toggles only.
 struct TFontRowValues {
@@ -44,8 +46,8 @@ TFontRowValues FontRowFrom(const TChartFont& font);
 // Name, size, colour and style from the row; strike-out is cleared, the
 // character set is kept.
 TChartFont MergeFontRow(const TChartFont& font, const TFontRowValues& row);
-// A size box text: a whole number (blanks around allowed) that is positive,
-// else kFallbackFontSize with valid false.
+// A size box text: a whole number (blanks around allowed) from 1 to
+// kMaxFontSize, else kFallbackFontSize with valid false.
 int ParseFontSizeText(std::string_view text, bool* valid = nullptr);
 
 // The recently used font names: the chosen one moves to the top; at most
@@ -86,5 +88,11 @@ TAxisLimits ReadAxisLimits(const TChartAxis& axis);
 // Fixed minimum and maximum first (automatic scaling off), then the automatic
 // ends as ticked, then the step (0 when automatic).
 void WriteAxisLimits(TChartAxis& axis, const TAxisLimits& limits);
+
+// Why limits cannot make a drawable axis, as a text constant (empty when they
+// can): fixed ends the wrong way round or equal, a range wider than a double
+// holds (no tick could be placed), a negative step. An automatic end is
+// checked against nothing: the data decide it.
+std::string AxisLimitsFault(const TAxisLimits& limits);
 
 }  // namespace curvella

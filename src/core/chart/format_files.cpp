@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "core/base/error.h"
@@ -32,6 +34,23 @@ bool HasXmlExtension(const std::string& fileName) {
   std::string ext = fs::path(fileName).extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return ext == ".xml";
+}
+
+// What the file holds decides how it is read, not its name or the filter
+// chosen: an XML document starts with "<" (after a byte-order mark and
+// blanks); anything else is taken as INI. Files that are not plain files are
+// left to the reader chosen by name, which refuses them with its own words.
+bool HoldsXml(const std::string& fileName) {
+  if (!IsFile(fileName)) return HasXmlExtension(fileName);
+  std::ifstream in(fileName, std::ios::binary);
+  char head[512];
+  in.read(head, sizeof head);
+  std::string_view text(head, static_cast<size_t>(in.gcount()));
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  // UTF-16 text: the INI reader decodes it, and XML settings are never written so.
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return false;
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  return first != std::string_view::npos && text[first] == '<';
 }
 
 void ReadSettingsDocument(const std::string& fileName, TChart& chart) {
@@ -133,14 +152,14 @@ void LoadDiagramFormatChosen(TChartFormsSettings& settings, const std::string& f
                              TChart& chart) {
   settings.CurDirWorkspace = FolderOf(fileName);
   settings.WorkspaceFilter = filterIndex;
-  if (filterIndex == kXmlFormatFilterIndex) LoadChartSettingsFile(fileName, chart);
+  if (HoldsXml(fileName)) LoadChartSettingsFile(fileName, chart);
   else LoadChartIniFile(fileName, chart, LoadAllTexts);
   if (settings.OnFormatLoaded) settings.OnFormatLoaded(fileName);
 }
 
 void LoadRecentDiagramFormat(const std::string& fileName, TChart& chart) {
   if (!IsFile(fileName)) throw ECurvellaError("Err_FileNotFound", {fileName});
-  if (HasXmlExtension(fileName)) LoadChartSettingsFile(fileName, chart);
+  if (HoldsXml(fileName)) LoadChartSettingsFile(fileName, chart);
   else LoadChartIniFile(fileName, chart, LoadAllTexts);
 }
 

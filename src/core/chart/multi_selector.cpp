@@ -233,10 +233,13 @@ bool TMultiSelectorTool::MouseDown(const TMouseInput& in, const IChartPartLocato
   return false;
 }
 
-void TMultiSelectorTool::ApplyShapePosition() {
+void TMultiSelectorTool::ApplyShapePosition(const IChartPartLocator& locator) {
   if (m_shape.Annotation) {
-    m_shape.Annotation->Left = m_shapeLeft;
-    m_shape.Annotation->Top = m_shapeTop;
+    // Placed anew at this size, with its place in the plot area for others.
+    const TAnnotationPlace place = locator.AnnotationPlace(m_shapeLeft, m_shapeTop);
+    m_shape.Annotation->Left = place.Left;
+    m_shape.Annotation->Top = place.Top;
+    m_shape.Annotation->Anchor = place.Anchor;
   } else if (m_shape.Legend) {
     m_shape.Legend->CustomPosition = true;
     m_shape.Legend->Left = m_shapeLeft;
@@ -264,7 +267,7 @@ bool TMultiSelectorTool::MouseMove(int x, int y, const IChartPartLocator& locato
     follow(y + m_offsetY, m_shapeTop);
     if (changed) {
       m_moved = true;
-      ApplyShapePosition();
+      ApplyShapePosition(locator);
     }
     if (OnDragging) OnDragging(*this);
     return true;

@@ -53,6 +53,14 @@ struct TDragShape {
   bool operator==(const TDragShape&) const = default;
 };
 
+// How an annotation is stored: its box's top-left corner in chart pixels and
+// where that lies in the plot area.
+struct TAnnotationPlace {
+  int Left = 0;
+  int Top = 0;
+  TAnnotationAnchor Anchor;
+};
+
 // What the view knows about its last layout. Coordinates are chart pixels.
 class IChartPartLocator {
 public:
@@ -61,6 +69,9 @@ public:
   virtual TPartHit PartAt(int x, int y) const = 0;
   // Where the shape is drawn now; empty when it is not drawn.
   virtual TPixelRect ShapeRect(const TDragShape& shape) const = 0;
+  // The place of an annotation whose box is drawn at (x, y) as the layout
+  // would store it; without a layout, the pixels themselves.
+  virtual TAnnotationPlace AnnotationPlace(int x, int y) const { return {x, y, {}}; }
 
 protected:
   ~IChartPartLocator() = default;
@@ -151,7 +162,7 @@ private:
   void SetList(const std::vector<TLineSeries*>& list);
   // Exactly these lines selected, the first one current.
   void SelectSeriesList(const std::vector<TLineSeries*>& list);
-  void ApplyShapePosition();
+  void ApplyShapePosition(const IChartPartLocator& locator);
 
   TChart& m_chart;
   std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -82,6 +82,8 @@ public:
   void GraphChanged(TGraph* graph);
 
 private:
+  friend class TPlots;  // detaches a diagram for undo and puts it back
+
   std::shared_ptr<TGraph> NewGraph(const std::string& title);
   void TakeOut(TGraph* graph);
 

@@ -55,6 +55,34 @@ void TPlots::DeletePlot(TPlot* plot) {
   owned.reset();
 }
 
+std::unique_ptr<TPlot> TPlots::DetachPlot(TPlot* plot) {
+  const int i = IndexOf(plot);
+  if (i < 0) return nullptr;
+  Notify(TPlotsEvent::pePlotDeleting, plot, nullptr);
+  std::unique_ptr<TPlot> owned = std::move(m_items[i]);
+  m_items.erase(m_items.begin() + i);
+  PlotDeleted(plot);
+  owned->m_plots = nullptr;
+  return owned;
+}
+
+TPlot* TPlots::InsertPlot(std::unique_ptr<TPlot> plot, int index) {
+  if (!plot) return nullptr;
+  plot->m_plots = this;
+  if (index < 0 || index > static_cast<int>(m_items.size())) index = static_cast<int>(m_items.size());
+  TPlot* p = m_items.insert(m_items.begin() + index, std::move(plot))->get();
+  const bool restoring = Restoring;
+  Restoring = true;
+  try {
+    PlotAdded(p);
+  } catch (...) {
+    Restoring = restoring;
+    throw;
+  }
+  Restoring = restoring;
+  return p;
+}
+
 void TPlots::PlotDeleted(TPlot* plot) {
   Modified = true;
   if (OnPlotDeleted) OnPlotDeleted(*this, plot);

@@ -57,6 +57,8 @@ public:
   bool Compressed = false;
   std::string FileName;
   bool Loading = false;
+  // Set while undo or redo puts a diagram back: it comes with its own format.
+  bool Restoring = false;
   bool Modified = false;
 
   TGraphEvent OnGraphAdded, OnGraphDeleted, OnGraphTitleChanged, OnGraphChanged;
@@ -71,6 +73,11 @@ public:
   void PlotAdded(TPlot* plot);
   // Not undoable; clears the history.
   void DeletePlot(TPlot* plot);
+  // For undo: takes a diagram out of the project whole, announced as deleted,
+  // and puts it back at its place, announced as added (with Restoring set).
+  // A detached diagram belongs to no project and announces nothing.
+  std::unique_ptr<TPlot> DetachPlot(TPlot* plot);
+  TPlot* InsertPlot(std::unique_ptr<TPlot> plot, int index);
   void PlotDeleted(TPlot* plot);
   void PlotTitleChanged(TPlot* plot);
   void Clear();

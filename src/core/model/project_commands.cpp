@@ -46,22 +46,44 @@ bool TProjectCommands::Save(const TPlot* plot) {
   return true;
 }
 
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  return std::filesystem::absolute(a, ec).lexically_normal() == std::filesystem::absolute(b, ec).lexically_normal();
+}
+
+}  // namespace
+
 bool TProjectCommands::SaveAs(const TPlot* plot) {
-  const std::string initial = std::filesystem::path(m_plots.FileName).stem().string();
-  auto choice = m_dialogs.AskSaveProject(m_prefs.ProjectOpenCurDir, m_prefs.ProjectOpenFilter, initial);
+  const std::filesystem::path own(m_plots.FileName);
+  const std::string initial = own.stem().string();
+  // A saved project's neighbours are where its diagrams most likely belong.
+  const std::string folder = !m_plots.IsNew && own.has_parent_path() ? own.parent_path().string() : m_prefs.ProjectOpenCurDir;
+  auto choice = m_dialogs.AskSaveProject(folder, m_prefs.ProjectOpenFilter, initial);
   if (!choice) return false;
   // The form must be the one the name will be opened as.
   const TProjectSaveName target = ProjectSaveName(choice->FileName, choice->FilterIndex);
-  // A read-only file gets its own question, which also stands for the plain one.
-  std::optional<TWriteProtected> permission = TWriteProtected::Refuse;
-  if (IsWriteProtected(target.FileName)) permission = ReadOnlyPermission(m_dialogs, target.FileName);
-  else if (ReplaceQuestionNeeded(choice->FileName, target.FileName) && !m_dialogs.AskReplaceFile(target.FileName))
+  const bool overProject = plot && !m_plots.IsNew && SameFile(target.FileName, m_plots.FileName);
+  const bool readOnly = IsWriteProtected(target.FileName);
+  if (overProject) {
+    if (m_dialogs.AskYesNoCancel(TxtFmt("Proj_SaveDiagramOverProject", {target.FileName})) != TAnswer::Yes)
+      return false;
+  } else if (!readOnly && ReplaceQuestionNeeded(choice->FileName, target.FileName) &&
+             !m_dialogs.AskReplaceFile(target.FileName)) {
     return false;
+  }
+  // A read-only file gets its own question, which also stands for the plain one.
+  const std::optional<TWriteProtected> permission =
+      readOnly ? ReadOnlyPermission(m_dialogs, target.FileName) : TWriteProtected::Refuse;
   if (!permission) return false;
   Remember(*choice);
   if (plot) {
     // One diagram goes to the chosen file; the project keeps its own file.
     WriteProjectFile(m_plots, plot, target.FileName, target.Compressed, *permission);
+    // Its file now lacks the other diagrams: Exit must ask again.
+    if (overProject) m_plots.Modified = true;
     return true;
   }
   WriteProjectFile(m_plots, nullptr, target.FileName, target.Compressed, *permission);

@@ -6,6 +6,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -17,6 +18,7 @@
 #include <pugixml.hpp>
 #include <system_error>
 #include <unordered_map>
+#include <vector>
 
 #include "core/base/error.h"
 #include "core/base/file_read.h"
@@ -140,6 +142,8 @@ size_t ScanPoints(const std::string& t, size_t p, TValues& out, IProgress* progr
     const std::string_view name(t.data() + nameStart, p - nameStart);
     bool haveX = false, haveY = false;
     double x = 0, y = 0;
+    std::string_view seen[4];
+    size_t seenCount = 0;
     while (true) {
       while (p < n && IsSpace(t[p])) ++p;
       if (p >= n) return std::string::npos;
@@ -147,6 +151,10 @@ size_t ScanPoints(const std::string& t, size_t p, TValues& out, IProgress* progr
       const size_t an = p;
       while (p < n && IsNameChar(t[p])) ++p;
       const std::string_view attr(t.data() + an, p - an);
+      // A repeated attribute is not XML: the DOM way refuses it.
+      if (seenCount == std::size(seen) || std::find(seen, seen + seenCount, attr) != seen + seenCount)
+        return std::string::npos;
+      seen[seenCount++] = attr;
       while (p < n && IsSpace(t[p])) ++p;
       if (p >= n || t[p] != '=') return std::string::npos;
       ++p;
@@ -219,6 +227,23 @@ std::unordered_map<ptrdiff_t, TValues> ExtractValues(std::string& t, IProgress* 
     if (progress) progress->Step(p);
   }
   return found;
+}
+
+// pugixml takes an element with a repeated attribute, which XML forbids; a
+// reader that kept the first or the last would silently pick one value.
+void RefuseRepeatedAttributes(const pugi::xml_node& root) {
+  std::vector<pugi::xml_node> stack{root};
+  while (!stack.empty()) {
+    const pugi::xml_node node = stack.back();
+    stack.pop_back();
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+      for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
+        if (std::strcmp(a.name(), b.name()) == 0)
+          throw ECurvellaError::Plain(std::string("Attribute \"") + a.name() + "\" is repeated in element <" +
+                                      node.name() + "> (at byte " + std::to_string(node.offset_debug()) + ")");
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+      if (c.type() == pugi::node_element) stack.push_back(c);
+  }
 }
 
 // ------------------------------------------------------------------ elements
@@ -351,6 +376,7 @@ void ReadDocument(TPlots& plots, const std::string& fileName, bool compressed) {
         doc.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
       throw ECurvellaError::Plain(std::string(parsed.description()) + " (at byte " + std::to_string(parsed.offset) + ")");
+    RefuseRepeatedAttributes(doc);
     pugi::xml_node root;
     for (pugi::xml_node n : doc.children())
       if (n.type() == pugi::node_element && std::strcmp(n.name(), "CurvellaProject") == 0) {

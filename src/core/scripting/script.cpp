@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
-
 
 namespace curvella {
 
@@ -32,10 +32,38 @@ std::string AsciiLower(std::string s) {
 
 }  // namespace
 
+std::string ReplaceControlChars(std::string text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) {
+      out += ' ';
+    } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+      out += ' ';  // U+0080..U+009F
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 void ParseScriptHeader(std::istream& in, TScript& script) {
+  // Only the start: a script's file may be huge, or one endless line.
+  std::string head(kHeaderBytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  // A line cut by the limit is no header line.
+  if (head.size() == kHeaderBytes) {
+    const size_t end = head.rfind('\n');
+    head.resize(end == std::string::npos ? 0 : end + 1);
+  }
+  std::istringstream lines(head);
   bool haveType = false, haveName = false;
   std::string line;
-  while (!(haveType && haveName) && std::getline(in, line)) {
+  while (!(haveType && haveName) && std::getline(lines, line)) {
     line = Trim(line);
     const std::string key = AsciiLower(line.substr(0, 5));
     if (key == "type:" && !haveType) {
@@ -43,7 +71,7 @@ void ParseScriptHeader(std::istream& in, TScript& script) {
       script.Opener = AsciiLower(Trim(line.substr(5))) == "opener";
     } else if (key == "name:" && !haveName) {
       haveName = true;
-      script.Name = Trim(line.substr(5));
+      script.Name = ReplaceControlChars(Trim(line.substr(5)));
     }
   }
 }
@@ -51,7 +79,7 @@ void ParseScriptHeader(std::istream& in, TScript& script) {
 TScript ReadScript(const std::string& fileName) {
   TScript script;
   script.FileName = fileName;
-  script.Name = fs::path(fileName).stem().string();
+  script.Name = ReplaceControlChars(fs::path(fileName).stem().string());
   std::ifstream in(fileName, std::ios::binary);
   if (in) {
     TScript header;

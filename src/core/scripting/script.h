@@ -2,6 +2,7 @@
 // names them and says whether they open a file first. No interpreter needed.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <vector>
@@ -14,11 +15,19 @@ struct TScript {
   bool Opener = false;   // "type: opener": the user picks a file the script receives in Param
 };
 
-// Reads the "type:" and "name:" header lines; keys and the type compare
-// without letter case, the name keeps its own. An unreadable file gives the
-// default name and a plotter.
+// How much of a script's start is searched for its header.
+constexpr size_t kHeaderBytes = 64 * 1024;
+
+// Reads the "type:" and "name:" header lines among the whole lines of the
+// file's first kHeaderBytes; keys and the type compare without letter case,
+// the name keeps its own. An unreadable file gives the default name and a
+// plotter. Control characters of a name become blanks.
 TScript ReadScript(const std::string& fileName);
 void ParseScriptHeader(std::istream& in, TScript& script);
+
+// Each control character (C0, DEL, C1 in UTF-8) replaced by a blank, so a text
+// stays one cell of a tab-separated line.
+std::string ReplaceControlChars(std::string text);
 
 // Every "*.py" under each folder at any depth: each folder's full names
 // sorted, the folders in the order given. A missing folder adds nothing.

@@ -1,6 +1,7 @@
 #include "core/scripting/script_engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/base/progress.h"
 #include "core/base/texts.h"
@@ -11,6 +12,9 @@
 namespace curvella {
 
 namespace {
+// How often a waiting caller passes output on and steps its progress.
+constexpr std::chrono::milliseconds kWaitStep{50};
+
 std::string Lower(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -51,18 +55,59 @@ TGraph* TScriptEngine::RunScript(const TScript& script, TPlot& plot, const std::
                                  IProgress* progress) {
   TPyScriptHost& host = Host();
   const TScript copy = script;  // the handler may rescan the list
-  host.OnError = [this, &copy](const std::string& m) { ReportError(&copy, m); };
-  struct TDisconnect {
-    TPyScriptHost& Host;
-    ~TDisconnect() { Host.OnError = nullptr; }
-  } disconnect{host};
-  if (param) host.SetParam(*param);
-  host.ResetResults();
-  if (progress) progress->Start(TxtFmt("Progress_RunScript", {copy.Name}), 0);
-  if (!host.Execute(copy.FileName, progress)) return nullptr;
-  TScriptValues x = host.Result("ValuesX", "X");
-  TScriptValues y = host.Result("ValuesY", "Y");
-  return AddScriptGraph(plot, copy.Name, std::move(x), std::move(y), [&](const std::string& m) { ReportError(&copy, m); });
+  const std::unique_ptr<TScriptRun> run = host.Start(copy.FileName, param);
+  if (!AwaitRun(*run, copy, progress)) return nullptr;
+  TScriptOutcome& outcome = run->Outcome();
+  auto report = [&](const std::string& m) { ReportError(&copy, m); };
+  for (const std::string& e : outcome.Errors) report(e);
+  if (!outcome.Ok) return nullptr;
+  return AddScriptGraph(plot, copy.Name, std::move(outcome.X), std::move(outcome.Y), report);
+}
+
+bool TScriptEngine::AwaitRun(TScriptRun& run, const TScript& script, IProgress* progress) {
+  using TClock = std::chrono::steady_clock;
+  TPyScriptHost& host = Host();
+  bool waiting = run.State() == TScriptRun::TState::Waiting;
+  if (progress) progress->Start(TxtFmt(waiting ? "Progress_WaitScript" : "Progress_RunScript", {script.Name}), 0);
+  std::optional<TClock::time_point> interrupted;
+  auto patience = StopTimeout;
+  try {
+    while (!run.WaitDone(kWaitStep)) {
+      host.PassOutput(run);
+      if (!interrupted) {
+        if (waiting && run.State() != TScriptRun::TState::Waiting) {
+          waiting = false;
+          if (progress) progress->Start(TxtFmt("Progress_RunScript", {script.Name}), 0);
+        }
+        if (!progress) continue;
+        try {
+          progress->Step(0);
+        } catch (const ECancelled&) {
+          run.Interrupt();
+          interrupted = TClock::now();
+        }
+        continue;
+      }
+      if (progress) progress->Wait(TxtFmt("Progress_StopScript", {script.Name}));
+      if (TClock::now() - *interrupted < patience) continue;
+      const bool leave = !m_prompts || m_prompts->AskYesNo(TxtFmt("Script_AskAbandon", {script.Name}));
+      // It may have ended while the question was open.
+      if (leave && !run.WaitDone(std::chrono::milliseconds(0))) {
+        run.Abandon();
+        if (!m_prompts) ReportError(&script, TxtFmt("Script_Abandoned", {script.Name}));
+        return false;
+      }
+      interrupted = TClock::now();
+      patience *= 2;
+    }
+  } catch (...) {
+    // Leaving for any other reason: the script must not go on for nobody.
+    run.Interrupt();
+    run.Abandon();
+    throw;
+  }
+  host.PassOutput(run);
+  return true;
 }
 
 }  // namespace curvella

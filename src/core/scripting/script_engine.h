@@ -3,6 +3,7 @@
 // added to a diagram as a graph, and problems handed to one error handler.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@ class IUserPrompts;
 class TGraph;
 class TPlot;
 class TPyScriptHost;
+class TScriptRun;
 
 class TScriptEngine {
 public:
@@ -43,11 +45,24 @@ public:
   TPyScriptHost* StartedHost() const { return m_host.get(); }
   // Runs the script and adds its graph to the plot; null when it added none
   // (each reason reported). `param` is the opener's chosen file; without it
-  // Param keeps its value. The progress is stepped while the script runs and
-  // may stop it.
+  // Param keeps its value.
+  //
+  // The script runs on the interpreter's thread; this thread waits for it,
+  // passes its output on and steps the progress about every 50 ms (the desktop
+  // program stays responsive there). A cancel interrupts the script, even in a
+  // blocking call; while it stops the progress waits. A script that has not
+  // stopped StopTimeout after the interrupt may be abandoned: the prompts ask
+  // (no: ask again after twice the time), without prompts it is abandoned and
+  // reported. An abandoned script's output and result are dropped; the next
+  // script waits until it has ended. The model is touched on this thread only.
   TGraph* RunScript(const TScript& script, TPlot& plot, const std::optional<std::string>& param, IProgress* progress);
 
+  std::chrono::milliseconds StopTimeout{3000};
+
 private:
+  // False when the run was abandoned.
+  bool AwaitRun(TScriptRun& run, const TScript& script, IProgress* progress);
+
   std::vector<std::string> m_folders;
   IUserPrompts* m_prompts;
   std::vector<TScript> m_scripts;

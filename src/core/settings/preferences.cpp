@@ -63,7 +63,7 @@ const TIntField kIntFields[] = {
     {TGroup::Options, kSectionExportParams, "LineDelimiter", &TPreferences::LineDelimiter, 0, 0, 3, false},
     {TGroup::Options, kSectionExportParams, "ValueDelimiter", &TPreferences::ValueDelimiter, 0, 0, 2, false},
     {TGroup::States, kSectionSomeStates, "ProjectOpenFilter", &TPreferences::ProjectOpenFilter, 1, 1, kIntMax, false},
-    {TGroup::States, kSectionSomeStates, "GraphsOpenFilter", &TPreferences::GraphsOpenFilter, 1, 1, kIntMax, false},
+    {TGroup::States, kSectionSomeStates, "GraphsOpenFilter", &TPreferences::GraphsOpenFilter, 0, 0, kIntMax, false},
     {TGroup::States, kSectionSomeStates, "GraphsOpenFilterTable", &TPreferences::GraphsOpenFilterTable, 1, 1, kIntMax,
      false},
     {TGroup::General, kSectionPreferences, "MRUProjectsLen", &TPreferences::MRUProjectsLen, 10, 0, kLen, true},

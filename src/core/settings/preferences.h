@@ -42,6 +42,7 @@ public:
   std::string ProjectOpenCurDir;
   int ProjectOpenFilter{};
   std::string GraphsOpenCurDir;
+  // 0: every readable data file; from 1: that reader's filter line.
   int GraphsOpenFilter{};
   int GraphsOpenFilterTable{};
 

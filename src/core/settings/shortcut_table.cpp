@@ -17,7 +17,7 @@ const std::string& DefaultShortCutsText() {
       "actnEditCopyFormat=24643\r\nactnEditPasteFormat=24662\r\nactnEditUndo=16474\r\n"
       "actnEditRedo=24666\r\nactnEditSelectAll=16449\r\nactnEditSelectNone=8257\r\n"
       "actnEditSelectInverse=32833\r\nactnEditDelete=46\r\nactnGrTitle=113\r\n"
-      "actnGrLineProp=8305\r\nactnGrFormula=16497\r\nactnConsole=123\r\nactnEditCut=8238\r\n"
+      "actnGrLineProp=8305\r\nactnGrFormula=16497\r\nactnConsole=123\r\nactnHelp=112\r\nactnEditCut=8238\r\n"
       "actnEditPaste=8237\r\nactnEditCopy=16429\r\nactnEditUndo=32776\r\n"
       "actnEditSelect=32851\r\nactnEditDeleteAll=16430\r\nactnEditPasteTable=49238\r\n"
       "actnModTrim=84\r\nactnModTrimVisible=24660\r\nactnModNormalize=111\r\n"

@@ -4,7 +4,9 @@
 
 #include "core/base/texts.h"
 #include "core/chart/chart.h"
+#include "core/chart/multi_selector.h"
 #include "core/model/graph.h"
+#include "core/model/plot.h"
 
 namespace curvella {
 
@@ -19,6 +21,7 @@ public:
     *m_target = m_copy;
     m_copy = std::move(live);
   }
+  bool Differs() const override { return !(*m_target == m_copy); }
 
 private:
   T* m_target;
@@ -83,9 +86,59 @@ TChartFormatCommand::TChartFormatCommand(TChart& chart, TAnnotationTool& annotat
 
 TChartFormatCommand::~TChartFormatCommand() = default;
 
+std::unique_ptr<TChartFormatCommand> TChartFormatCommand::ForFrame(TChart& chart) {
+  std::unique_ptr<TChartFormatCommand> c(new TChartFormatCommand(chart, TChartFormatKind::Frame, "TChart_UndoFormatPen"));
+  c->m_slots.push_back(Slot(chart.Frame));
+  return c;
+}
+
+std::unique_ptr<TChartFormatCommand> TChartFormatCommand::ForAxes(TChart& chart, const char* title) {
+  std::unique_ptr<TChartFormatCommand> c(new TChartFormatCommand(chart, TChartFormatKind::Axes, title));
+  c->m_slots.push_back(Slot(chart.BottomAxis));
+  c->m_slots.push_back(Slot(chart.LeftAxis));
+  return c;
+}
+
+std::unique_ptr<TChartFormatCommand> TChartFormatCommand::ForChart(TChart& chart, const char* title) {
+  std::unique_ptr<TChartFormatCommand> c(new TChartFormatCommand(chart, TChartFormatKind::Chart, title));
+  c->m_slots.push_back(Slot(chart.Frame));
+  c->m_slots.push_back(Slot(chart.BackWallColor));
+  c->m_slots.push_back(Slot(chart.BackWallTransparent));
+  c->m_slots.push_back(Slot(chart.BackColor));
+  c->m_slots.push_back(Slot(chart.BackGradient));
+  c->m_slots.push_back(Slot(chart.BottomAxis));
+  c->m_slots.push_back(Slot(chart.LeftAxis));
+  c->m_slots.push_back(Slot(chart.Legend));
+  for (TChartTitle* t : {&chart.Title, &chart.SubTitle, &chart.Foot, &chart.SubFoot}) c->m_slots.push_back(Slot(*t));
+  for (size_t i = 0; i < chart.SeriesCount(); ++i) {
+    TLineSeries* s = chart.SeriesAt(i);
+    c->m_slots.push_back(Slot(s->Format()));
+    c->m_slots.push_back(Slot(s->Visible));
+    if (TGraph* g = s->Graph())
+      if (auto keep = g->weak_from_this().lock()) c->m_keepAlive.push_back(std::move(keep));
+  }
+  return c;
+}
+
+std::unique_ptr<TChartFormatCommand> TChartFormatCommand::ForMove(TChart& chart, const TDragShape& shape) {
+  std::unique_ptr<TChartFormatCommand> c;
+  if (shape.Annotation) c = std::make_unique<TChartFormatCommand>(chart, *shape.Annotation);
+  else if (shape.Legend) c = std::make_unique<TChartFormatCommand>(chart, *shape.Legend);
+  else if (shape.Title) c = std::make_unique<TChartFormatCommand>(chart, *shape.Title);
+  else return nullptr;
+  c->SetTitle(Txt("TChart_UndoMove"));
+  return c;
+}
+
 void TChartFormatCommand::Swap() {
   for (auto& s : m_slots) s->Swap();
   m_chart.Changed();
+}
+
+bool TChartFormatCommand::Changes() const {
+  for (const auto& s : m_slots)
+    if (s->Differs()) return true;
+  return false;
 }
 
 // ===========================================================================
@@ -126,6 +179,35 @@ void TChartDelAnnotationCommand::Undo() {
 void TChartDelAnnotationCommand::Redo() {
   TChartDelToolCommand::Redo();
   if (m_selector) m_selector->ClearSelection();
+}
+
+TChartAddAnnotationCommand::TChartAddAnnotationCommand(TChart& chart, TAnnotationTool& annotation,
+                                                       IAnnotationSelector* selector)
+    : TChartDelAnnotationCommand(chart, annotation, selector) {
+  SetTitle(Txt("TChart_UndoAddAnnotation"));
+  m_inChart = chart.IndexOfTool(&annotation) >= 0;
+}
+
+TAxisFactorCommand::TAxisFactorCommand(TPlot& plot)
+    : TKavUndoCommand(Txt("TChart_UndoFactor")), m_plot(plot), m_factorX(plot.FactorX), m_factorY(plot.FactorY) {}
+
+void TAxisFactorCommand::Swap() {
+  std::swap(m_plot.FactorX, m_factorX);
+  std::swap(m_plot.FactorY, m_factorY);
+  m_plot.Chart().Changed();
+}
+
+bool RecordChartStep(TKavHistory* history, std::unique_ptr<TChartFormatCommand> before,
+                     const std::function<bool()>& change) {
+  bool changed = false;
+  try {
+    changed = change();
+  } catch (...) {
+    if (before) before->Swap();
+    throw;
+  }
+  if (changed && history && before && before->Changes()) history->Append(std::move(before));
+  return changed;
 }
 
 void DeleteAnnotation(TChart& chart, TAnnotationTool& annotation, IAnnotationSelector* selector,

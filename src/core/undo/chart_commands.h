@@ -4,6 +4,7 @@
 // back with its selection.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace curvella {
 
 class TAnnotationTool;
 class TChart;
+class TPlot;
+struct TDragShape;
 class TChartTool;
 class TGraph;
 class TLineSeries;
@@ -21,7 +24,7 @@ struct TChartLegend;
 struct TChartTitle;
 class TChartAxis;
 
-enum class TChartFormatKind { Series, SeriesList, Title, Legend, Axis, Annotation };
+enum class TChartFormatKind { Series, SeriesList, Title, Legend, Axis, Annotation, Frame, Axes, Chart };
 
 // Made before a formatting dialog first applies its settings; one Swap both
 // undoes and redoes. The chart is told after every exchange.
@@ -37,12 +40,26 @@ public:
   TChartFormatCommand(TChart& chart, TAnnotationTool& annotation);
   ~TChartFormatCommand() override;
 
+  static std::unique_ptr<TChartFormatCommand> ForFrame(TChart& chart);
+  // Both axes, as the limits of both and the Limits menu change them.
+  static std::unique_ptr<TChartFormatCommand> ForAxes(TChart& chart, const char* title);
+  // Everything a format file, a paste onto the chart or a menu command can
+  // change: frame, walls and background, axes, legend, the four titles, and
+  // every line's format and visibility. Annotations are tools, not appearance.
+  static std::unique_ptr<TChartFormatCommand> ForChart(TChart& chart, const char* title);
+  // The annotation, legend or title a drag is about to move.
+  static std::unique_ptr<TChartFormatCommand> ForMove(TChart& chart, const TDragShape& shape);
+
   TChartFormatKind Kind() const { return m_kind; }
   void Swap() override;
+  // Whether the live elements differ from the copy: a step that changes
+  // nothing is not recorded.
+  bool Changes() const;
 
   struct TSlot {
     virtual ~TSlot() = default;
     virtual void Swap() = 0;
+    virtual bool Differs() const = 0;
   };
 
 private:
@@ -82,6 +99,32 @@ public:
 private:
   IAnnotationSelector* m_selector;
 };
+
+// A new annotation: undo takes it out again, redo puts it back.
+class TChartAddAnnotationCommand : public TChartDelAnnotationCommand {
+public:
+  TChartAddAnnotationCommand(TChart& chart, TAnnotationTool& annotation, IAnnotationSelector* selector);
+  void Undo() override { TChartDelAnnotationCommand::Redo(); }
+  void Redo() override { TChartDelAnnotationCommand::Undo(); }
+};
+
+// The unit factors of a diagram's axes (the X and Y factor menus).
+class TAxisFactorCommand : public TKavUndoCommand {
+public:
+  explicit TAxisFactorCommand(TPlot& plot);
+  void Swap() override;
+
+private:
+  TPlot& m_plot;
+  int m_factorX;
+  int m_factorY;
+};
+
+// Runs change; when it reports that it changed something (and it did), the
+// copy taken before becomes one undo step (without a history it is dropped). A change
+// that fails half-way is put back from the copy and the error passes on.
+bool RecordChartStep(TKavHistory* history, std::unique_ptr<TChartFormatCommand> before,
+                     const std::function<bool()>& change);
 
 // "Delete" on a selected annotation: takes it out of the chart, clears the
 // selection and records the step (without a history the annotation is simply

@@ -24,7 +24,7 @@ void TFormatSession::Cancel() {
 }
 
 void TFormatSession::Close(bool confirmed) {
-  if (confirmed && m_command && m_history) m_history->Append(std::move(m_command));
+  if (confirmed && m_command && m_history && m_command->Changes()) m_history->Append(std::move(m_command));
   m_command.reset();
 }
 

@@ -33,7 +33,8 @@ public:
   void Ok(const std::function<void()>& write);
   // Restores the element from the copy when one was taken.
   void Cancel();
-  // Confirmed: the command goes to the history; otherwise it is dropped.
+  // Confirmed: the command goes to the history, unless the element is as it
+  // was (OK with nothing changed); otherwise it is dropped.
   void Close(bool confirmed);
 
 private:

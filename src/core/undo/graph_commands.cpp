@@ -3,6 +3,7 @@
 #include "core/base/texts.h"
 #include "core/model/graph.h"
 #include "core/model/plot.h"
+#include "core/model/plots.h"
 
 namespace curvella {
 
@@ -41,6 +42,18 @@ TGraphDeleteCommand::TGraphDeleteCommand(TGraph& graph, int index)
 
 void TGraphDeleteCommand::Undo() { m_graph->Plot()->InsertGraph(m_graph, m_index); }
 void TGraphDeleteCommand::Redo() { m_graph->Plot()->RemoveGraph(m_graph.get()); }
+
+TPlotAppendCommand::TPlotAppendCommand(TPlots& plots, TPlot& plot, std::string title)
+    : TKavUndoCommand(std::move(title)), m_plots(plots), m_plot(&plot) {}
+
+void TPlotAppendCommand::Undo() {
+  m_index = m_plots.IndexOf(m_plot);
+  m_detached = m_plots.DetachPlot(m_plot);
+}
+
+void TPlotAppendCommand::Redo() {
+  if (m_detached) m_plots.InsertPlot(std::move(m_detached), m_index);
+}
 
 namespace {
 const char* ReversibleTitle(TReversibleKind kind) {

@@ -14,6 +14,7 @@ namespace curvella {
 
 class TGraph;
 class TPlot;
+class TPlots;
 
 // Renaming a graph (keeps its AutoTitle flag too) or a diagram.
 class TTitleEditCommand : public TKavUndoCommand {
@@ -49,6 +50,21 @@ public:
 private:
   std::shared_ptr<TGraph> m_graph;
   int m_index;
+};
+
+// A diagram made with its graphs in one step: undo takes it out of the project
+// whole and redo puts it back at its place. The command owns it while undone.
+class TPlotAppendCommand : public TKavUndoCommand {
+public:
+  TPlotAppendCommand(TPlots& plots, TPlot& plot, std::string title);
+  void Undo() override;
+  void Redo() override;
+
+private:
+  TPlots& m_plots;
+  TPlot* m_plot;
+  int m_index = -1;
+  std::unique_ptr<TPlot> m_detached;
 };
 
 enum class TReversibleKind { SwapXY, FlipX, FlipY };

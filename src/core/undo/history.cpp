@@ -2,6 +2,12 @@
 
 namespace curvella {
 
+// Newest first, here and in the history: a later step may hold a graph that
+// lives in a diagram an earlier step owns.
+TKavCommandGroup::~TKavCommandGroup() {
+  while (!m_commands.empty()) m_commands.pop_back();
+}
+
 void TKavCommandGroup::Undo() {
   for (auto it = m_commands.rbegin(); it != m_commands.rend(); ++it) (*it)->Undo();
 }
@@ -21,6 +27,7 @@ void TKavHistory::Append(std::unique_ptr<TKavUndoCommand> command) {
   m_commands.push_back(std::move(command));
   if (static_cast<int>(m_commands.size()) >= m_limit) m_commands.erase(m_commands.begin());
   else ++m_position;
+  StateChanged();
   Changed();
 }
 
@@ -30,6 +37,7 @@ void TKavHistory::Undo() {
   command.Undo();  // throws through with the position unchanged
   --m_position;
   if (OnUndone) OnUndone(*this, command);
+  StateChanged();
   Changed();
 }
 
@@ -39,6 +47,7 @@ void TKavHistory::Redo() {
   command.Redo();
   ++m_position;
   if (OnRedone) OnRedone(*this, command);
+  StateChanged();
   Changed();
 }
 
@@ -47,7 +56,7 @@ void TKavHistory::Clear() {
   auto commands = std::move(m_commands);
   m_commands.clear();
   m_position = -1;
-  commands.clear();
+  while (!commands.empty()) commands.pop_back();
   if (OnChanged) OnChanged(*this, nullptr, nullptr);
 }
 

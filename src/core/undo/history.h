@@ -18,6 +18,7 @@ public:
   TKavUndoCommand& operator=(const TKavUndoCommand&) = delete;
 
   const std::string& Title() const { return m_title; }
+  void SetTitle(std::string title) { m_title = std::move(title); }
 
   // Most commands only exchange recorded and live state: one Swap both undoes and redoes.
   virtual void Swap() {}
@@ -31,6 +32,7 @@ private:
 class TKavCommandGroup : public TKavUndoCommand {
 public:
   using TKavUndoCommand::TKavUndoCommand;
+  ~TKavCommandGroup() override;
   void Add(std::unique_ptr<TKavUndoCommand> command) { m_commands.push_back(std::move(command)); }
   size_t Count() const { return m_commands.size(); }
   TKavUndoCommand* At(size_t i) const { return m_commands[i].get(); }
@@ -50,6 +52,9 @@ public:
   TChangedEvent OnChanged;
   TCommandEvent OnUndone;
   TCommandEvent OnRedone;
+  // After a command is recorded, undone or redone (not after Clear): what the
+  // history belongs to has changed and is unsaved.
+  std::function<void(TKavHistory&)> OnStateChanged;
 
   // Takes ownership in every case, also when disabled (the command is then dropped).
   void Append(std::unique_ptr<TKavUndoCommand> command);
@@ -71,6 +76,9 @@ public:
 
 private:
   void Changed();
+  void StateChanged() {
+    if (OnStateChanged) OnStateChanged(*this);
+  }
 
   std::vector<std::unique_ptr<TKavUndoCommand>> m_commands;
   std::unique_ptr<TKavCommandGroup> m_group;

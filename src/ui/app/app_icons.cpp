@@ -147,11 +147,35 @@ const TActionIconDef kIcons[] = {
     {"actnConsole", "utilities-terminal", nullptr},
 };
 
-const TActionIconDef* FindIconDef(std::string_view action) {
-  for (const auto& d : kIcons)
-    if (action == d.Action) return &d;
+// The tool windows' buttons. Copy, Paste and Help show what the commands of those
+// names show; the rest are drawings of limits, picks and script kinds.
+const TActionIconDef kToolIcons[] = {
+    {"search.actnLeftGraph", nullptr, "limit-graph-left"},
+    {"search.actnRightGraph", nullptr, "limit-graph-right"},
+    {"search.actnBothGraph", nullptr, "limit-graph-both"},
+    {"search.actnLeftVisible", nullptr, "limit-visible-left"},
+    {"search.actnRightVisible", nullptr, "limit-visible-right"},
+    {"search.actnBothVisible", nullptr, "limit-visible-both"},
+    {"search.actnCopy", "edit-copy", nullptr},
+    {"search.actnPaste", "edit-paste", nullptr},
+    {"search.actnClear", nullptr, "limits-clear"},
+    {"search.actnPick", nullptr, "pick-point"},
+    {"search.actnPickBoth", nullptr, "pick-points"},
+    {"search.actnLayout", nullptr, "table-transpose"},
+    {"search.actnHelp", "help-browser", nullptr},
+    {"scripts.execute", "media-playback-start", nullptr},
+    {"scripts.output", nullptr, "script-output"},
+    {"scripts.plotters", nullptr, "script-plotter"},
+    {"scripts.openers", nullptr, "script-opener"},
+};
+
+const TActionIconDef* FindIn(std::span<const TActionIconDef> table, std::string_view name) {
+  for (const auto& d : table)
+    if (name == d.Action) return &d;
   return nullptr;
 }
+
+const TActionIconDef* FindIconDef(std::string_view action) { return FindIn(kIcons, action); }
 
 QString OwnPath(const QString& name) {
   EnsureOwnIcons();
@@ -266,24 +290,42 @@ void SetUpIconTheme() {
     }
 }
 
-QString ActionIconSource(std::string_view action, const char* designIcon) {
-  const TActionIconDef* def = FindIconDef(action);
+namespace {
+
+QString SourceOf(const TActionIconDef* def, std::string_view name, const char* designIcon) {
   if (def && def->Own) return OwnPath(QString::fromLatin1(def->Own));
   const char* theme = def ? def->Theme : designIcon;
   if (theme) {
-    const QString name = QString::fromLatin1(theme);
-    const QString found = ThemeName(name);
+    const QString themeName = QString::fromLatin1(theme);
+    const QString found = ThemeName(themeName);
     if (!found.isEmpty()) return QStringLiteral("theme:") + found;
-    if (QFile::exists(OwnPath(name))) return OwnPath(name);
+    if (QFile::exists(OwnPath(themeName))) return OwnPath(themeName);
   }
-  return QStringLiteral("badge:") + QString::fromUtf8(action.data(), static_cast<int>(action.size()));
+  return QStringLiteral("badge:") + QString::fromUtf8(name.data(), static_cast<int>(name.size()));
 }
 
-QIcon ActionIcon(std::string_view action, const QString& caption, const char* designIcon) {
-  const QString source = ActionIconSource(action, designIcon);
+QIcon IconOf(const QString& source, const QString& caption) {
   if (source.startsWith(QStringLiteral("theme:"))) return QIcon::fromTheme(source.mid(6));
   if (source.startsWith(QStringLiteral(":/"))) return QIcon(new TSvgIconEngine(source));
   return Badge(caption);
+}
+
+}  // namespace
+
+QString ActionIconSource(std::string_view action, const char* designIcon) {
+  return SourceOf(FindIconDef(action), action, designIcon);
+}
+
+QIcon ActionIcon(std::string_view action, const QString& caption, const char* designIcon) {
+  return IconOf(ActionIconSource(action, designIcon), caption);
+}
+
+std::span<const TActionIconDef> ToolIconTable() { return kToolIcons; }
+
+QString ToolIconSource(std::string_view tool) { return SourceOf(FindIn(kToolIcons, tool), tool, nullptr); }
+
+QIcon ToolIcon(std::string_view tool) {
+  return IconOf(ToolIconSource(tool), QString::fromUtf8(tool.data(), static_cast<int>(tool.size())));
 }
 
 QIcon OwnIcon(const QString& name) {

@@ -33,4 +33,11 @@ QIcon ActionIcon(std::string_view action, const QString& caption, const char* de
 // One of our own drawings, sharp at any size; null when there is no such file.
 QIcon OwnIcon(const QString& name);
 
+// The buttons of the tool windows, named "window.button" ("search.actnPick",
+// "scripts.execute"), by the same rules as the commands: a theme picture where
+// one fits, else our drawing, so no window shows two buttons alike.
+std::span<const TActionIconDef> ToolIconTable();
+QString ToolIconSource(std::string_view tool);
+QIcon ToolIcon(std::string_view tool);
+
 }  // namespace curvella::ui

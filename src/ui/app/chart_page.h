@@ -73,6 +73,8 @@ public:
   // Powers of ten the axis labels are divided by.
   virtual void SetFactors(int factorX, int factorY) = 0;
   virtual void Repaint() = 0;
+  // Gives a new annotation its place in the chart as laid out now.
+  virtual void PlaceNewAnnotation(TAnnotationTool& note) = 0;
 
   // ---- events to the window ---------------------------------------------
   std::function<void()> OnSelected;                   // a line was clicked or selected

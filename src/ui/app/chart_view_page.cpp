@@ -119,6 +119,14 @@ void TChartViewPage::ApplyPreferences(bool animatedZoom, bool scrollAxesByMouse)
 
 void TChartViewPage::SetFactors(int, int) { Repaint(); }
 
+void TChartViewPage::PlaceNewAnnotation(TAnnotationTool& note) {
+  if (!m_view) return;
+  const TAnnotationPlace place = NewAnnotationPlace(m_view->Layout());
+  note.Left = place.Left;
+  note.Top = place.Top;
+  note.Anchor = place.Anchor;
+}
+
 void TChartViewPage::Repaint() {
   if (m_view) m_view->ContentChanged();
 }

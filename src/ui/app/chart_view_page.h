@@ -40,6 +40,7 @@ public:
   void ApplyPreferences(bool animatedZoom, bool scrollAxesByMouse) override;
   void SetFactors(int factorX, int factorY) override;
   void Repaint() override;
+  void PlaceNewAnnotation(TAnnotationTool& note) override;
 
 private:
   TPlot* m_plot;

@@ -129,13 +129,21 @@ void TwndCurvellaMain::CopyFormat(bool paste) {
   const std::string text = Ss(QApplication::clipboard()->text());
   bool pasted = !text.empty();
   if (pasted) {
-    if (part == cpBackground && !page->SelectedAnnotation()) PasteChartFormatText(text, chart);
-    else if (part == cpLegend) pasted = PasteLegendFormatText(text, chart);
-    else if (part == cpAxis && page->SelectedAxis()) pasted = PasteAxisFormatText(text, chart, *page->SelectedAxis());
-    else if (part == cpSeries && line) pasted = PasteSeriesFormatText(text, chart, *line);
-    else if (part == cpFrame) pasted = PasteFramePenFormatText(text, chart);
-    else if (title) pasted = PasteTitleFormatText(text, chart, *title);
-    else return;
+    bool known = true;
+    pasted = ChangeChart(page->Plot(), "TChart_UndoPasteFormat", [&](TChart&) {
+      if (part == cpBackground && !page->SelectedAnnotation()) {
+        PasteChartFormatText(text, chart);
+        return true;
+      }
+      if (part == cpLegend) return PasteLegendFormatText(text, chart);
+      if (part == cpAxis && page->SelectedAxis()) return PasteAxisFormatText(text, chart, *page->SelectedAxis());
+      if (part == cpSeries && line) return PasteSeriesFormatText(text, chart, *line);
+      if (part == cpFrame) return PasteFramePenFormatText(text, chart);
+      if (title) return PasteTitleFormatText(text, chart, *title);
+      known = false;
+      return false;
+    });
+    if (!known) return;
   } else if (part == cpMarks || part == cpAxisTitle || (part == cpBackground && page->SelectedAnnotation())) {
     return;
   }
@@ -189,15 +197,16 @@ void TwndCurvellaMain::actnEditDeleteExecute() {
   IChartPage* page = CurrentPage();
   if (!page) return;
   TChart& chart = page->Plot()->Chart();
+  bool* shown = nullptr;
   switch (page->SelectedPart()) {
-    case cpLegend: chart.Legend.Visible = false; break;
+    case cpLegend: shown = &chart.Legend.Visible; break;
     case cpAxis:
-      if (page->SelectedAxis()) page->SelectedAxis()->Visible = false;
+      if (page->SelectedAxis()) shown = &page->SelectedAxis()->Visible;
       break;
-    case cpTitle: chart.Title.Visible = false; break;
-    case cpFoot: chart.Foot.Visible = false; break;
-    case cpSubtitle: chart.SubTitle.Visible = false; break;
-    case cpSubfoot: chart.SubFoot.Visible = false; break;
+    case cpTitle: shown = &chart.Title.Visible; break;
+    case cpFoot: shown = &chart.Foot.Visible; break;
+    case cpSubtitle: shown = &chart.SubTitle.Visible; break;
+    case cpSubfoot: shown = &chart.SubFoot.Visible; break;
     case cpBackground:
       if (TAnnotationTool* note = page->SelectedAnnotation()) {
         DeleteAnnotation(chart, *note, page->AnnotationSelector(), &m_app.History);
@@ -208,7 +217,15 @@ void TwndCurvellaMain::actnEditDeleteExecute() {
       if (!HasGraphs() || !DeleteSelectedGraphs()) return;
       break;
   }
-  chart.Changed();
+  if (shown) {
+    ChangeChart(page->Plot(), "TChart_UndoVisibility", [&](TChart& c) {
+      *shown = false;
+      c.Changed();
+      return true;
+    });
+  } else {
+    chart.Changed();
+  }
   page->ClearSelection();
 }
 
@@ -247,15 +264,23 @@ void TwndCurvellaMain::actnAddExecute() {
   if (!CurrentPlot()) return;
   TPreferences& prefs = m_app.Preferences;
   const auto lines = m_app.Readers.FilterLines();
-  QStringList filters;
-  for (const auto& l : lines) filters << QtFilter(l.Text);
+  // First, every file some reader takes (each then read by its extension), so
+  // that no data file is hidden until the user thinks of the filter.
+  QStringList filters{QString()}, patterns;
+  for (const auto& l : lines) {
+    filters << QtFilter(l.Text);
+    const std::string pattern = l.Text.substr(l.Text.find('|') + 1);
+    for (const QString& p : Qs(pattern.substr(0, pattern.find('|'))).split(QChar(';'), Qt::SkipEmptyParts))
+      if (p != QStringLiteral("*.*") && !patterns.contains(p, Qt::CaseInsensitive)) patterns << p.toLower() << p.toUpper();
+  }
+  filters[0] = QtFilter(Txt("Filter_AllData") + "|" + Ss(patterns.join(QChar(';'))));
   QFileDialog dlg(this, TxtQ("Dlg_OpenGraphs"), Qs(prefs.GraphsOpenCurDir));
   dlg.setFileMode(QFileDialog::ExistingFiles);
   dlg.setNameFilters(filters);
-  if (prefs.GraphsOpenFilter >= 1 && prefs.GraphsOpenFilter <= filters.size())
-    dlg.selectNameFilter(filters[prefs.GraphsOpenFilter - 1]);
+  if (prefs.GraphsOpenFilter >= 0 && prefs.GraphsOpenFilter < filters.size())
+    dlg.selectNameFilter(filters[prefs.GraphsOpenFilter]);
   if (dlg.exec() != QDialog::Accepted) return;
-  const int filter = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
+  const int filter = std::max(0, static_cast<int>(filters.indexOf(dlg.selectedNameFilter())));
   std::vector<std::string> files;
   for (const QString& f : dlg.selectedFiles()) files.push_back(Ss(f));
   if (files.empty()) return;

@@ -7,6 +7,7 @@
 #include "core/chart/chart.h"
 #include "core/model/graph.h"
 #include "core/model/plot.h"
+#include "core/undo/chart_commands.h"
 #include "ui/app/app_context.h"
 #include "ui/app/chart_page.h"
 #include "ui/app/main_window.h"
@@ -26,6 +27,7 @@ TFormatContext TwndCurvellaMain::FormatContext() {
   c.History = &m_app.History;
   c.Forms = &m_app.ChartForms;
   c.Presets.List = &m_app.Preferences.TitlePresets;
+  if (IChartPage* page = CurrentPage()) c.ChartSize = page->Widget()->size();
   c.ShownRange = [this](const TChartAxis& axis, double& min, double& max) {
     IChartPage* page = CurrentPage();
     TPlot* plot = CurrentPlot();
@@ -82,6 +84,14 @@ void TwndCurvellaMain::actnLimitsDialogExecute() {
   }
 }
 
+bool TwndCurvellaMain::ChangeChart(TPlot* plot, const char* undoTitle,
+                                   const std::function<bool(TChart&)>& change) {
+  if (!plot) return false;
+  TChart& chart = plot->Chart();
+  return RecordChartStep(&m_app.History, TChartFormatCommand::ForChart(chart, undoTitle),
+                         [&] { return change(chart); });
+}
+
 void TwndCurvellaMain::FormatSelectedLines() {
   TPlot* plot = CurrentPlot();
   if (!plot) return;
@@ -98,10 +108,17 @@ void TwndCurvellaMain::actnToolAddNoteExecute() {
   TPlot* plot = CurrentPlot();
   if (!plot) return;
   auto note = std::make_unique<TAnnotationTool>();
-  // A new annotation is no format step of its own: nothing to undo yet.
+  // The dialog formats a note not yet in the chart: adding it is the step.
   TFormatContext context = FormatContext();
   context.History = nullptr;
-  if (TwndChartText::Execute(plot->Chart(), *note, context, this)) plot->Chart().AddTool(std::move(note));
+  if (!TwndChartText::Execute(plot->Chart(), *note, context, this)) return;
+  TChart& chart = plot->Chart();
+  IChartPage* page = CurrentPage();
+  // Inside the plot area, not over the title where the default place is.
+  if (page) page->PlaceNewAnnotation(*note);
+  auto& added = static_cast<TAnnotationTool&>(*chart.AddTool(std::move(note)));
+  m_app.History.Append(
+      std::make_unique<TChartAddAnnotationCommand>(chart, added, page ? page->AnnotationSelector() : nullptr));
 }
 
 void TwndCurvellaMain::EditSelectedAnnotation() {

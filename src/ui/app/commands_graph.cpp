@@ -68,14 +68,16 @@ void TwndCurvellaMain::actnGrFormulaExecute() {
 void TwndCurvellaMain::actnGrHideExecute() {
   IChartPage* page = CurrentPage();
   if (!HasGraphs() || !page) return;
-  TChart& chart = page->Plot()->Chart();
-  if (SelectedIsLine()) {
-    for (TLineSeries* s : chart.SelectedSeries()) s->Visible = false;
-    page->ClearSelection();
-  } else if (TGraph* g = CurrentGraph()) {
-    g->Series().Visible = false;
-  }
-  chart.Changed();
+  ChangeChart(page->Plot(), "TChart_UndoVisibility", [&](TChart& chart) {
+    if (SelectedIsLine()) {
+      for (TLineSeries* s : chart.SelectedSeries()) s->Visible = false;
+      page->ClearSelection();
+    } else if (TGraph* g = CurrentGraph()) {
+      g->Series().Visible = false;
+    }
+    chart.Changed();
+    return true;
+  });
   UpdateStatus(1);
 }
 
@@ -210,8 +212,13 @@ void TwndCurvellaMain::actnModDialogExecute() {
                      [&](auto& v) { return new TwndParamsMisc(TwndParamsMisc::TForm::Inverse, v, *m_prompts, this); }))
       ModInverse(plot, graphs, *p);
   } else if (name == "actnModDespike") {
-    if (auto p = ask(r.Despike, [&](auto& v) { return new TwndParamsDespike(v, *m_prompts, this); }))
-      ModDespike(plot, graphs, *p, m_app.Random);
+    if (auto p = ask(r.Despike, [&](auto& v) { return new TwndParamsDespike(v, *m_prompts, this); })) {
+      const TDespikeReport done = ModDespike(plot, graphs, *p, m_app.Random, [this](const TDespikeReport& would) {
+        return m_prompts->AskYesNo(TxtFmt("Despike_Confirm", {static_cast<int64_t>(would.Replaced),
+                                                              static_cast<int64_t>(would.Points)}));
+      });
+      if (done.Done) ShowStatusInfo(Qs(DespikeReportText(done)));
+    }
   } else if (name == "actnModTrim") {
     IChartPage* page = CurrentPage();
     if (!page) return;
@@ -322,7 +329,10 @@ void TwndCurvellaMain::actnFmtLoadPlotSettingsExecute() {
   if (!plot) return;
   const auto [file, filterIndex] = AskFormatFile(this, m_app.ChartForms, false);
   if (file.isEmpty()) return;
-  LoadDiagramFormatChosen(m_app.ChartForms, Ss(file), filterIndex, plot->Chart());
+  ChangeChart(plot, "TChart_UndoLoadFormat", [&](TChart& chart) {
+    LoadDiagramFormatChosen(m_app.ChartForms, Ss(file), filterIndex, chart);
+    return true;
+  });
 }
 
 void TwndCurvellaMain::actnFmtSavePlotSettingsDefaultExecute() {
@@ -338,39 +348,49 @@ void TwndCurvellaMain::actnFmtSavePlotSettingsDefaultExecute() {
 void TwndCurvellaMain::actnFmtResetDefaultExecute() {
   TPlot* plot = CurrentPlot();
   if (!plot) return;
-  RestoreDefaultDiagramFormat(DefaultDiagramFormatPath(m_app.Paths.SettingsFile, m_app.Paths.ProgramFile),
-                              plot->Chart(), LoadAllTexts);
-  plot->Chart().Changed();
+  ChangeChart(plot, "TChart_UndoLoadFormat", [&](TChart& chart) {
+    RestoreDefaultDiagramFormat(DefaultDiagramFormatPath(m_app.Paths.SettingsFile, m_app.Paths.ProgramFile), chart,
+                                LoadAllTexts);
+    chart.Changed();
+    return true;
+  });
 }
 
 void TwndCurvellaMain::LoadRecentFormat(const std::string& fileName) {
-  if (TPlot* plot = CurrentPlot()) LoadRecentDiagramFormat(fileName, plot->Chart());
+  ChangeChart(CurrentPlot(), "TChart_UndoLoadFormat", [&](TChart& chart) {
+    LoadRecentDiagramFormat(fileName, chart);
+    return true;
+  });
 }
 
 // ===========================================================================
 // Limits
 // ===========================================================================
 
+void TwndCurvellaMain::ChangeLimits(const std::function<void(TChart&)>& change) {
+  TPlot* plot = CurrentPlot();
+  if (!plot) return;
+  TChart& chart = plot->Chart();
+  RecordChartStep(&m_app.History, TChartFormatCommand::ForAxes(chart, "TChart_UndoLimits"), [&] {
+    change(chart);
+    chart.Changed();
+    return true;
+  });
+}
+
 void TwndCurvellaMain::actnLimitAutoExecute() {
-  if (TPlot* plot = CurrentPlot()) {
-    plot->Chart().BottomAxis.SetAutomatic(true);
-    plot->Chart().LeftAxis.SetAutomatic(true);
-    plot->Chart().Changed();
-  }
+  ChangeLimits([](TChart& chart) {
+    chart.BottomAxis.SetAutomatic(true);
+    chart.LeftAxis.SetAutomatic(true);
+  });
 }
 
 void TwndCurvellaMain::actnLimitAutoXExecute() {
-  if (TPlot* plot = CurrentPlot()) {
-    plot->Chart().BottomAxis.SetAutomatic(true);
-    plot->Chart().Changed();
-  }
+  ChangeLimits([](TChart& chart) { chart.BottomAxis.SetAutomatic(true); });
 }
 
 void TwndCurvellaMain::actnLimitAutoYExecute() {
-  if (TPlot* plot = CurrentPlot()) {
-    plot->Chart().LeftAxis.SetAutomatic(true);
-    plot->Chart().Changed();
-  }
+  ChangeLimits([](TChart& chart) { chart.LeftAxis.SetAutomatic(true); });
 }
 
 void TwndCurvellaMain::actnLimitFitSelectedExecute() {
@@ -385,17 +405,19 @@ void TwndCurvellaMain::actnLimitFitSelectedExecute() {
     minY = std::min(minY, a);
     maxY = std::max(maxY, b);
   }
-  TChart& chart = CurrentPlot()->Chart();
-  chart.BottomAxis.SetMinMax(minX, maxX);
-  chart.LeftAxis.SetMinMax(minY, maxY);
-  chart.Changed();
+  ChangeLimits([&](TChart& chart) {
+    chart.BottomAxis.SetMinMax(minX, maxX);
+    chart.LeftAxis.SetMinMax(minY, maxY);
+  });
 }
 
 void TwndCurvellaMain::actnLimitZoomExecute() {
   IChartPage* page = CurrentPage();
   if (!page) return;
   const std::string_view name(m_runningAction->Name);
-  page->ZoomPercent(name.ends_with('X'), name.find("ZoomIn") != std::string_view::npos ? 105 : 95);
+  ChangeLimits([&](TChart&) {
+    page->ZoomPercent(name.ends_with('X'), name.find("ZoomIn") != std::string_view::npos ? 105 : 95);
+  });
 }
 
 // ===========================================================================
@@ -431,20 +453,23 @@ std::string TwndCurvellaMain::SelectedTitleText() const {
 void TwndCurvellaMain::SetSelectedTitleText(const std::string& text) {
   IChartPage* page = CurrentPage();
   if (!page) return;
-  TChart& c = page->Plot()->Chart();
-  switch (page->SelectedPart()) {
-    case cpLegend: c.Legend.TitleLines = {text}; break;
-    case cpAxis:
-    case cpAxisTitle:
-      if (page->SelectedAxis()) page->SelectedAxis()->Title.Caption = text;
-      break;
-    case cpTitle: c.Title.Lines = {text}; break;
-    case cpFoot: c.Foot.Lines = {text}; break;
-    case cpSubtitle: c.SubTitle.Lines = {text}; break;
-    case cpSubfoot: c.SubFoot.Lines = {text}; break;
-    default: return;
-  }
-  c.Changed();
+  ChangeChart(page->Plot(), "TChart_UndoTitleText", [&](TChart& c) {
+    switch (page->SelectedPart()) {
+      case cpLegend: c.Legend.TitleLines = {text}; break;
+      case cpAxis:
+      case cpAxisTitle:
+        if (!page->SelectedAxis()) return false;
+        page->SelectedAxis()->Title.Caption = text;
+        break;
+      case cpTitle: c.Title.Lines = {text}; break;
+      case cpFoot: c.Foot.Lines = {text}; break;
+      case cpSubtitle: c.SubTitle.Lines = {text}; break;
+      case cpSubfoot: c.SubFoot.Lines = {text}; break;
+      default: return false;
+    }
+    c.Changed();
+    return true;
+  });
 }
 
 }  // namespace curvella::ui

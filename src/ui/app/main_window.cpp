@@ -26,6 +26,7 @@
 #include "ui/app/progress_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/app/recent_list.h"
+#include "ui/controls/plain_text_guard.h"
 #include "ui/dialogs/open_table.h"
 #include "ui/dialogs/preferences.h"
 #include "ui/tools/data_table.h"
@@ -84,6 +85,7 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
 
   // Keys reach the window before its controls.
   qApp->installEventFilter(this);
+  InstallPlainTextGuard(*qApp);
   setAcceptDrops(true);
 
   TModelServices services;
@@ -104,6 +106,12 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
   m_plots->RegisterListener(&m_pageReleaser);
 
   m_app.History.OnChanged = [this](TKavHistory&, TKavUndoCommand*, TKavUndoCommand*) { HistoryChanged(); };
+  // Every change a user makes is an undo step, so a step is what makes the project unsaved.
+  m_app.History.OnStateChanged = [this](TKavHistory&) {
+    if (!m_plots || m_plots->Modified) return;
+    m_plots->Modified = true;
+    UpdateModifiedPanel();
+  };
   m_app.History.OnUndone = [this](TKavHistory&, TKavUndoCommand& cmd) {
     HistoryUndone(dynamic_cast<TGraphAppendCommand*>(&cmd) != nullptr);
   };
@@ -153,6 +161,7 @@ TwndCurvellaMain::~TwndCurvellaMain() {
   DestroyProject();
   m_app.ReaderSettings.ConfigureTable = nullptr;
   m_app.History.OnChanged = nullptr;
+  m_app.History.OnStateChanged = nullptr;
   m_app.History.OnUndone = nullptr;
   m_app.ChartForms.OnFormatLoaded = nullptr;
   m_app.ChartForms.OnFormatSaved = nullptr;

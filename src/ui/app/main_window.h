@@ -87,6 +87,8 @@ public:
   // The console, once opened (null before).
   TConsoleHost* Console() const { return m_console.get(); }
   TWndScripts* ScriptsWindow() const;
+  // Made by the first Show Scripts List (null before).
+  TScriptEngine* ScriptEngine() const { return m_scriptEngine.get(); }
   QDockWidget* DataTableDock() const { return m_dataTableDock; }
   QMenu* Menu(const std::string& name) const;
   QToolBar* Toolbar(const std::string& name) const;
@@ -294,6 +296,8 @@ private:
   void NotAvailableHere();
   bool SelectedIsLine() const;
   void ApplyToLines(const std::function<void(TLineSeries&)>& change);
+  // One undo step over both axes; the chart is told afterwards.
+  void ChangeLimits(const std::function<void(TChart&)>& change);
   bool DeleteSelectedGraphs();
   void RunCombine(bool ordering, const std::function<void(const TGraphArray&)>& operation);
   void CopyFormat(bool paste);
@@ -304,6 +308,9 @@ private:
   // Formatting dialogs (commands_format.cpp).
   TFormatContext FormatContext();
   void FormatSelectedLines();
+  // A chart change from a menu, the toolbar or a key: one undo step that puts
+  // the whole appearance back. change reports whether it changed anything.
+  bool ChangeChart(TPlot* plot, const char* undoTitle, const std::function<bool(TChart&)>& change);
   // Print (commands_print.cpp): direct or through the print window; the setup.
   void PrintDiagram(bool preview);
   void SetUpPrinter();

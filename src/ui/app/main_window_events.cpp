@@ -28,6 +28,7 @@
 #include "core/readers/csv_reader.h"
 #include "core/readers/table_reader.h"
 #include "core/settings/settings_location.h"
+#include "core/undo/chart_commands.h"
 #include "core/undo/history.h"
 #include "ui/app/app_context.h"
 #include "ui/app/chart_page.h"
@@ -102,11 +103,12 @@ void TwndCurvellaMain::PlotAdded(TPlot* plot) {
   page->SetFactors(plot->FactorX, plot->FactorY);
   {
     const QSignalBlocker block(m_tabs);
-    m_tabs->addTab(page->Widget(), Qs(plot->Title()));
+    // A diagram put back by redo goes back to its place among the tabs.
+    m_tabs->insertTab(m_plots->IndexOf(plot), page->Widget(), Qs(plot->Title()));
   }
   if (m_plots->Loading) return;
-  ActivateTab(m_tabs, m_tabs->count() - 1, [this](int i) { TabsChange(i); });
-  if (m_app.Preferences.LoadDefChartSetting)
+  ActivateTab(m_tabs, m_tabs->indexOf(page->Widget()), [this](int i) { TabsChange(i); });
+  if (m_app.Preferences.LoadDefChartSetting && !m_plots->Restoring)
     RestoreDefaultDiagramFormat(DefaultDiagramFormatPath(m_app.Paths.SettingsFile, m_app.Paths.ProgramFile),
                                 plot->Chart(), kLoadNoTexts);
 }
@@ -237,6 +239,13 @@ void TwndCurvellaMain::HistoryChanged() {
   };
   set("actnEditUndo", "KavEdit_Undo", m_app.History.UndoCommand());
   set("actnEditRedo", "KavEdit_Redo", m_app.History.RedoCommand());
+  // An undone or redone factor step changes what the status bar shows.
+  if (m_activePlot && (m_factorX != m_activePlot->FactorX || m_factorY != m_activePlot->FactorY)) {
+    m_factorX = m_activePlot->FactorX;
+    m_factorY = m_activePlot->FactorY;
+    UpdateStatus(4 | 8);
+    if (IChartPage* page = CurrentPage()) page->SetFactors(m_factorX, m_factorY);
+  }
 }
 
 void TwndCurvellaMain::HistoryUndone(bool graphAppend) {
@@ -331,12 +340,17 @@ void TwndCurvellaMain::CbxGraphChange(int index) {
 void TwndCurvellaMain::ApplyToLines(const std::function<void(TLineSeries&)>& change) {
   TPlot* plot = CurrentPlot();
   if (!plot || plot->IsEmpty()) return;
-  if (SelectedIsLine()) {
-    for (TLineSeries* s : plot->Chart().SelectedSeries()) change(*s);
-  } else if (TGraph* g = CurrentGraph()) {
-    change(g->Series());
-  }
-  plot->Chart().Changed();
+  ChangeChart(plot, "TChart_UndoFormatSeries", [&](TChart& chart) {
+    if (SelectedIsLine()) {
+      for (TLineSeries* s : chart.SelectedSeries()) change(*s);
+    } else if (TGraph* g = CurrentGraph()) {
+      change(g->Series());
+    } else {
+      return false;
+    }
+    chart.Changed();
+    return true;
+  });
 }
 
 void TwndCurvellaMain::LineWidthChange(int width) {
@@ -406,7 +420,12 @@ void TwndCurvellaMain::SetFactor(bool axisX, int factor) {
   TPlot* plot = CurrentPlot();
   if (!plot) return;
   (axisX ? m_factorX : m_factorY) = factor;
-  (axisX ? plot->FactorX : plot->FactorY) = factor;
+  int& current = axisX ? plot->FactorX : plot->FactorY;
+  if (current != factor) {
+    auto step = std::make_unique<TAxisFactorCommand>(*plot);
+    current = factor;
+    m_app.History.Append(std::move(step));
+  }
   UpdateStatus(axisX ? 4 : 8);
   if (IChartPage* page = CurrentPage()) page->SetFactors(plot->FactorX, plot->FactorY);
 }
@@ -453,9 +472,12 @@ void TwndCurvellaMain::ViewToggle(std::string_view item, bool on) {
   }
   TPlot* plot = CurrentPlot();
   if (!plot) return;
-  if (bool* flag = ViewFlag(plot->Chart(), item)) {
-    *flag = on;
-    plot->Chart().Changed();
+  if (bool* flag = ViewFlag(plot->Chart(), item); flag && *flag != on) {
+    ChangeChart(plot, "TChart_UndoVisibility", [&](TChart& chart) {
+      *flag = on;
+      chart.Changed();
+      return true;
+    });
   }
 }
 

@@ -50,6 +50,7 @@ void TwndCurvellaMain::CreateStatusBar() {
     label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     label->setAlignment(i == 5 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     label->setContentsMargins(4, 0, 4, 0);
+    label->setTextFormat(Qt::PlainText);  // graph and file names are no markup
     if (kPanelWidths[i]) label->setMinimumWidth(kPanelWidths[i]);
     if (i == 5) label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     bar->addWidget(label, i == 5 ? 1 : 0);
@@ -127,8 +128,11 @@ void TwndCurvellaMain::ShowStatusInfo(const QString& text) {
                                         "palette(mid); border-radius: 6px; }"));
   auto* layout = new QVBoxLayout(balloon);
   auto* title = new QLabel(QStringLiteral("<b>%1</b>").arg(TxtQ("KavBalloon_Information").toHtmlEscaped()), balloon);
+  title->setTextFormat(Qt::RichText);
   layout->addWidget(title);
-  layout->addWidget(new QLabel(text, balloon));
+  auto* body = new QLabel(text, balloon);
+  body->setTextFormat(Qt::PlainText);
+  layout->addWidget(body);
   balloon->adjustSize();
   const QLabel* anchor = m_panels[6];
   const QPoint centre = anchor->mapToGlobal(anchor->rect().center());

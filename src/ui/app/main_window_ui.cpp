@@ -23,6 +23,7 @@
 #include "ui/app/recent_list.h"
 #include "ui/controls/color_button.h"
 #include "ui/controls/form_text.h"
+#include "ui/controls/interface_locale.h"
 #include "ui/controls/line_style_button.h"
 
 namespace curvella::ui {
@@ -569,9 +570,12 @@ void TwndCurvellaMain::SetUpLanguages() {
     const int id = info.localeId;
     connect(a, &QAction::triggered, this, [this, id] { RunGuarded([&] { TLanguage::Instance().SetActiveLanguage(id); }); });
   }
+  // Qt's own dialogs and buttons speak the interface language too.
+  InstallQtTranslations();
   if (!m_languageListener)
     m_languageListener = lang.AddLanguageChangedListener([this] {
       for (QAction* a : m_mnuLangs->actions()) a->setChecked(a->data().toInt() == TLanguage::Instance().Active().localeId);
+      InstallQtTranslations();
       LanguageChanged();
     });
 }
@@ -594,7 +598,14 @@ void TwndCurvellaMain::LanguageChanged() {
   for (const auto& def : ActionTable()) {
     QAction* a = m_actions[def.Name];
     const std::string_view hint(def.Hint);
-    if (hint.empty()) continue;
+    if (hint.empty()) {
+      // A command without a hint is named by its caption alone.
+      QString caption = FormText(def.Caption);
+      a->setProperty("caption", caption);
+      if (caption.endsWith(QStringLiteral("..."))) caption.chop(3);
+      a->setToolTip(caption);
+      continue;
+    }
     QString shortPart = FormText(HintShort(hint));
     const QString longPart = FormText(HintLong(hint));
     a->setProperty("caption", shortPart);

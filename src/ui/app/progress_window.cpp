@@ -86,21 +86,42 @@ void TProgressWindow::Step(std::uint64_t done) {
   }
 }
 
+void TProgressWindow::MakeDialog(bool cancel) {
+  m_dialog = std::make_unique<QProgressDialog>(QString::fromStdString(m_text), Qs(Txt("KavDialog_Cancel")), 0,
+                                               kBarMax, m_parent);
+  m_dialog->setWindowTitle(kAppTitle);
+  // Application-modal: no command, console line or tool window may start
+  // other work while this one runs; the windows still repaint.
+  m_dialog->setWindowModality(Qt::ApplicationModal);
+  m_dialog->setAutoClose(false);
+  m_dialog->setAutoReset(false);
+  m_dialog->setMinimumDuration(0);
+  if (!cancel) {
+    m_dialog->setCancelButton(nullptr);
+    m_dialog->setRange(0, 0);  // busy: no amount of work to show
+  }
+  m_waiting = !cancel;
+  m_dialog->show();
+}
+
+void TProgressWindow::Wait(const std::string& text) {
+  if (m_depth == 0) return;
+  if (m_dialog && m_waiting && m_update.isValid() && m_update.elapsed() < kUpdateMs) return;
+  TInsideWork inside(m_insideWork);
+  m_text = text;
+  // The window Cancel closed, or one that still offers Cancel, gives way to one without.
+  if (!m_dialog || !m_waiting) MakeDialog(false);
+  if (m_dialog->labelText() != QString::fromStdString(text)) m_dialog->setLabelText(QString::fromStdString(text));
+  // Closed with Escape or its title bar: back, as long as the wait goes on.
+  if (!m_dialog->isVisible()) m_dialog->show();
+  QApplication::processEvents();
+  m_update.start();
+}
+
 void TProgressWindow::Update(std::uint64_t done) {
   // A modal progress dialog handles events in show() and setValue() too.
   TInsideWork inside(m_insideWork);
-  if (!m_dialog) {
-    m_dialog = std::make_unique<QProgressDialog>(QString::fromStdString(m_text), Qs(Txt("KavDialog_Cancel")), 0,
-                                                 kBarMax, m_parent);
-    m_dialog->setWindowTitle(kAppTitle);
-    // Application-modal: no command, console line or tool window may start
-    // other work while this one runs; the windows still repaint.
-    m_dialog->setWindowModality(Qt::ApplicationModal);
-    m_dialog->setAutoClose(false);
-    m_dialog->setAutoReset(false);
-    m_dialog->setMinimumDuration(0);
-    m_dialog->show();
-  }
+  if (!m_dialog || m_waiting) MakeDialog(true);
   const int value = m_total ? static_cast<int>(static_cast<long double>(std::min(done, m_total)) * kBarMax / m_total) : 0;
   m_dialog->setValue(value);
   QApplication::processEvents();

@@ -35,6 +35,9 @@ public:
 
   void Start(const std::string& text, std::uint64_t total) override;
   void Step(std::uint64_t done) override;
+  // After Cancel, while work elsewhere stops: a window with the text and no
+  // Cancel, the program repainted, no command let in.
+  void Wait(const std::string& text) override;
 
   // Work shorter than this shows no window (tests set 0).
   int ShowDelayMs = 400;
@@ -42,6 +45,7 @@ public:
 
 private:
   void Update(std::uint64_t done);
+  void MakeDialog(bool cancel);
 
   QPointer<QWidget> m_parent;
   std::unique_ptr<QProgressDialog> m_dialog;
@@ -52,6 +56,7 @@ private:
   int m_depth = 0;
   bool m_cancelled = false;
   bool m_insideWork = false;
+  bool m_waiting = false;  // the window is Wait's
 };
 
 // The window's boxes and file dialogs, with the progress window taken down

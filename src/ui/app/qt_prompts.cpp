@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -29,7 +30,16 @@ QString Plain(QString text) {
 
 QMessageBox::StandardButton RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                    QMessageBox::StandardButtons buttons) {
+  // Over the window the user is in, even when that is a tool window kept on
+  // top (the console, a search window), or the box would open beneath it.
+  if (QWidget* active = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                          : QApplication::activeWindow())
+    parent = active;
   QMessageBox box(icon, kAppTitle, Plain(text), buttons, parent);
+  // File names and texts from files are shown as they are, never as markup.
+  box.setTextFormat(Qt::PlainText);
+  if (parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
   if (auto* b = box.button(QMessageBox::Yes)) b->setText(TxtQ("KavButton_Yes"));
   if (auto* b = box.button(QMessageBox::No)) b->setText(TxtQ("KavButton_No"));
   if (auto* b = box.button(QMessageBox::Cancel)) b->setText(TxtQ("KavButton_Cancel"));

@@ -61,6 +61,11 @@ double Across(const TChartAxis& axis, bool horizontal, const QSizeF& size) {
 
 }  // namespace
 
+std::string LabelGroupSeparator(const QLocale& locale) {
+  if (locale.language() == QLocale::C || (locale.numberOptions() & QLocale::OmitGroupSeparator)) return {};
+  return locale.groupSeparator().toStdString();
+}
+
 QString AxisLabelText(const TChartAxis& axis, double value, const TAxisContext& context) {
   const TValueFormatter formatter(axis.AxisValuesFormat, context.Decimal, context.Group);
   const double shown = Shown(value, context.Factor);
@@ -137,7 +142,7 @@ TAxisLayout LayoutAxis(const TChartAxis& axis, bool horizontal, const QRectF& pl
     auto majorFor = [&](double width) {
       return std::max(1, static_cast<int>(spanLength * rows / (width * sep + minGap)));
     };
-    int maxMajor = majorFor(widest({min, max, (min + max) / 2}));
+    int maxMajor = majorFor(widest({min, max, min / 2 + max / 2}));
     // The ticks sit at round values, mostly shorter than the ends: measure a
     // division at that density and let the fitting below thin it out.
     const TScaleDiv trial = TScaleEngine::Divide(axis, min, max, maxMajor);

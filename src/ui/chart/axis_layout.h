@@ -4,6 +4,7 @@
 // painting reads it (axis_painter.h), hit-testing reads its rectangles.
 #pragma once
 
+#include <QLocale>
 #include <QRectF>
 #include <QString>
 
@@ -57,6 +58,11 @@ struct TAxisLayout {
 
 TAxisLayout LayoutAxis(const TChartAxis& axis, bool horizontal, const QRectF& plot, const TDataRange& data,
                        const TAxisContext& context);
+
+// The digit grouping of axis labels in a locale: none where the locale omits
+// it, and none in the C locale, whose "1,000" a decimal-comma reader takes
+// for one.
+std::string LabelGroupSeparator(const QLocale& locale);
 
 // The label text of a value: divided by the factor's power of ten, formatted
 // with the axis values format and the given separators.

@@ -40,6 +40,10 @@ TPixelRect TChartHitTester::ShapeRect(const TDragShape& shape) const {
           static_cast<int>(std::round(r.width())), static_cast<int>(std::round(r.height()))};
 }
 
+TAnnotationPlace TChartHitTester::AnnotationPlace(int x, int y) const {
+  return AnnotationPlaceAt(m_layout, QPointF(x, y));
+}
+
 int TChartHitTester::ValueSegmentNear(const TLineSeries& series, const QPointF& p, double reach) const {
   const TGraph* graph = series.Graph();
   if (!graph) return -1;
@@ -53,12 +57,22 @@ int TChartHitTester::ValueSegmentNear(const TLineSeries& series, const QPointF& 
   const double xa = xm.Invert(p.x() - reach), xb = xm.Invert(p.x() + reach);
   const double ya = ym.Invert(p.y() - reach), yb = ym.Invert(p.y() + reach);
   const double xlo = std::min(xa, xb), xhi = std::max(xa, xb), ylo = std::min(ya, yb), yhi = std::max(ya, yb);
+  auto finite = [&](size_t k) { return std::isfinite(x[k]) && std::isfinite(y[k]); };
+  if (n == 1 && finite(0) && std::hypot(p.x() - xm.Transform(x[0]), p.y() - ym.Transform(y[0])) < reach) return 0;
   for (size_t k = 1; k < n; ++k) {
     if ((x[k - 1] < xlo && x[k] < xlo) || (x[k - 1] > xhi && x[k] > xhi) || (y[k - 1] < ylo && y[k] < ylo) ||
         (y[k - 1] > yhi && y[k] > yhi))
       continue;
     const QPointF a(xm.Transform(x[k - 1]), ym.Transform(y[k - 1])), b(xm.Transform(x[k]), ym.Transform(y[k]));
-    if (SegmentDistance(p, a, b) < reach) {  // NaN, a break in the line, is never near
+    if (!finite(k - 1) || !finite(k)) {
+      // Beside a break only the point itself shows (a lone one as a dot).
+      if (finite(k - 1) != finite(k)) {
+        const QPointF& q = finite(k - 1) ? a : b;
+        if (std::hypot(p.x() - q.x(), p.y() - q.y()) < reach) return static_cast<int>(finite(k - 1) ? k - 1 : k);
+      }
+      continue;
+    }
+    if (SegmentDistance(p, a, b) < reach) {
       const bool nearA = std::hypot(p.x() - a.x(), p.y() - a.y()) <= std::hypot(p.x() - b.x(), p.y() - b.y());
       return static_cast<int>(nearA ? k - 1 : k);
     }
@@ -118,6 +132,11 @@ TPartHit TChartHitTester::SeriesNear(const QPointF& p, double reach) const {
         return {TChartPart::Series, series, nullptr, g->MarkerIndices[k]};
     }
     if (halfWidth <= 0) continue;
+    for (size_t k = 0; k < g->Dots.size(); ++k) {
+      const QPointF& d = g->Dots[k];
+      if (std::max(std::fabs(d.x() - p.x()), std::fabs(d.y() - p.y())) <= halfWidth + 0.5 + reach)
+        return {TChartPart::Series, series, nullptr, g->DotIndices[k]};
+    }
     for (size_t part = 0; part < g->PartCount(); ++part) {
       const size_t from = g->PartStarts[part], to = g->PartEnd(part);
       for (size_t k = from + 1; k < to; ++k) {

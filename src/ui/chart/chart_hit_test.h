@@ -20,6 +20,7 @@ public:
   TAnnotationTool* AnnotationAt(int x, int y) const override;
   TPartHit PartAt(int x, int y) const override;
   TPixelRect ShapeRect(const TDragShape& shape) const override;
+  TAnnotationPlace AnnotationPlace(int x, int y) const override;
 
   // The topmost line passing within reach pixels of a point, with the data
   // point nearest to it; Part is None when no line is that close.

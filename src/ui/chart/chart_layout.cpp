@@ -14,6 +14,7 @@ constexpr double kTitleGap = 4;     // below a title row, above a foot row
 constexpr double kLegendGap = 10;   // legend to plot when its margin is 0
 constexpr double kMinPlot = 8;
 constexpr int kAxisPasses = 3;
+constexpr double kNewNoteInset = 8;  // a new annotation's corner inside the plot area
 
 QRectF Whole(const QRectF& r) {
   const double l = std::round(r.left()), t = std::round(r.top());
@@ -141,13 +142,43 @@ TChartLayout LayoutChart(const TChartLayoutInput& in) {
   out.Bottom = LayoutAxis(chart.BottomAxis, true, plot, in.X, xc);
   out.Left = LayoutAxis(chart.LeftAxis, false, plot, in.Y, yc);
 
+  // An annotation painted at the size it was placed at keeps its pixels; at
+  // another size it keeps its place in the plot area, inside the chart.
+  const QSizeF size = in.Bounds.size() / s;
   for (const TAnnotationTool* note : chart.Annotations()) {
     if (!note->Active) continue;
     TAnnotationLayout a = LayoutAnnotation(*note, in.Device, s);
-    a.Rect.translate(in.Bounds.topLeft());
+    const TAnnotationAnchor& anchor = note->Anchor;
+    if (anchor.IsSet() &&
+        (std::fabs(size.width() - anchor.ChartWidth) > 0.5 || std::fabs(size.height() - anchor.ChartHeight) > 0.5)) {
+      QPointF corner = plot.topLeft() + QPointF(anchor.PlotLeft * plot.width(), anchor.PlotTop * plot.height());
+      corner.setX(std::max(in.Bounds.left(), std::min(corner.x(), in.Bounds.right() - a.Rect.width())));
+      corner.setY(std::max(in.Bounds.top(), std::min(corner.y(), in.Bounds.bottom() - a.Rect.height())));
+      a.Rect.moveTopLeft(QPointF(std::round(corner.x()), std::round(corner.y())));
+    } else {
+      a.Rect.translate(in.Bounds.topLeft());
+    }
     out.Annotations.push_back(std::move(a));
   }
   return out;
+}
+
+TAnnotationPlace AnnotationPlaceAt(const TChartLayout& l, const QPointF& corner) {
+  const double s = l.Scale > 0 ? l.Scale : 1;
+  TAnnotationPlace place;
+  place.Left = static_cast<int>(std::lround((corner.x() - l.Bounds.left()) / s));
+  place.Top = static_cast<int>(std::lround((corner.y() - l.Bounds.top()) / s));
+  if (l.Plot.width() > 0 && l.Plot.height() > 0) {
+    place.Anchor.ChartWidth = static_cast<int>(std::lround(l.Bounds.width() / s));
+    place.Anchor.ChartHeight = static_cast<int>(std::lround(l.Bounds.height() / s));
+    place.Anchor.PlotLeft = (corner.x() - l.Plot.left()) / l.Plot.width();
+    place.Anchor.PlotTop = (corner.y() - l.Plot.top()) / l.Plot.height();
+  }
+  return place;
+}
+
+TAnnotationPlace NewAnnotationPlace(const TChartLayout& l) {
+  return AnnotationPlaceAt(l, l.Plot.topLeft() + QPointF(kNewNoteInset, kNewNoteInset) * l.Scale);
 }
 
 }  // namespace curvella::ui

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/chart/multi_selector.h"
 #include "ui/chart/axis_layout.h"
 #include "ui/chart/legend_box.h"
 #include "ui/chart/text_boxes.h"
@@ -41,10 +42,21 @@ struct TChartLayout {
   TLegendLayout Legend;
   std::vector<TAnnotationLayout> Annotations;
   TDataRange DataX, DataY;  // of the visible lines, for automatic limits
+  // A logarithmic axis whose lines have values but none above zero: the
+  // plot area says so.
+  bool NoPositiveX = false, NoPositiveY = false;
 
   const TAxisLayout* AxisOf(const TChartAxis* axis) const;
 };
 
 TChartLayout LayoutChart(const TChartLayoutInput& input);
+
+// How an annotation whose box has its top-left corner at `corner` (device
+// pixels of this layout) is stored: chart pixels, the chart's size and the
+// corner's place in the plot area.
+TAnnotationPlace AnnotationPlaceAt(const TChartLayout& layout, const QPointF& corner);
+// A new annotation's place: just inside the plot area's top-left corner,
+// clear of the title blocks above it.
+TAnnotationPlace NewAnnotationPlace(const TChartLayout& layout);
 
 }  // namespace curvella::ui

@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include "core/base/texts.h"
 #include "core/chart/chart.h"
 #include "core/chart/multi_selector.h"
 #include "core/model/plot.h"
@@ -14,6 +15,7 @@
 #include "ui/chart/selection_handles.h"
 #include "ui/chart/series_painter.h"
 #include "ui/chart/shape_painter.h"
+#include "ui/chart/text_block.h"
 
 namespace curvella::ui {
 
@@ -32,16 +34,31 @@ void TChartPainter::PrepareLayout(const QPaintDevice* device, const QRect& rect,
   in.FactorX = options.FactorX;
   in.FactorY = options.FactorY;
   in.Decimal = options.Locale.decimalPoint().toStdString();
-  in.Group = options.Locale.groupSeparator().toStdString();
+  in.Group = LabelGroupSeparator(options.Locale);
+  const bool xLog = chart.BottomAxis.Logarithmic, yLog = chart.LeftAxis.Logarithmic;
+  TDataRange allX, allY;
   for (size_t i = 0; i < chart.SeriesCount(); ++i) {
     const TLineSeries* s = chart.SeriesAt(i);
     if (!s->Visible) continue;
-    if (const TSeriesStats* stats = m_cache.Stats(*s); stats && stats->Count > 0) {
+    const TSeriesStats* stats = m_cache.Stats(*s);
+    if (!stats || stats->Count == 0) continue;
+    allX.Add(stats->X);
+    allY.Add(stats->Y);
+    // Points a logarithmic axis drops do not scale the other axis (unless
+    // it drops them all: then the axes still show where the values are).
+    const auto* drawable =
+        (xLog && stats->X.Min <= 0) || (yLog && stats->Y.Min <= 0) ? m_cache.Drawable(*s, xLog, yLog) : nullptr;
+    if (drawable && !drawable->first.IsEmpty()) {
+      in.X.Add(drawable->first);
+      in.Y.Add(drawable->second);
+    } else {
       in.X.Add(stats->X);
       in.Y.Add(stats->Y);
     }
   }
   m_layout = LayoutChart(in);
+  m_layout.NoPositiveX = xLog && !allX.IsEmpty() && !std::isfinite(allX.MinPositive);
+  m_layout.NoPositiveY = yLog && !allY.IsEmpty() && !std::isfinite(allY.MinPositive);
 }
 
 void TChartPainter::PrepareGeometry(const TChart& chart, double pixelsPerUnit, bool decimate) {
@@ -110,6 +127,31 @@ namespace {
 
 // Below this QPainter is quick enough and exact.
 constexpr size_t kFastLineMinPoints = 20000;
+
+// A logarithmic axis with nothing above zero to show says so in the middle
+// of the plot area, in its labels' font, rather than leaving an empty decade.
+void PaintLogNote(QPainter& painter, const TChart& chart, const TChartLayout& l) {
+  QStringList lines;
+  const TChartAxis* axis = nullptr;
+  if (l.NoPositiveX) {
+    lines << QString::fromStdString(Txt("TChart_NoPositiveX"));
+    axis = &chart.BottomAxis;
+  }
+  if (l.NoPositiveY) {
+    lines << QString::fromStdString(Txt("TChart_NoPositiveY"));
+    if (!axis) axis = &chart.LeftAxis;
+  }
+  if (!axis) return;
+  const QFont font = ToQFont(axis->LabelsFont);
+  const TTextBlock block = MakeTextBlock(FitLines(lines, font, painter.device(), l.Plot.width()), font,
+                                         ToQColor(axis->LabelsFont.Color), painter.device());
+  QRectF box(QPointF(0, 0), block.Size);
+  box.moveCenter(l.Plot.center());
+  painter.save();
+  painter.setClipRect(l.Plot, Qt::IntersectClip);
+  DrawTextBlock(painter, block, box, 0, Qt::AlignHCenter);
+  painter.restore();
+}
 
 }  // namespace
 
@@ -201,6 +243,8 @@ const TChartLayout& TChartPainter::Paint(QPainter& painter, const QRect& rect, c
     }
     if (r.Markers) markers.emplace_back(series, &g);
   }
+
+  PaintLogNote(painter, chart, l);
 
   const QPen frame = ToQPen(chart.Frame, s);
   if (frame.style() != Qt::NoPen) {

@@ -47,7 +47,10 @@ TChartView::TChartView(TPlot& plot, QWidget* parent)
     if (self) emit self->SelectionChanged();
   };
   m_selector->OnDragged = [self](TMultiSelectorTool&) {
-    if (self) emit self->ShapeDragged();
+    if (!self) return;
+    if (TKavHistory* history = self->m_plot.History(); history && self->m_moveStep)
+      history->Append(std::move(self->m_moveStep));
+    emit self->ShapeDragged();
   };
   m_selector->ResizeControl = [self](int w, int h) {
     if (self) self->resize(std::max(w, self->minimumWidth()), std::max(h, self->minimumHeight()));
@@ -169,7 +172,7 @@ QString TChartView::HintTextAt(const QPoint& pos) {
   if (i >= g.ValueCount()) return {};
   TAxisContext context;
   context.Decimal = locale().decimalPoint().toStdString();
-  context.Group = locale().groupSeparator().toStdString();
+  context.Group = LabelGroupSeparator(locale());
   const TChart& chart = m_plot.Chart();
   return QStringLiteral("X: %1   Y: %2")
       .arg(AxisLabelText(chart.BottomAxis, g.ValueX(i), context), AxisLabelText(chart.LeftAxis, g.ValueY(i), context));
@@ -258,7 +261,11 @@ void TChartView::mousePressEvent(QMouseEvent* e) {
   in.Ctrl = e->modifiers().testFlag(Qt::ControlModifier);
   in.ControlWidth = width();
   in.ControlHeight = height();
-  if (m_selector->MouseDown(in, tester)) return;  // a drag or resize owns this press
+  m_moveStep.reset();
+  if (m_selector->MouseDown(in, tester)) {  // a drag or resize owns this press
+    if (m_selector->Dragging()) m_moveStep = TChartFormatCommand::ForMove(m_plot.Chart(), m_selector->Shape());
+    return;
+  }
 
   const QRectF plot = m_painter.LastLayout().Plot;
   const bool inPlot = plot.contains(QPointF(pos) + QPointF(0.5, 0.5));
@@ -316,6 +323,7 @@ void TChartView::mouseMoveEvent(QMouseEvent* e) {
 void TChartView::mouseReleaseEvent(QMouseEvent* e) {
   const QPoint pos = e->position().toPoint();
   m_selector->MouseUp();
+  m_moveStep.reset();
   const TDrag drag = m_drag;
   m_drag = TDrag::None;
   if (drag == TDrag::Zoom && e->button() == Qt::LeftButton) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/chart/multi_selector.h"
+#include "core/undo/chart_commands.h"
 #include "ui/chart/chart_painter.h"
 #include "ui/chart/chart_zoom.h"
 
@@ -97,6 +98,8 @@ private:
 
   TPlot& m_plot;
   TMultiSelectorTool* m_selector;
+  // The place of the shape a press may drag, recorded once it has moved.
+  std::unique_ptr<TChartFormatCommand> m_moveStep;
   std::shared_ptr<int> m_alive = std::make_shared<int>(0);
   TChartPainter m_painter;
   // The chart as last drawn, kept while only the zoom rectangle or the cursor

@@ -87,19 +87,27 @@ public:
   // Points from..to-1 as one polyline; NaN values break it. A point in the
   // pixel of the last drawn one is passed over, as the reduced geometry does.
   // The points left are gathered in blocks, then drawn segment by segment.
+  // A run that stays in one pixel draws no segment to see: it is a dot. The
+  // share where the run starts draws it; one that began before `from` (the
+  // point before is a number) is the last share's, and one that starts on
+  // the last point, which the next share begins with, the next one's.
   void Run(size_t from, size_t to) {
     bool have = false, pending = false;
-    double qx = 0, qy = 0;
+    double qx = 0, qy = 0, fx = 0, fy = 0;
     long long cell = 0;
+    int cells = 0;  // pixels the current run visited
+    size_t runStart = 0;
+    bool continued = from > 0 && CellOf(from - 1) >= 0;
     for (size_t first = from; first < to; first += kChunk) {
       const size_t count = std::min(kChunk, to - first);
       MapChunk(first, count);
       for (size_t k = 0; k < count; ++k) {
         const long long c = m_cell[k];
         if (c < 0) {  // not finite
-          if (pending) Vertex(qx, qy);
+          if (have && cells == 1) Dot(fx, fy);
+          else if (pending) Vertex(qx, qy);
           if (have) Vertex(kNaN, kNaN);
-          have = pending = false;
+          have = pending = continued = false;
           continue;
         }
         if (have && c == cell) {
@@ -109,12 +117,30 @@ public:
           continue;
         }
         Vertex(m_px[k], m_py[k]);
+        if (!have) {
+          fx = m_px[k];
+          fy = m_py[k];
+          runStart = first + k;
+          cells = continued ? 1 : 0;
+        }
+        ++cells;
         cell = c;
         have = true;
         pending = false;
       }
     }
-    if (pending) Vertex(qx, qy);
+    if (have && cells == 1) {
+      if (runStart + 1 < to || to == m_r.Count) {
+        // The run may go on in the same pixel past the share.
+        size_t k = to;
+        long long c = -1;
+        while (k < m_r.Count && (c = CellOf(k)) == cell) ++k;
+        if (k == m_r.Count || c < 0) Dot(fx, fy);
+        else if (pending) Vertex(qx, qy);
+      }
+    } else if (pending) {
+      Vertex(qx, qy);
+    }
     DrawBlock();
   }
 
@@ -132,13 +158,21 @@ private:
     if (m_r.Vector && !xLog && !yLog && HaveAvx2()) k = MapChunkAvx2(first, count);
 #endif
     for (; k < count; ++k) {
-      const double v = m_r.X[first + k], w = m_r.Y[first + k];
-      const double x = xLog ? MapLog(m_r.XMap, v, m_r.ScaleX, m_r.DX - m_r.Clip.left()) : v * m_ax + m_bx;
-      const double y = yLog ? MapLog(m_r.YMap, w, m_r.ScaleY, m_r.DY - m_r.Clip.top()) : w * m_ay + m_by;
-      m_px[k] = x;
-      m_py[k] = y;
-      m_cell[k] = std::isfinite(x) && std::isfinite(y) ? Cell(x, y) : -1;
+      MapPoint(first + k, m_px[k], m_py[k]);
+      m_cell[k] = std::isfinite(m_px[k]) && std::isfinite(m_py[k]) ? Cell(m_px[k], m_py[k]) : -1;
     }
+  }
+
+  void MapPoint(size_t i, double& x, double& y) const {
+    const double v = m_r.X[i], w = m_r.Y[i];
+    x = m_r.XMap.Logarithmic() ? MapLog(m_r.XMap, v, m_r.ScaleX, m_r.DX - m_r.Clip.left()) : v * m_ax + m_bx;
+    y = m_r.YMap.Logarithmic() ? MapLog(m_r.YMap, w, m_r.ScaleY, m_r.DY - m_r.Clip.top()) : w * m_ay + m_by;
+  }
+
+  long long CellOf(size_t i) const {
+    double x, y;
+    MapPoint(i, x, y);
+    return std::isfinite(x) && std::isfinite(y) ? Cell(x, y) : -1;
   }
 
 #if CURVELLA_X86
@@ -354,6 +388,24 @@ private:
     }
   }
 
+  // A square pixel of ink centred on the point, shared between the pixels it
+  // overlaps, or the nearest pixel whole without antialiasing.
+  void Dot(double x, double y) {
+    if (!m_r.Antialias) {
+      const int i = FloorSmall(x + 0.5), j = FloorSmall(y + 0.5);
+      if (i >= 0 && i < m_w && j >= 0 && j < m_h) Put<true>(i, j, 255);
+      return;
+    }
+    const int i = FloorSmall(x), j = FloorSmall(y);
+    const double fx = x - i, fy = y - j;
+    const double share[2][2] = {{(1 - fx) * (1 - fy), fx * (1 - fy)}, {(1 - fx) * fy, fx * fy}};
+    for (int dj = 0; dj < 2; ++dj)
+      for (int di = 0; di < 2; ++di) {
+        const auto a = static_cast<unsigned>(std::lround(share[dj][di] * 255));
+        if (a > 0 && i + di >= 0 && i + di < m_w && j + dj >= 0 && j + dj < m_h) Put<true>(i + di, j + dj, a);
+      }
+  }
+
   template <bool kXMajor>
   void Put(int i, int j, unsigned a) {
     std::uint16_t& c = m_buf[m_origin + (kXMajor ? static_cast<ptrdiff_t>(j) * m_stride + i
@@ -380,9 +432,9 @@ void RasterizeLine(const TRasterRequest& r, TCoverage& out) {
   out.Rect = r.Clip;
   const size_t pixels = r.Clip.isEmpty() ? 0 : static_cast<size_t>(r.Clip.width()) * r.Clip.height();
   out.Alpha.assign(pixels, 0);
-  if (pixels == 0 || !r.X || !r.Y || r.Count < 2) return;
+  if (pixels == 0 || !r.X || !r.Y || r.Count == 0) return;
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t threads = r.Threads > 0 ? std::min<size_t>(r.Threads, r.Count - 1)
+  const size_t threads = r.Threads > 0 ? std::clamp<size_t>(r.Threads, 1, std::max<size_t>(1, r.Count - 1))
                                        : std::clamp<size_t>(r.Count / kPointsPerThread, 1, cores);
   constexpr int border = TRasterizer::kBorder;
   const int width = r.Clip.width(), height = r.Clip.height(), stride = width + 2 * border;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/chart/chart_axis.h"
 
@@ -13,6 +14,13 @@ constexpr int kMaxTicks = 2000;  // a tiny fixed increment must not make million
 
 double LogBase(const TChartAxis& axis) {
   return axis.LogarithmicBase > 1 && std::isfinite(axis.LogarithmicBase) ? axis.LogarithmicBase : 10.0;
+}
+
+// from + k * step; in halves where k * step alone is past the largest double
+// (ticks from -1.5E308 to 1.5E308), which halving leaves exact elsewhere.
+double Along(double from, int k, double step) {
+  const double v = from + k * step;
+  return std::isfinite(v) ? v : (from / 2 + k * (step / 2)) * 2;
 }
 
 // Room around a single value so the axis has some length.
@@ -29,9 +37,13 @@ void TDataRange::Add(const TDataRange& o) {
 double TScaleEngine::NiceStep(double raw) {
   if (!(raw > 0) || !std::isfinite(raw)) return 1;
   const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-  for (double m : {1.0, 2.0, 5.0, 10.0})
+  double last = mag;
+  for (double m : {1.0, 2.0, 5.0, 10.0}) {
+    if (!std::isfinite(m * mag)) return last;  // past the largest double: the nicest step below
     if (m * mag >= raw * (1 - 1e-9)) return m * mag;
-  return 10 * mag;
+    last = m * mag;
+  }
+  return last;
 }
 
 void TScaleEngine::Limits(const TChartAxis& axis, const TDataRange& data, double& min, double& max) {
@@ -66,6 +78,9 @@ void TScaleEngine::Limits(const TChartAxis& axis, const TDataRange& data, double
     if (autoMin || autoMax == autoMin) min -= span;
     if (autoMax || autoMax == autoMin) max += span;
   }
+  // Room around a value near the largest double stops at it.
+  min = std::max(min, -std::numeric_limits<double>::max());
+  max = std::min(max, std::numeric_limits<double>::max());
 }
 
 TScaleDiv TScaleEngine::Divide(const TChartAxis& axis, double min, double max, int maxMajor) {
@@ -79,37 +94,41 @@ TScaleDiv TScaleEngine::Divide(const TChartAxis& axis, double min, double max, i
 }
 
 void TScaleEngine::DivideLinear(TScaleDiv& div, const TChartAxis& axis, int maxMajor) {
-  const double range = div.Max - div.Min;
-  if (!(range > 0) || !std::isfinite(range)) return;
+  // Half the range: the whole one of -1.7E308 to 1.7E308 is no double.
+  const double half = div.Max / 2 - div.Min / 2;
+  if (!(half > 0) || !std::isfinite(half)) return;
   double step;
   if (axis.Increment > 0 && std::isfinite(axis.Increment)) {
     // The increment is the smallest step; crowded labels take its multiples.
     step = axis.Increment;
     static constexpr double kMultiples[] = {2, 2.5, 2};
-    for (int i = 0; range / step > maxMajor || range / step > kMaxTicks; ++i) step *= kMultiples[i % 3];
+    for (int i = 0; half / step * 2 > maxMajor || half / step * 2 > kMaxTicks; ++i) step *= kMultiples[i % 3];
   } else {
-    step = NiceStep(range / maxMajor);
+    step = NiceStep(half / maxMajor > std::numeric_limits<double>::max() / 2 ? std::numeric_limits<double>::max()
+                                                                           : half / maxMajor * 2);
   }
   div.Step = step;
   const double eps = step * 1e-9;
   const double first = axis.RoundFirstLabel ? std::ceil(div.Min / step - 1e-9) * step : div.Min;
   // Ticks as first + k * step, so no error piles up along the axis.
   for (int k = 0; k <= kMaxTicks; ++k) {
-    double v = first + k * step;
-    if (v > div.Max + eps) break;
+    double v = Along(first, k, step);
+    if (!(v - div.Max <= eps)) break;  // not max + eps: that is no double at the largest one
     if (std::fabs(v) < eps) v = 0;
     div.Major.push_back(v);
   }
   const int minorCount = std::clamp(axis.MinorTickCount, 0, 100);
   if (minorCount == 0) return;
   const double sub = step / (minorCount + 1);
-  const double start = first - step;
-  const int total = static_cast<int>((div.Max - start) / sub) + 2;
-  if (total > kMaxTicks * 4) return;
+  // From the step below the first label on, counted from it so that nothing
+  // runs past the largest double.
+  const double subs = (div.Max / 2 - first / 2) / sub * 2 + minorCount + 1;
+  if (!(subs <= kMaxTicks * 4)) return;
+  const int total = static_cast<int>(subs) + 2;
   for (int j = 0; j <= total; ++j) {
     if (j % (minorCount + 1) == 0) continue;
-    const double v = start + j * sub;
-    if (v >= div.Min - eps && v <= div.Max + eps) div.Minor.push_back(v);
+    const double v = Along(first, j - minorCount - 1, sub);
+    if (div.Min - v <= eps && v - div.Max <= eps) div.Minor.push_back(v);
   }
 }
 
@@ -124,16 +143,32 @@ void TScaleEngine::DivideLog(TScaleDiv& div, const TChartAxis& axis, int maxMajo
     DivideLinear(div, axis, maxMajor);
     return;
   }
+  const double eps = 1e-9;
+  const int whole = static_cast<int>(std::lround(base));
+  if (whole == 10 && std::fabs(base - whole) < 1e-9 && e1 - e0 < 60) {
+    // Few decades leave room for 2 and 5 times each power as well: an axis
+    // over two or three decades reads better with more than three labels.
+    std::vector<double> major, minor;
+    for (int e = e0 - 1; e <= e1; ++e)
+      for (int j = 1; j < 10; ++j) {
+        const double v = j * std::pow(10.0, e);
+        if (v < div.Min * (1 - eps) || v > div.Max * (1 + eps)) continue;
+        (j == 1 || j == 2 || j == 5 ? major : minor).push_back(v);
+      }
+    if (major.size() <= static_cast<size_t>(maxMajor)) {
+      div.Major = std::move(major);
+      div.Minor = std::move(minor);
+      return;
+    }
+  }
   const int k = std::max(1, static_cast<int>(std::ceil((le - ls) / maxMajor - 1e-9)));
   for (int e = e0; e <= e1 && div.Major.size() < static_cast<size_t>(kMaxTicks); e += k)
     div.Major.push_back(std::pow(base, e));
-  const double eps = 1e-9;
   if (k > 1) {
     for (int e = e0; e <= e1; ++e)
       if ((e - e0) % k != 0) div.Minor.push_back(std::pow(base, e));
     return;
   }
-  const int whole = static_cast<int>(std::lround(base));
   if (std::fabs(base - whole) < 1e-9 && whole <= 20 && e1 - e0 < 60) {
     for (int e = e0 - 1; e <= e1; ++e)
       for (int j = 2; j < whole; ++j) {

@@ -16,7 +16,9 @@ public:
     const double s2 = m_log ? std::log(max) : max;
     m_p1 = p1;
     m_p2 = p2;
-    m_k = s2 != m_s1 ? (p2 - p1) / (s2 - m_s1) : 0;
+    // A span past the largest double (-1.7E308 to 1.7E308) is taken in halves.
+    m_wide = !std::isfinite(s2 - m_s1);
+    m_k = s2 == m_s1 ? 0 : m_wide ? (p2 - p1) / 2 / (s2 / 2 - m_s1 / 2) : (p2 - p1) / (s2 - m_s1);
     m_min = min;
     m_max = max;
   }
@@ -33,9 +35,11 @@ public:
   // Values a log axis cannot show land far beyond its low end.
   double Transform(double v) const {
     if (m_log) return v > 0 ? m_p1 + (std::log(v) - m_s1) * m_k : m_p1 - 1e7 * (m_k >= 0 ? 1 : -1);
+    if (m_wide) return m_p1 + (v / 2 - m_s1 / 2) * m_k * 2;
     return m_p1 + (v - m_s1) * m_k;
   }
   double Invert(double p) const {
+    if (m_wide) return (m_s1 / 2 + (p - m_p1) / m_k / 2) * 2;
     const double s = m_k != 0 ? m_s1 + (p - m_p1) / m_k : m_s1;
     return m_log ? std::exp(s) : s;
   }
@@ -44,7 +48,7 @@ public:
   double FromScale(double s) const { return m_log ? std::exp(s) : s; }
 
 private:
-  bool m_log = false;
+  bool m_log = false, m_wide = false;
   double m_s1 = 0, m_p1 = 0, m_p2 = 1, m_k = 1, m_min = 0, m_max = 1;
 };
 

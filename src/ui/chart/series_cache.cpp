@@ -36,6 +36,17 @@ const TSeriesStats* TSeriesCache::Stats(const TLineSeries& series) {
   return &e.Stats;
 }
 
+const std::pair<TDataRange, TDataRange>* TSeriesCache::Drawable(const TLineSeries& series, bool xLog, bool yLog) {
+  TEntry& e = EntryFor(series);
+  if (!e.Values.X) return nullptr;
+  const int axes = (xLog ? 1 : 0) + (yLog ? 2 : 0);
+  if (e.DrawableAxes != axes) {
+    DrawableRanges(e.Values.X, e.Values.Y, e.Values.Count, xLog, yLog, e.Drawable.first, e.Drawable.second);
+    e.DrawableAxes = axes;
+  }
+  return &e.Drawable;
+}
+
 const TSeriesGeometry& TSeriesCache::Geometry(const TLineSeries& series, const TGeometryRequest& r) {
   Stats(series);  // the geometry depends on whether X is sorted
   TEntry& e = EntryFor(series);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 #include "ui/chart/line_raster.h"
 #include "ui/chart/series_geometry.h"
@@ -22,6 +23,9 @@ class TSeriesCache {
 public:
   // Null when the line has no graph behind it.
   const TSeriesStats* Stats(const TLineSeries& series);
+  // The ranges of the points that logarithmic axes leave (DrawableRanges),
+  // kept per value revision and kind of axes; null without a graph.
+  const std::pair<TDataRange, TDataRange>* Drawable(const TLineSeries& series, bool xLog, bool yLog);
   // A geometry with lines also serves a request for the markers alone.
   const TSeriesGeometry& Geometry(const TLineSeries& series, const TGeometryRequest& request);
   // The request's values are the line's own.
@@ -62,6 +66,8 @@ private:
     TValuesKey Values;
     bool HaveStats = false;
     TSeriesStats Stats;
+    int DrawableAxes = -1;  // xLog + 2 * yLog of the ranges kept, -1 for none
+    std::pair<TDataRange, TDataRange> Drawable;
     bool HaveGeometry = false;
     TGeometryKey GeometryKey;
     TSeriesGeometry Geometry;

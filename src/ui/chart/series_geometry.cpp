@@ -113,7 +113,20 @@ private:
     if (m_pending) Push(m_pendX, m_pendY, m_pendIdx);  // a merged run still ends where it ends
     m_open = false;
     const size_t start = m_g.PartStarts.back();
-    if (m_g.Points.size() - start < 2) {  // a single point draws nothing
+    // A single point, or a run that stays inside one device pixel, strokes
+    // nothing to see: it is drawn as a dot instead.
+    double left = m_g.Points[start].x(), right = left, top = m_g.Points[start].y(), bottom = top;
+    bool within = true;  // mostly the second point already says no
+    for (size_t k = start + 1; k < m_g.Points.size() && within; ++k) {
+      left = std::min(left, m_g.Points[k].x());
+      right = std::max(right, m_g.Points[k].x());
+      top = std::min(top, m_g.Points[k].y());
+      bottom = std::max(bottom, m_g.Points[k].y());
+      within = (right - left) * m_ppu < 1 && (bottom - top) * m_ppu < 1;
+    }
+    if (within) {
+      m_g.Dots.push_back(m_g.Points[start]);
+      m_g.DotIndices.push_back(m_g.Indices[start]);
       m_g.Points.resize(start);
       m_g.Indices.resize(start);
       m_g.PartStarts.pop_back();
@@ -264,6 +277,8 @@ void BuildSeriesGeometry(const TGeometryRequest& r, TSeriesGeometry& g) {
   g.Points.clear();
   g.Indices.clear();
   g.PartStarts.clear();
+  g.Dots.clear();
+  g.DotIndices.clear();
   g.Markers.clear();
   g.MarkerIndices.clear();
   if (!r.X || !r.Y || r.Count == 0 || r.Plot.isEmpty()) return;

@@ -3,7 +3,8 @@
 // first, lowest, highest and last point, which rasterises the same as every
 // point; otherwise points in the same pixel as the previous one are merged.
 // Segments are culled and clipped against a guard band around the plot area
-// so no coordinate grows past what the rasteriser handles.
+// so no coordinate grows past what the rasteriser handles. A run of points
+// that makes no visible segment becomes a dot.
 #pragma once
 
 #include <QPoint>
@@ -22,6 +23,10 @@ struct TSeriesGeometry {
   std::vector<QPointF> Points;
   std::vector<int> Indices;     // the data index of each point
   std::vector<int> PartStarts;  // each part is one polyline up to the next start
+  // Runs with no segment to show (a lone point between gaps, or a run inside
+  // one device pixel): each is drawn as a dot of the line's pen.
+  std::vector<QPointF> Dots;
+  std::vector<int> DotIndices;
   std::vector<QPoint> Markers;  // pointer centres inside the plot area, at most one per pixel
   std::vector<int> MarkerIndices;
   size_t PartCount() const { return PartStarts.size(); }

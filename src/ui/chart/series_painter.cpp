@@ -30,6 +30,18 @@ void PaintSeriesLines(QPainter& painter, const TLineSeries& series, const TSerie
     }
     painter.restore();
   }
+  if (pen.style() != Qt::NoPen && !g.Dots.empty()) PaintDots(painter, pen, g.Dots.data(), g.Dots.size(), antialias);
+}
+
+void PaintDots(QPainter& painter, QPen pen, const QPointF* dots, size_t count, bool antialias) {
+  // A dot is the pen's own end: square for a flat end, undashed.
+  pen.setStyle(Qt::SolidLine);
+  if (pen.capStyle() == Qt::FlatCap) pen.setCapStyle(Qt::SquareCap);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, antialias);
+  painter.setPen(pen);
+  painter.drawPoints(dots, static_cast<int>(count));
+  painter.restore();
 }
 
 void PaintSeriesMarkers(QPainter& painter, const TLineSeries& series, const TSeriesGeometry& g, double scale,

@@ -4,6 +4,10 @@
 #pragma once
 
 #include <QColor>
+#include <QPen>
+#include <QPointF>
+
+#include <cstddef>
 
 class QPainter;
 
@@ -18,8 +22,10 @@ struct TSeriesGeometry;
 // The colour a line is drawn in: its series colour, else its pen's.
 QColor SeriesColor(const TLineSeries& series);
 
+// The polylines, and a dot for each run that has no segment to show.
 void PaintSeriesLines(QPainter& painter, const TLineSeries& series, const TSeriesGeometry& geometry, double scale,
                       bool antialias = true);
+void PaintDots(QPainter& painter, QPen pen, const QPointF* dots, size_t count, bool antialias = true);
 void PaintSeriesMarkers(QPainter& painter, const TLineSeries& series, const TSeriesGeometry& geometry, double scale,
                         bool antialias = true);
 

@@ -146,6 +146,19 @@ void MinMaxOf(const double* v, size_t n, double& min, double& max) {
   }
 }
 
+void DrawableRanges(const double* x, const double* y, size_t n, bool xLog, bool yLog, TDataRange& xr,
+                    TDataRange& yr) {
+  TRangeAcc ax, ay;
+  for (size_t i = 0; i < n; ++i) {
+    const double u = x[i], v = y[i];
+    if (!std::isfinite(u) || !std::isfinite(v) || (xLog && !(u > 0)) || (yLog && !(v > 0))) continue;
+    ax.Add(u);
+    ay.Add(v);
+  }
+  ToRange(ax, xr);
+  ToRange(ay, yr);
+}
+
 TSeriesStats ComputeSeriesStats(const double* x, const double* y, size_t n) {
   TSeriesStats s;
   s.Count = n;

@@ -26,6 +26,12 @@ struct TSeriesStats {
 
 TSeriesStats ComputeSeriesStats(const double* x, const double* y, size_t n);
 
+// The ranges of the points a chart can draw when a logarithmic axis drops
+// the values that are not positive: both values finite, and positive along
+// each logarithmic axis. So the other axis is not scaled to dropped points.
+void DrawableRanges(const double* x, const double* y, size_t n, bool xLog, bool yLog, TDataRange& xr,
+                    TDataRange& yr);
+
 // Lowest and highest of n values, NaN skipped (+inf and -inf when none).
 void MinMaxOf(const double* v, size_t n, double& min, double& max);
 

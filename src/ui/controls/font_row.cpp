@@ -1,5 +1,7 @@
 #include "ui/controls/font_row.h"
 
+#include <QIntValidator>
+
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -52,6 +54,8 @@ TFontRow::TFontRow(std::vector<std::string>& recent, QWidget* parent) : QWidget(
   for (const char* s : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"})
     m_size->addItem(QString::fromLatin1(s));
   m_size->setMinimumContentsLength(3);
+  // Letters and sizes past the largest never reach the box.
+  m_size->setValidator(new QIntValidator(1, kMaxFontSize, m_size));
   m_size->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   m_size->setToolTip(FormText("Font size"));
   m_bold = Toggle(QStringLiteral("B"), this, FormText("Bold"));
@@ -78,7 +82,10 @@ TFontRow::TFontRow(std::vector<std::string>& recent, QWidget* parent) : QWidget(
   m_sample = new QLabel(QStringLiteral("ABC abc 123"), this);
   m_sample->setAlignment(Qt::AlignCenter);
   m_sample->setFrameShape(QFrame::StyledPanel);
-  m_sample->setFixedHeight(m_sample->fontMetrics().height() * 3);  // a large size must not grow the dialog
+  // A large size must grow neither the dialog's height nor its width.
+  m_sample->setFixedHeight(m_sample->fontMetrics().height() * 3);
+  m_sample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  m_sample->setMinimumWidth(m_sample->sizeHint().width());
   outer->addWidget(m_sample);
 
   auto changed = [this] {

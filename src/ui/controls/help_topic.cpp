@@ -1,12 +1,15 @@
 #include "ui/controls/help_topic.h"
 
-#include <QDesktopServices>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QProcess>
 #include <QShortcut>
 #include <QString>
-#include <QUrl>
 
 #include "core/base/language.h"
+#include "core/base/texts.h"
 
 namespace curvella::ui {
 
@@ -15,7 +18,27 @@ std::filesystem::path& Folder() {
   static std::filesystem::path folder;
   return folder;
 }
+
+std::string& Viewer() {
+  static std::string viewer = "xdg-open";
+  return viewer;
+}
+
+// A viewer that fails at once found nothing to show the page with; one that
+// ends in error much later was a browser closed by the user.
+constexpr qint64 kQuickFailureMs = 15000;
+
+void SayNotShown(const std::filesystem::path& page) {
+  QMessageBox box(QMessageBox::Information, QString::fromStdString(Txt("Help_NotShownTitle")),
+                  QString::fromStdString(TxtFmt("Help_NotShown", {page.string()})), QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  box.exec();
+}
 }  // namespace
+
+void SetHelpViewer(std::string program) { Viewer() = std::move(program); }
 
 void SetHelpFolder(std::filesystem::path folder) { Folder() = std::move(folder); }
 
@@ -28,7 +51,26 @@ bool OpenHelpTopic(std::string_view topic) {
   const std::filesystem::path page = HelpTopicPath(topic);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(page, ec)) return false;
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+  auto* viewer = new QProcess(qApp);
+  auto* clock = new QElapsedTimer;
+  clock->start();
+  QObject::connect(viewer, &QProcess::finished, viewer, [viewer, clock, page](int code, QProcess::ExitStatus status) {
+    const bool failed = (status != QProcess::NormalExit || code != 0) && clock->elapsed() < kQuickFailureMs;
+    delete clock;
+    viewer->deleteLater();
+    if (failed) SayNotShown(page);
+  });
+  QObject::connect(viewer, &QProcess::errorOccurred, viewer, [viewer, clock, page](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    delete clock;
+    viewer->deleteLater();
+    SayNotShown(page);
+  });
+  // Its output is the viewer's business, not the terminal's.
+  viewer->setStandardOutputFile(QProcess::nullDevice());
+  viewer->setStandardErrorFile(QProcess::nullDevice());
+  viewer->start(QString::fromStdString(Viewer()), {QString::fromStdString(page.string())});
+  return true;
 }
 
 void ConnectHelp(QWidget* window, QDialogButtonBox* buttons, std::string topic) {

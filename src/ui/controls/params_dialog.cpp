@@ -1,6 +1,7 @@
 #include "ui/controls/params_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
@@ -23,6 +24,12 @@ void TKavParamsDialog::FinishLayout() {
   auto* buttons = MakeDialogButtons(this, true);
   connect(buttons->button(QDialogButtonBox::Help), &QPushButton::clicked, this, [this] { OpenHelpTopic(m_helpTopic); });
   m_layout->addWidget(buttons);
+  // The window is as wide as its fields need, which may leave too little for its
+  // title: the frame draws it bold and larger, beside its icon and buttons.
+  QFont caption = font();
+  caption.setBold(true);
+  if (caption.pointSizeF() > 0) caption.setPointSizeF(caption.pointSizeF() * 1.25);
+  m_layout->addStrut(QFontMetrics(caption).horizontalAdvance(windowTitle()) + 120);
   m_layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

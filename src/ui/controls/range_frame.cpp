@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "core/base/texts.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/controls/float_edit.h"
 #include "ui/controls/form_text.h"
@@ -12,8 +13,9 @@
 namespace curvella::ui {
 
 namespace {
-// One point would leave nothing to divide the range by.
-constexpr int kMinPoints = 2;
+// The field takes 1 so that typing it is answered: one point leaves nothing
+// to divide the range by, and OK says so at the field.
+constexpr int kMinPoints = 1;
 constexpr int kMaxPoints = 10000;
 }  // namespace
 
@@ -89,7 +91,11 @@ bool TFrameRangeParams::Validate(IWindowPrompts& prompts) {
     case TRangeField::Step: field = m_step; break;
     case TRangeField::Points: field = m_points; break;
   }
-  RefuseAtField(field, prompts, problem->Error.what());
+  // A count is refused with the field's own upper bound, not the computation's.
+  const std::string message = problem->Field == TRangeField::Points
+                                  ? TxtFmt("ParamErr_PointCount", {static_cast<double>(r.Points), kMaxPoints})
+                                  : std::string(problem->Error.what());
+  RefuseAtField(field, prompts, message);
   return false;
 }
 

@@ -19,6 +19,7 @@
 #include "ui/app/bug_report.h"
 #include "ui/controls/dialog_buttons.h"
 #include "ui/controls/form_text.h"
+#include "ui/controls/interface_locale.h"
 
 namespace curvella::ui {
 
@@ -27,6 +28,7 @@ namespace {
 QLabel* LinkLabel(const QString& text, const QUrl& url, QWidget* parent) {
   // Underlined only while the mouse is over it, as a web link in a dialog.
   auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::RichText);
   label->setText(QStringLiteral("<a href=\"%1\" style=\"text-decoration:none\">%2</a>")
                      .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), text.toHtmlEscaped()));
   label->setOpenExternalLinks(false);
@@ -61,9 +63,9 @@ std::optional<std::uint64_t> MemTotalKb(std::string_view meminfo) {
   return std::nullopt;
 }
 
-QString ShortDate(const std::string& isoDate) {
+QString ShortDate(const std::string& isoDate, const QLocale& locale) {
   const QDate date = QDate::fromString(QString::fromStdString(isoDate), Qt::ISODate);
-  return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString::fromStdString(isoDate);
+  return date.isValid() ? locale.toString(date, QLocale::ShortFormat) : QString::fromStdString(isoDate);
 }
 
 TwndAbout::TwndAbout(const TVersionInfo& version, const TWebAddresses& web, QWidget* parent) : QDialog(parent) {
@@ -74,20 +76,23 @@ TwndAbout::TwndAbout(const TVersionInfo& version, const TWebAddresses& web, QWid
 
   auto* texts = new QVBoxLayout;
   auto* name = new QLabel(QStringLiteral("<b>Curvella</b>"), this);
+  name->setTextFormat(Qt::RichText);
   QFont big = name->font();
   big.setPointSizeF(big.pointSizeF() * 1.6);
   name->setFont(big);
   texts->addWidget(name);
   m_version = new QLabel(QString::fromStdString(TxtFmt("Version", {version.ProductVersion()})), this);
-  m_build = new QLabel(QString::fromStdString(TxtFmt(
-                           "Version_Build", {version.FileVersion(), ShortDate(version.FileDate()).toStdString()})),
+  // Dates and amounts as the interface language writes them.
+  const QLocale locale = InterfaceLocale();
+  m_build = new QLabel(QString::fromStdString(TxtFmt("Version_Build", {version.FileVersion(),
+                                                                       ShortDate(version.FileDate(), locale).toStdString()})),
                        this);
   texts->addWidget(m_version);
   texts->addWidget(m_build);
   texts->addSpacing(8);
-  const int locale = TLanguage::Instance().Active().localeId;
+  const int localeId = TLanguage::Instance().Active().localeId;
   if (!web.Site.empty()) {
-    const QString site = QString::fromStdString(SiteAddress(web.Site, locale));
+    const QString site = QString::fromStdString(SiteAddress(web.Site, localeId));
     texts->addWidget(LinkLabel(site, QUrl(site), this));
   }
   if (!web.SupportMail.empty()) {
@@ -101,8 +106,9 @@ TwndAbout::TwndAbout(const TVersionInfo& version, const TWebAddresses& web, QWid
   std::optional<std::uint64_t> kb;
   if (meminfo.open(QIODevice::ReadOnly)) kb = MemTotalKb(meminfo.readAll().toStdString());
   if (kb) {
-    const QString amount = QLocale().toString(static_cast<qulonglong>(*kb)) + QStringLiteral(" KB");
-    texts->addWidget(new QLabel(FormText("Available physical memory:") + QLatin1Char(' ') + amount, this));
+    const QString amount = FormText("%s KB").replace(QStringLiteral("%s"), locale.toString(static_cast<qulonglong>(*kb)));
+    m_memory = new QLabel(FormText("Available physical memory:") + QLatin1Char(' ') + amount, this);
+    texts->addWidget(m_memory);
   }
 
   auto* top = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLocale>
 
 #include <cstdint>
 #include <optional>
@@ -24,15 +25,18 @@ public:
 
   QLabel* VersionLabel() const { return m_version; }
   QLabel* BuildLabel() const { return m_build; }
+  // Null when /proc/meminfo tells no total.
+  QLabel* MemoryLabel() const { return m_memory; }
 
 private:
   QLabel* m_version;
   QLabel* m_build;
+  QLabel* m_memory = nullptr;
 };
 
 // MemTotal of a /proc/meminfo text, in kilobytes.
 std::optional<std::uint64_t> MemTotalKb(std::string_view meminfo);
 // The build date ("YYYY-MM-DD") in the locale's short form; as given when unreadable.
-QString ShortDate(const std::string& isoDate);
+QString ShortDate(const std::string& isoDate, const QLocale& locale = QLocale());
 
 }  // namespace curvella::ui

@@ -21,7 +21,10 @@ namespace curvella::ui {
 
 TwndAxisLimits::TwndAxisLimits(TChart& chart, TChartAxis& axis, bool both, const TFormatContext& context,
                                QWidget* parent)
-    : TFormatDialog("AxisLimits", chart, context, nullptr, parent), m_axis(axis), m_both(both) {
+    : TFormatDialog("AxisLimits", chart, context,
+                    [&chart] { return TChartFormatCommand::ForAxes(chart, "TChart_UndoLimits"); }, parent),
+      m_axis(axis),
+      m_both(both) {
   setObjectName(QStringLiteral("wndAxisLimits"));
   const char* caption = both ? "TChart_Limits" : &axis == &chart.BottomAxis ? "TChart_LimitX" : "TChart_LimitY";
   setWindowTitle(QString::fromStdString(Txt(caption)));
@@ -98,19 +101,17 @@ bool TwndAxisLimits::eventFilter(QObject* watched, QEvent* event) {
   return TFormatDialog::eventFilter(watched, event);
 }
 
-void TwndAxisLimits::accept() {
+bool TwndAxisLimits::CheckControls() {
   for (int i = 0; i < bxCount; ++i) {
     if (m_auto[i]->isChecked() || std::isfinite(NumberOf(m_value[i], std::nan("")))) continue;
-    const std::string text = m_value[i]->text().toStdString();
-    QMessageBox::warning(this, windowTitle(), QString::fromStdString(TxtFmt("ParamErr_WrongFloat", {text})));
-    m_value[i]->setFocus();
-    m_value[i]->selectAll();
-    return;
+    return Refuse(m_value[i], TxtFmt("ParamErr_WrongFloat", {m_value[i]->text().trimmed().toStdString()}));
   }
-  TFormatDialog::accept();
+  const std::string fault = AxisLimitsFault(Limits());
+  if (fault.empty()) return true;
+  return Refuse(m_value[fault == "TChart_NegativeStep" ? bxStep : bxMax], Txt(fault));
 }
 
-void TwndAxisLimits::WriteControls() {
+TAxisLimits TwndAxisLimits::Limits() const {
   TAxisLimits l = ReadAxisLimits(m_axis);
   l.AutoMin = m_auto[bxMin]->isChecked();
   l.AutoMax = m_auto[bxMax]->isChecked();
@@ -119,6 +120,11 @@ void TwndAxisLimits::WriteControls() {
   if (!l.AutoMax) l.Max = NumberOf(m_value[bxMax], l.Max);
   l.Step = NumberOf(m_value[bxStep], l.Step);
   l.AutoStep = m_auto[bxStep]->isChecked();
+  return l;
+}
+
+void TwndAxisLimits::WriteControls() {
+  const TAxisLimits l = Limits();
   if (m_both) {
     WriteAxisLimits(m_chart.LeftAxis, l);
     WriteAxisLimits(m_chart.BottomAxis, l);

@@ -1,7 +1,8 @@
 // TwndAxisLimits: minimum, maximum and step of one axis, or the same limits
-// for both axes, each with its "Auto". No undo step is recorded.
+// for both axes, each with its "Auto". One opening is one undo step.
 #pragma once
 
+#include "core/chart/format_edit.h"
 #include "ui/dialogs/format_dialog.h"
 
 class QCheckBox;
@@ -27,11 +28,12 @@ public:
   QPushButton* AutoAllButton() const { return m_autoAll; }
   QPushButton* AutoLimitsButton() const { return m_autoLimits; }
 
-  // Refuses a limit that is no number unless its end is automatic.
-  void accept() override;
-
 protected:
+  // Refuses a limit that is no number unless its end is automatic, and
+  // limits that make no axis.
+  bool CheckControls() override;
   void WriteControls() override;
+  TAxisLimits Limits() const;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

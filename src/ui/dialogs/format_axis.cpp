@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <tuple>
 
 #include "core/base/texts.h"
 #include "core/chart/chart.h"
@@ -172,9 +173,17 @@ void TwndFormatAxis::ReadAxis() {
   m_start->setValue(static_cast<int>(std::lround(a.StartPosition)));
   m_auto->setChecked(a.Automatic());
   m_minAuto->setChecked(a.AutomaticMinimum);
-  SetNumber(m_min, a.Minimum);
   m_maxAuto->setChecked(a.AutomaticMaximum);
-  SetNumber(m_max, a.Maximum);
+  // An automatic end shows where the axis is now (as the limits dialog does),
+  // so that unticking it keeps the view.
+  double shownMin = a.Minimum, shownMax = a.Maximum;
+  if ((a.AutomaticMinimum || a.AutomaticMaximum) && m_context.ShownRange &&
+      m_context.ShownRange(a, shownMin, shownMax)) {
+    if (!a.AutomaticMinimum) shownMin = a.Minimum;
+    if (!a.AutomaticMaximum) shownMax = a.Maximum;
+  }
+  SetNumber(m_min, shownMin);
+  SetNumber(m_max, shownMax);
   m_log->setChecked(a.Logarithmic);
   SetNumber(m_logBase, a.LogarithmicBase);
   m_inverted->setChecked(a.Inverted);
@@ -214,6 +223,28 @@ void TwndFormatAxis::PageShown(int index) {
   if (index == 0) m_titleText->setFocus();
 }
 
+bool TwndFormatAxis::CheckControls() {
+  const bool automatic = m_auto->isChecked();
+  TAxisLimits l = ReadAxisLimits(m_axis);
+  l.AutoMin = automatic || m_minAuto->isChecked();
+  l.AutoMax = automatic || m_maxAuto->isChecked();
+  l.AutoStep = true;
+  for (auto [box, isAuto, value] : {std::tuple{m_min, l.AutoMin, &l.Min}, std::tuple{m_max, l.AutoMax, &l.Max}}) {
+    if (isAuto) continue;
+    *value = NumberOf(box, std::nan(""));
+    if (!std::isfinite(*value))
+      return Refuse(box, TxtFmt("ParamErr_WrongFloat", {box->text().trimmed().toStdString()}));
+  }
+  if (const std::string fault = AxisLimitsFault(l); !fault.empty()) return Refuse(m_max, Txt(fault));
+  if (m_log->isChecked() && !(NumberOf(m_logBase, std::nan("")) > 1)) return Refuse(m_logBase, Txt("TChart_LogBase"));
+  if (m_start->value() >= m_end->value()) return Refuse(m_start, Txt("TChart_AxisEnds"));
+  const double step = NumberOf(m_increment, std::nan(""));
+  if (!std::isfinite(step))
+    return Refuse(m_increment, TxtFmt("ParamErr_WrongFloat", {m_increment->text().trimmed().toStdString()}));
+  if (step < 0) return Refuse(m_increment, Txt("TChart_NegativeStep"));
+  return true;
+}
+
 void TwndFormatAxis::WriteControls() {
   TChartAxis& a = m_axis;
   auto flag = [this](int i) { return m_labelFlags->item(i)->checkState() == Qt::Checked; };
@@ -250,15 +281,16 @@ void TwndFormatAxis::WriteControls() {
   // "Auto" makes both ends automatic; without it each end follows its own check.
   const bool automatic = m_auto->isChecked();
   a.AutomaticMinimum = automatic || m_minAuto->isChecked();
-  a.Minimum = NumberOf(m_min, a.Minimum);
   a.AutomaticMaximum = automatic || m_maxAuto->isChecked();
-  a.Maximum = NumberOf(m_max, a.Maximum);
+  // An end left automatic keeps what the axis holds, not the range shown.
+  if (!a.AutomaticMinimum) a.Minimum = NumberOf(m_min, a.Minimum);
+  if (!a.AutomaticMaximum) a.Maximum = NumberOf(m_max, a.Maximum);
   a.Logarithmic = m_log->isChecked();
   const double base = NumberOf(m_logBase, a.LogarithmicBase);
-  if (base > 1) a.LogarithmicBase = base;
+  if (base > 1 && std::isfinite(base)) a.LogarithmicBase = base;
   a.Inverted = m_inverted->isChecked();
   const double step = NumberOf(m_increment, a.Increment);
-  if (step >= 0) a.Increment = step;
+  if (step >= 0 && std::isfinite(step)) a.Increment = step;
 }
 
 }  // namespace curvella::ui

@@ -36,11 +36,16 @@ public:
   QCheckBox* MaxAutoBox() const { return m_maxAuto; }
   QLineEdit* MaxBox() const { return m_max; }
   QCheckBox* LogBox() const { return m_log; }
+  QLineEdit* LogBaseBox() const { return m_logBase; }
+  QSpinBox* StartBox() const { return m_start; }
+  QSpinBox* EndBox() const { return m_end; }
+  QLineEdit* StepBox() const { return m_increment; }
   QListWidget* LabelFlags() const { return m_labelFlags; }
   TPenGroup* MajorGrid() const { return m_grid; }
 
 protected:
   void WriteControls() override;
+  bool CheckControls() override;
   void PageShown(int index) override;
 
 private:

@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cmath>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -45,6 +47,12 @@ QSpinBox* NewSpin(QWidget* parent, int min, int max, int value) {
   box->setRange(min, max);
   box->setValue(value);
   return box;
+}
+
+void LimitPlaceBox(QSpinBox* box, int extent) {
+  if (extent <= 0) return;
+  // A place stored earlier stays as it is; only typing is held in.
+  box->setRange(std::min(0, box->value()), std::max(box->value(), extent - 1));
 }
 
 QLineEdit* NewNumberBox(QWidget* parent) {
@@ -161,13 +169,31 @@ void TFormatDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
+bool TFormatDialog::Refuse(QWidget* control, const std::string& text) {
+  if (m_pages && control) {
+    for (int i = 0; i < m_pages->count(); ++i)
+      if (m_pages->widget(i)->isAncestorOf(control)) m_pages->setCurrentIndex(i);
+  }
+  QMessageBox box(QMessageBox::Warning, windowTitle(), QString::fromStdString(text), QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+  if (control) {
+    control->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(control)) line->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) spin->selectAll();
+  }
+  return false;
+}
+
 void TFormatDialog::Preview() {
+  if (!CheckControls()) return;
   m_session.Preview([this] { WriteControls(); });
   m_chart.Changed();
 }
 
 void TFormatDialog::accept() {
   if (m_closing) return;
+  if (!CheckControls()) return;
   m_session.Ok([this] { WriteControls(); });
   m_chart.Changed();
   QDialog::accept();

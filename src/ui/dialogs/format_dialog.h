@@ -41,7 +41,14 @@ struct TFormatContext {
   // The range an axis shows now: for an automatic one, the limits the chart
   // worked out, which the axis does not keep. Empty or false: unknown.
   std::function<bool(const TChartAxis& axis, double& min, double& max)> ShownRange;
+  // The chart's size on screen: a custom place of a title or the legend stays
+  // inside it. Empty: unknown, any place is taken.
+  QSize ChartSize;
 };
+
+// Limits a place box (pixels from the chart's left or top) to the chart's
+// extent, so that a typed place cannot put the element out of sight.
+void LimitPlaceBox(QSpinBox* box, int extent);
 
 // Kept per kind of dialog until the program ends (never in the settings
 // file). The place is a point, so screens left of or above the primary one
@@ -76,6 +83,12 @@ public:
 protected:
   // Puts every control into the live element.
   virtual void WriteControls() = 0;
+  // Preview and OK write nothing while this is false; it has said why
+  // (Refuse) and pointed at the control.
+  virtual bool CheckControls() { return true; }
+  // Shows why a value cannot be used, on the control's page, with the
+  // control focused; always false.
+  bool Refuse(QWidget* control, const std::string& text);
   // The page shown at opening when none was remembered.
   virtual int FirstPage() const { return 0; }
   // Called when a page is shown (to focus its text box).

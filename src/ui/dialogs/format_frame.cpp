@@ -9,7 +9,11 @@
 namespace curvella::ui {
 
 TwndFormatFrame::TwndFormatFrame(TChart& chart, TChartPen& pen, const TFormatContext& context, QWidget* parent)
-    : TFormatDialog("FormatFrame", chart, context, nullptr, parent), m_pen(pen) {
+    : TFormatDialog("FormatFrame", chart, context,
+                    &pen == &chart.Frame ? TFormatSession::TMakeCommand([&chart] { return TChartFormatCommand::ForFrame(chart); })
+                                         : nullptr,
+                    parent),
+      m_pen(pen) {
   setObjectName(QStringLiteral("wndFormatFrame"));
   setWindowTitle(FormText("Line Format"));
   auto* layout = new QVBoxLayout(this);

@@ -171,6 +171,8 @@ void TwndFormatLegend::ReadLegend() {
   m_place->button(static_cast<int>(p.Place))->setChecked(true);
   m_top->setValue(p.Top);
   m_left->setValue(p.Left);
+  LimitPlaceBox(m_top, m_context.ChartSize.height());
+  LimitPlaceBox(m_left, m_context.ChartSize.width());
   m_margin->setValue(p.Margin);
   m_topPos->setValue(p.TopPos);
   m_font->SetFont(l.Font);

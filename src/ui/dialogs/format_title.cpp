@@ -158,6 +158,8 @@ void TwndFormatTitle::ReadTitle() {
   (t.CustomPosition ? m_custom : m_default)->setChecked(true);
   m_top->setValue(t.Top);
   m_left->setValue(t.Left);
+  LimitPlaceBox(m_top, m_context.ChartSize.height());
+  LimitPlaceBox(m_left, m_context.ChartSize.width());
   (t.Transparent ? m_simple : m_fine)->setChecked(true);
   m_transparency->setValue(t.Transparency);
   m_color->SetColor(t.Color);

@@ -61,7 +61,10 @@ TwndOpenTable::TwndOpenTable(TTableDataReader& reader, const TOpenTableSettings&
   // ---- how the lines are split
   auto* options = new QHBoxLayout;
   m_separators = new QLineEdit(this);
-  m_separators->setMaximumWidth(80);
+  // A few characters always show, however long the labels of the row grow.
+  const int separatorsWidth = m_separators->fontMetrics().horizontalAdvance(QStringLiteral("MMMMM")) + 12;
+  m_separators->setMinimumWidth(separatorsWidth);
+  m_separators->setMaximumWidth(std::max(80, separatorsWidth));
   m_separators->setText(Qs(settings.Options.ValueSeparators));
   m_decimal = new QComboBox(this);
   m_decimal->addItems({QStringLiteral("."), QStringLiteral(",")});

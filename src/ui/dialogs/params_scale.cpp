@@ -18,7 +18,7 @@ constexpr int kArbitrary = 4;
 TwndParamsScale::TwndParamsScale(const TScaleParams& params, IWindowPrompts& prompts, QWidget* parent)
     : TKavParamsDialog("func-scale.html", prompts, parent), m_params(params) {
   setObjectName(QStringLiteral("wndParamsScale"));
-  setWindowTitle(FormText("Scale"));
+  setWindowTitle(FormText("Scale (Graph * Const)"));
   m_direction = AddDirectionGroup(params.Direction);
   m_center = new TKavRadioGroup(FormText("Scale center (F8)"),
                                 {FormText("None"), FormText("Maximum"), FormText("Minimum"), FormText("Average"),

@@ -185,6 +185,8 @@ TwndPrint::TwndPrint(const TPlot& plot, QPrinter& printer, const TPrintSettings&
   for (int i = 0; i < 4; ++i) {
     m_margin[i] = new QSpinBox(margins);
     m_margin[i]->setRange(0, kMaxMargin);
+    // Judged when typing ends: "50" must not be taken as "5" on the way.
+    m_margin[i]->setKeyboardTracking(false);
     grid->addWidget(new QLabel(FormText(names[i]), margins), i / 2, (i % 2) * 2);
     grid->addWidget(m_margin[i], i / 2, (i % 2) * 2 + 1);
   }

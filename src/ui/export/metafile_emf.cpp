@@ -86,6 +86,9 @@ public:
     std::free(emrText);
     Append(record);
   }
+  // UTF-16 text and geometric pens with their own dashes.
+  bool CanWriteText(const QString&) const override { return true; }
+  bool NativeDashes() const override { return true; }
   void Image(const QRect& target, const QImage& rgb888) override {
     QByteArray pixels = DibPixels(rgb888);
     const U_BITMAPINFOHEADER header = bitmapinfoheader_set(rgb888.width(), rgb888.height(), 1, 24, U_BI_RGB,

@@ -147,6 +147,12 @@ QPolygonF ClipPolygon(const QPolygonF& polygon, const QRectF& r) {
   return out;
 }
 
+// The outline of a polygon, back to its first point.
+QPolygonF Closed(QPolygonF polygon) {
+  if (!polygon.isEmpty() && !polygon.isClosed()) polygon << polygon.first();
+  return polygon;
+}
+
 }  // namespace
 
 // ===========================================================================
@@ -232,9 +238,23 @@ void TMetafileEngine::SelectPen() {
     double width = m_pen.widthF();
     if (!m_pen.isCosmetic()) width *= std::sqrt(std::abs(m_transform.determinant()));
     spec.Width = std::max(1, static_cast<int>(std::lround(std::max(width, 1.0) * m_scale)));
-    spec.Style = DashStyle(m_pen) | CapJoin(m_pen);
+    spec.Style = (SplitDashes() ? 0 : DashStyle(m_pen)) | CapJoin(m_pen);
   }
   m_sink.SelectPen(spec);
+}
+
+bool TMetafileEngine::SplitDashes() const { return HasPen() && DashStyle(m_pen) != 0 && !m_sink.NativeDashes(); }
+
+std::vector<double> TMetafileEngine::DevicePattern(double& offset) const {
+  // Qt's pattern counts in pen widths, a pixel for thinner pens.
+  double width = m_pen.widthF();
+  if (!m_pen.isCosmetic()) width *= std::sqrt(std::abs(m_transform.determinant()));
+  const double unit = std::max(width, 1.0);
+  std::vector<double> pattern;
+  for (qreal d : m_pen.dashPattern()) pattern.push_back(std::max(0.0, static_cast<double>(d)) * unit);
+  if (pattern.size() % 2 == 1) pattern.push_back(pattern.back());
+  offset = m_pen.dashOffset() * unit;
+  return pattern;
 }
 
 // ===========================================================================
@@ -242,6 +262,76 @@ void TMetafileEngine::SelectPen() {
 // ===========================================================================
 
 void TMetafileEngine::StrokeDevice(const QPolygonF& device) {
+  if (SplitDashes()) StrokeDashes(device);
+  else StrokeSolid(device);
+}
+
+// Every dash as a polyline of its own, drawn with the solid pen that
+// SelectPen chose, as Qt's dasher lays them: the pattern runs on over the
+// corners. Only the part inside the guard band is walked; the pattern skips
+// the rest.
+void TMetafileEngine::StrokeDashes(const QPolygonF& device) {
+  double offset = 0;
+  const std::vector<double> pattern = DevicePattern(offset);
+  double period = 0;
+  for (double d : pattern) period += d;
+  if (pattern.empty() || !(period > 0) || !std::isfinite(period)) {
+    StrokeSolid(device);
+    return;
+  }
+  size_t entry = 0;  // even entries are dashes, odd ones gaps
+  double left = pattern[0];
+  auto skip = [&](double distance) {
+    distance = std::fmod(distance, period);
+    while (distance >= left) {
+      distance -= left;
+      entry = (entry + 1) % pattern.size();
+      left = pattern[entry];
+    }
+    left -= distance;
+  };
+  skip(std::fmod(offset, period) + (offset < 0 ? period : 0));
+  QPolygonF dash;
+  auto flush = [&] {
+    if (!dash.isEmpty()) StrokeSolid(dash.size() == 1 ? QPolygonF{dash[0], dash[0]} : dash);
+    dash.clear();
+  };
+  for (qsizetype i = 1; i < device.size(); ++i) {
+    const QPointF a = device[i - 1], b = device[i];
+    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    if (!(length > 0) || !std::isfinite(length)) continue;
+    double t0 = 0, t1 = 1;
+    if (!ClipSegment(a, b, m_guard, t0, t1)) {
+      flush();
+      skip(length);
+      continue;
+    }
+    if (t0 > 0) flush();
+    skip(t0 * length);
+    const QPointF along = (b - a) / length;
+    for (double at = t0 * length, end = t1 * length; at < end;) {
+      const double step = std::min(left, end - at);
+      if (entry % 2 == 0 && step > 0) {
+        if (dash.isEmpty()) dash << a + along * at;
+        dash << a + along * (at + step);
+      }
+      at += step;
+      left -= step;
+      if (left <= 0) {
+        if (entry % 2 == 0) flush();
+        entry = (entry + 1) % pattern.size();
+        left = pattern[entry];
+      }
+    }
+    if (t1 < 1) {
+      flush();
+      skip((1 - t1) * length);
+    }
+  }
+  flush();
+}
+
+void TMetafileEngine::StrokeSolid(const QPolygonF& device) {
   TPoints run;
   auto flush = [&] {
     for (size_t from = 0; run.size() >= 2 && from + 1 < run.size(); from += kMaxRunPoints - 1) {
@@ -299,6 +389,12 @@ void TMetafileEngine::drawPolygon(const QPointF* points, int count, PolygonDrawM
       return;
     }
     if (!HasPen() && !HasBrush()) return;
+    if (SplitDashes()) {
+      if (HasBrush()) FillDevice({device}, mode == WindingMode, false);
+      SelectPen();
+      StrokeDevice(Closed(device));
+      return;
+    }
     FillDevice({device}, mode == WindingMode, true);
   });
 }
@@ -333,11 +429,18 @@ void TMetafileEngine::drawRects(const QRectF* rects, int count) {
     Guarded([&] {
       if (!HasPen() && !HasBrush()) return;
       ApplyClip();
-      const QRect r = LogicalRect(m_transform.mapRect(rects[i]));
+      const QRectF device = m_transform.mapRect(rects[i]);
+      const QRect r = LogicalRect(device);
       if (r.width() <= 0 || r.height() <= 0) return;
-      SelectPen();
+      const bool dashed = SplitDashes();
+      if (dashed) m_sink.SelectPen({});
+      else SelectPen();
       m_sink.SelectBrush({BrushColor(m_brush)});
-      m_sink.Rectangle(r);
+      if (!dashed || HasBrush()) m_sink.Rectangle(r);
+      if (dashed) {
+        SelectPen();
+        StrokeDevice(Closed(QPolygonF(device)));
+      }
     });
   }
 }
@@ -351,7 +454,7 @@ void TMetafileEngine::drawRects(const QRect* rects, int count) {
 
 void TMetafileEngine::drawEllipse(const QRectF& rect) {
   const QRectF device = m_transform.mapRect(rect);
-  if (!AxisAligned() || !m_guard.contains(device)) {
+  if (!AxisAligned() || !m_guard.contains(device) || SplitDashes()) {
     QPainterPath path;
     path.addEllipse(rect);
     drawPath(path);
@@ -405,6 +508,12 @@ void TMetafileEngine::drawPoints(const QPoint* points, int count) {
 // ===========================================================================
 
 void TMetafileEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
+  // Characters the file cannot name are drawn as their glyphs' outlines
+  // (Qt's own fallback fills them through drawPath).
+  if (!m_failure && !m_sink.CanWriteText(item.text())) {
+    QPaintEngine::drawTextItem(p, item);
+    return;
+  }
   Guarded([&] {
     const QString text = item.text();
     const QColor color = Opaque(m_pen.color());

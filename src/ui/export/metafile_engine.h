@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include "ui/export/metafile_records.h"
 
@@ -54,6 +55,12 @@ private:
   QRect LogicalRect(const QRectF& device) const;
   bool AxisAligned() const { return m_transform.type() <= QTransform::TxScale; }
   void StrokeDevice(const QPolygonF& device);
+  void StrokeSolid(const QPolygonF& device);
+  void StrokeDashes(const QPolygonF& device);
+  // A dashed pen the sink cannot draw: each dash is stroked on its own.
+  bool SplitDashes() const;
+  // The pen's dashes and gaps in device pixels, an even count; offset too.
+  std::vector<double> DevicePattern(double& offset) const;
   void FillDevice(const QList<QPolygonF>& device, bool winding, bool withPen);
   void SelectPen();
   bool HasPen() const;

@@ -36,6 +36,7 @@ struct TFontSpec {
   int Escapement = 0;  // tenths of a degree, counter-clockwise
   int Weight = 400;
   bool Italic = false, Underline = false, StrikeOut = false;
+  int Charset = 0;     // plain metafiles: the code page of the text bytes
   bool operator==(const TFontSpec&) const = default;
 };
 
@@ -57,6 +58,11 @@ public:
   virtual void Text(const QPoint& at, const QString& text, const std::vector<int>& dx) = 0;
   virtual void Image(const QRect& target, const QImage& rgb888) = 0;
   virtual void SetClip(const std::optional<QRect>& clip) = 0;
+  // Whether Text can carry these characters; the engine draws outlines otherwise.
+  virtual bool CanWriteText(const QString& text) const = 0;
+  // Whether readers draw a styled pen's dashes at every width; the engine
+  // strokes each dash on its own with a solid pen otherwise.
+  virtual bool NativeDashes() const = 0;
   // The finished file; the sink is spent afterwards.
   virtual QByteArray Finish() = 0;
 };
@@ -85,6 +91,7 @@ protected:
   void CloseClip();
   // A restored DC state forgot the text colour and fill mode set since.
   virtual void ForgetDcState() {}
+  const std::optional<TFontSpec>& SelectedFont() const { return m_font.Wanted; }
 
 private:
   template <class Spec>

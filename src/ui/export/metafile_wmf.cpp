@@ -1,5 +1,7 @@
 // Plain (placeable) Windows metafile records through libuemf: the same
-// logical units as the enhanced kind, ANSI text, objects numbered from 0.
+// logical units as the enhanced kind, 8-bit text in Windows code pages,
+// solid pens only, objects numbered from 0.
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include <uwmf.h>
 
 #include "core/base/error.h"
+#include "ui/export/metafile_charsets.h"
 #include "ui/export/metafile_records.h"
 
 namespace curvella::ui::metafile {
@@ -26,7 +29,7 @@ U_RECT16 Rect16(const QRect& r) {
 
 class TWmfSink final : public TGdiSink {
 public:
-  TWmfSink(QSize size, int scale) : m_scale(scale) {
+  TWmfSink(QSize size, int scale) {
     // As for the enhanced kind: the bytes come from libuemf's buffer.
     if (wmf_start("/dev/null", 1 << 16, 1 << 16, &m_wt) || wmf_htable_create(128, 128, &m_wht))
       throw ECurvellaError::Plain("Cannot start a metafile");
@@ -78,13 +81,31 @@ public:
   }
   void Rectangle(const QRect& r) override { Append(U_WMRRECTANGLE_set(Rect16(r))); }
   void Ellipse(const QRect& r) override { Append(U_WMRELLIPSE_set(Rect16(r))); }
+  // Each run of one code page is written with a font of that character set,
+  // from where the text before it ends along the baseline.
   void Text(const QPoint& at, const QString& text, const std::vector<int>& dx) override {
-    // Plain metafiles carry 8-bit text: Latin-1, anything else as '?'.
-    const QByteArray bytes = text.toLatin1();
-    std::vector<int16_t> spacing(dx.begin(), dx.end());
-    Append(U_WMREXTTEXTOUT_set(Pt(at.x(), at.y()), static_cast<int16_t>(bytes.size()), U_ETO_NONE, bytes.constData(),
-                               spacing.data(), U_RCL16_DEF));
+    const std::optional<std::vector<TCharsetRun>> runs = CharsetRuns(text);
+    if (!runs) throw ECurvellaError::Plain("Text without a code page in a metafile");
+    const TFontSpec font = SelectedFont().value_or(TFontSpec());
+    const double angle = font.Escapement * M_PI / 1800;
+    long advance = 0;
+    qsizetype unit = 0;
+    for (const TCharsetRun& run : *runs) {
+      for (; unit < run.From; ++unit) advance += dx[static_cast<size_t>(unit)];
+      TFontSpec runFont = font;
+      runFont.Charset = run.Charset;
+      SelectFont(runFont);
+      const QPoint start = at + QPoint(static_cast<int>(std::lround(advance * std::cos(angle))),
+                                       static_cast<int>(std::lround(-advance * std::sin(angle))));
+      std::vector<int16_t> spacing(dx.begin() + run.From, dx.begin() + run.From + run.Bytes.size());
+      Append(U_WMREXTTEXTOUT_set(Pt(start.x(), start.y()), static_cast<int16_t>(run.Bytes.size()), U_ETO_NONE,
+                                 run.Bytes.constData(), spacing.data(), U_RCL16_DEF));
+    }
   }
+  bool CanWriteText(const QString& text) const override { return CharsetRuns(text).has_value(); }
+  // Readers draw a styled pen solid when it is wider than a pixel, and a
+  // hairline's dots as they like (LibreOffice: grey or not at all).
+  bool NativeDashes() const override { return false; }
   void Image(const QRect& target, const QImage& rgb888) override {
     QByteArray pixels = DibPixels(rgb888);
     const U_BITMAPINFOHEADER header = bitmapinfoheader_set(rgb888.width(), rgb888.height(), 1, 24, U_BI_RGB,
@@ -111,11 +132,8 @@ public:
 protected:
   uint32_t CreatePen(const TPenSpec& pen) override {
     uint32_t handle = 0;
-    // Readers draw a styled pen solid unless it is a hairline, as GDI does.
-    const bool hairline = (pen.Style & 0x0F) != 0 && pen.Width <= m_scale * 3 / 2;
     const U_PEN p = pen.Color.isValid()
-                        ? U_PEN_set(static_cast<uint16_t>(pen.Style), static_cast<uint16_t>(hairline ? 0 : pen.Width),
-                                    Ref(pen.Color))
+                        ? U_PEN_set(static_cast<uint16_t>(pen.Style), static_cast<uint16_t>(pen.Width), Ref(pen.Color))
                         : U_PEN_set(U_PS_NULL, 0, colorref3_set(0, 0, 0));
     Append(wcreatepenindirect_set(&handle, m_wht, p));
     return handle;
@@ -131,7 +149,8 @@ protected:
     QByteArray face = font.Family.left(31).toLatin1();
     U_FONT* f = U_FONT_set(static_cast<int16_t>(-font.Height), 0, static_cast<int16_t>(font.Escapement),
                            static_cast<int16_t>(font.Escapement), static_cast<int16_t>(font.Weight),
-                           font.Italic ? 1 : 0, font.Underline ? 1 : 0, font.StrikeOut ? 1 : 0, U_ANSI_CHARSET,
+                           font.Italic ? 1 : 0, font.Underline ? 1 : 0, font.StrikeOut ? 1 : 0,
+                           static_cast<uint8_t>(font.Charset),
                            U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS, U_ANTIALIASED_QUALITY, U_DEFAULT_PITCH,
                            face.data());
     if (!f) throw ECurvellaError::Plain("Cannot encode a metafile font");
@@ -166,7 +185,6 @@ private:
     return out;
   }
 
-  int m_scale;
   WMFTRACK* m_wt = nullptr;
   WMFHANDLES* m_wht = nullptr;
   QColor m_textColor;

@@ -9,9 +9,11 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "core/base/language.h"
 #include "core/console/console.h"
 #include "core/console/diagnostic_writer.h"
 #include "core/settings/prop_saver.h"
+#include "ui/controls/form_text.h"
 
 namespace curvella::ui {
 
@@ -38,7 +40,6 @@ TConsoleWindow::TConsoleWindow(TConsole& console, TDiagnosticWriter& diagnostics
       m_diagnostics(diagnostics),
       m_output(new QPlainTextEdit(this)),
       m_commandLine(new QLineEdit(this)) {
-  setWindowTitle(QStringLiteral("Console"));
   setObjectName(QStringLiteral("wndConsole"));
   QFont font(QStringLiteral("Courier New"));
   font.setStyleHint(QFont::Monospace);
@@ -47,7 +48,8 @@ TConsoleWindow::TConsoleWindow(TConsole& console, TDiagnosticWriter& diagnostics
   m_commandLine->setFont(font);
   m_output->setReadOnly(true);
   m_output->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  m_output->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Long lines (help, messages) wrap at the window's edge instead of running off it.
+  m_output->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   m_output->installEventFilter(this);
   m_commandLine->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
@@ -57,9 +59,20 @@ TConsoleWindow::TConsoleWindow(TConsole& console, TDiagnosticWriter& diagnostics
   layout->addWidget(m_commandLine);
   resize(560, 360);
   connect(m_commandLine, &QLineEdit::returnPressed, this, &TConsoleWindow::Submit);
+  ApplyTexts();
+  m_languageListener = TLanguage::Instance().AddLanguageChangedListener([this] { ApplyTexts(); });
 }
 
-TConsoleWindow::~TConsoleWindow() { m_diagnostics.Disconnect(); }
+TConsoleWindow::~TConsoleWindow() {
+  if (m_languageListener) TLanguage::Instance().RemoveLanguageChangedListener(m_languageListener);
+  m_diagnostics.Disconnect();
+}
+
+void TConsoleWindow::ApplyTexts() {
+  setWindowTitle(FormText("Console"));
+  // An empty console says where to start; the command keywords stay English.
+  m_commandLine->setPlaceholderText(FormText("Type help for the list of commands"));
+}
 
 void TConsoleWindow::AppendLine(const QString& line) {
   m_output->appendPlainText(line);

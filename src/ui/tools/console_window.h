@@ -41,11 +41,13 @@ protected:
 
 private:
   void Submit();
+  void ApplyTexts();
 
   TConsole& m_console;
   TDiagnosticWriter& m_diagnostics;
   QPlainTextEdit* m_output;
   QLineEdit* m_commandLine;
+  int m_languageListener = 0;
 };
 
 }  // namespace curvella::ui

@@ -1,5 +1,7 @@
 #include "ui/tools/pick_point.h"
 
+#include <cmath>
+
 #include "ui/chart/chart_view.h"
 
 namespace curvella::ui {
@@ -54,8 +56,14 @@ void TPickPointObject::End() {
 void TPickPointObject::Picked(double x) {
   if (g_active != this) return;
   TPicked picked = std::move(m_picked);
+  double span = 0;
+  if (m_view) {
+    const TScaleMap& map = m_view->Layout().Bottom.Map;
+    const double at = map.Transform(x);
+    span = std::fabs(map.Invert(at + 0.5) - map.Invert(at - 0.5));
+  }
   End();
-  if (picked) picked(x);
+  if (picked) picked(x, span);
 }
 
 }  // namespace curvella::ui

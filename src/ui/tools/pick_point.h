@@ -15,7 +15,8 @@ class TChartView;
 class TPickPointObject : public QObject {
   Q_OBJECT
 public:
-  using TPicked = std::function<void(double x)>;
+  // The X picked and the span of X one pixel of the chart covers there.
+  using TPicked = std::function<void(double x, double pixelSpan)>;
   using TLost = std::function<void()>;
 
   // Ends the pick in progress (its owner loses it), then shows the cursor

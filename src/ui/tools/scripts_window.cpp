@@ -44,15 +44,15 @@ TWndScripts::TWndScripts(TScriptEngine& engine, TScriptsWindowServices services,
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("wndScripts"));
 
-  m_actExecute = m_toolbar->addAction(ActionIcon("media-playback-start", QStringLiteral("Execute")), QString());
+  m_actExecute = m_toolbar->addAction(ToolIcon("scripts.execute"), QString());
   m_toolbar->addSeparator();
-  m_actShowOutput = m_toolbar->addAction(ActionIcon("utilities-terminal", QStringLiteral("Output")), QString());
+  m_actShowOutput = m_toolbar->addAction(ToolIcon("scripts.output"), QString());
   m_actShowOutput->setCheckable(true);
   m_actShowOutput->setChecked(true);
   m_toolbar->addSeparator();
   m_toolbar->addWidget(m_categories);
-  m_actPlotters = m_toolbar->addAction(ActionIcon("text-x-script", QStringLiteral("Plotter")), QString());
-  m_actOpeners = m_toolbar->addAction(ActionIcon("x-office-spreadsheet", QStringLiteral("Opener")), QString());
+  m_actPlotters = m_toolbar->addAction(ToolIcon("scripts.plotters"), QString());
+  m_actOpeners = m_toolbar->addAction(ToolIcon("scripts.openers"), QString());
   for (QAction* a : {m_actPlotters, m_actOpeners}) {
     a->setCheckable(true);
     a->setChecked(true);
@@ -173,6 +173,7 @@ void TWndScripts::ExecuteSelected() {
     TPyScriptHost& host = m_engine.Host();
     if (m_actShowOutput->isChecked()) {
       QWidget* owner = parentWidget();
+      // The engine hands the output over on this thread while it waits for the script.
       host.SetOutput([owner](std::string_view text) {
         TWndLog::Named(kOutputWindow, owner)->AddText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
       });

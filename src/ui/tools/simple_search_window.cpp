@@ -40,27 +40,11 @@ namespace {
 
 QPointer<TwndSimpleSearch> g_current;
 
-// The tool buttons: object name, hint (the English text the language file
-// translates), icon of the desktop theme.
-struct TToolDef {
-  const char* Name;
-  const char* Hint;
-  const char* Icon;
-};
-constexpr TToolDef kTools[] = {
-    {"actnLeftGraph", "Left limit = minimal X of graph", "go-first"},
-    {"actnRightGraph", "Right limit = maximal X of graph", "go-last"},
-    {"actnBothGraph", nullptr, "zoom-fit-best"},
-    {"actnLeftVisible", "Left limit = visible minimum", "go-previous"},
-    {"actnRightVisible", "Right limit = visible maximum", "go-next"},
-    {"actnBothVisible", nullptr, "zoom-original"},
-    {"actnCopy", "Copy limits or results", "edit-copy"},
-    {"actnPaste", "Paste limits", "edit-paste"},
-    {"actnClear", "Clear limits or results", "edit-clear"},
-    {"actnPick", "Pick point on plot", "find-location"},
-    {"actnPickBoth", "Pick both points on plot", "edit-select-all"},
-    {"actnLayout", "Change table layout", "object-rotate-right"},
-    {"actnHelp", "Help", "help-contents"},
+// The tool buttons by object name; their hints are below, their pictures are
+// the tool icons "search.<name>".
+constexpr const char* kTools[] = {
+    "actnLeftGraph", "actnRightGraph", "actnBothGraph", "actnLeftVisible", "actnRightVisible",
+    "actnBothVisible", "actnCopy", "actnPaste", "actnClear", "actnPick", "actnPickBoth", "actnLayout", "actnHelp",
 };
 
 // The hints are looked up here, one literal each, so the language files can be checked.
@@ -80,6 +64,18 @@ QString ToolHint(const char* name) {
   if (n == "actnLayout") return FormText("Change table layout");
   if (n == "actnHelp") return FormText("Help");
   return {};
+}
+
+// The window is named as the command that opened it.
+QString SearchCaption(std::string_view name) {
+  if (name == "Max") return FormText("Maximum");
+  if (name == "Min") return FormText("Minimum");
+  if (name == "MinMaxDelta") return FormText("Maximum, Minimum and Delta");
+  if (name == "Mean") return FormText("Mean");
+  if (name == "Deviat") return FormText("Statistical Deviations");
+  if (name == "Allan") return FormText("Allan Deviations");
+  if (name == "Combined1") return FormText("Combined search 1");
+  return QString::fromUtf8(name.data(), static_cast<int>(name.size()));
 }
 
 QFont FieldFont(const QFont& base, bool highlighted) {
@@ -106,6 +102,8 @@ TwndSimpleSearch* TwndSimpleSearch::Open(const TSearchRegistry& registry, std::s
   window->show();
   window->activateWindow();
   g_current = window;
+  // The whole graphs at once: the limits start equal, which means no limits.
+  window->Find();
   return window;
 }
 
@@ -163,7 +161,7 @@ TwndSimpleSearch::TwndSimpleSearch(std::unique_ptr<TSearchSession> session, TSea
       },
   };
   for (size_t i = 0; i < std::size(kTools); ++i) {
-    QAction* a = AddAction(kTools[i].Name, kTools[i].Icon, runs[i]);
+    QAction* a = AddAction(kTools[i], true, runs[i]);
     m_toolBar->addAction(a);
     if (i == 2 || i == 5 || i == 8 || i == 10 || i == 11) m_toolBar->addSeparator();
   }
@@ -178,7 +176,7 @@ TwndSimpleSearch::TwndSimpleSearch(std::unique_ptr<TSearchSession> session, TSea
   m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
   m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   m_grid->installEventFilter(this);
-  QAction* copyCells = AddAction("actnCopyCells", nullptr, [this] {
+  QAction* copyCells = AddAction("actnCopyCells", false, [this] {
     const QList<QTableWidgetSelectionRange> ranges = m_grid->selectedRanges();
     if (ranges.isEmpty()) return;
     const QTableWidgetSelectionRange& r = ranges.front();
@@ -186,7 +184,7 @@ TwndSimpleSearch::TwndSimpleSearch(std::unique_ptr<TSearchSession> session, TSea
         static_cast<size_t>(r.topRow()), static_cast<size_t>(r.leftColumn()), static_cast<size_t>(r.bottomRow()),
         static_cast<size_t>(r.rightColumn()), DecimalSeparator())));
   });
-  AddAction("actnCopyTable", nullptr, [this] { CopyResultsTable(); });
+  AddAction("actnCopyTable", false, [this] { CopyResultsTable(); });
   copyCells->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
   copyCells->setShortcutContext(Qt::WidgetShortcut);
   m_grid->addAction(copyCells);
@@ -212,7 +210,10 @@ TwndSimpleSearch::TwndSimpleSearch(std::unique_ptr<TSearchSession> session, TSea
   m_session->OnValuesChanged = [this] { ValuesChanged(); };
 
   ApplyTexts();
-  m_languageListener = TLanguage::Instance().AddLanguageChangedListener([this] { ApplyTexts(); });
+  m_languageListener = TLanguage::Instance().AddLanguageChangedListener([this] {
+    ApplyTexts();
+    FillGrid();  // the result names
+  });
   FillGrid();
   resize(520, 0);
   FitLayout();
@@ -223,10 +224,10 @@ TwndSimpleSearch::~TwndSimpleSearch() {
   CancelPick();
 }
 
-QAction* TwndSimpleSearch::AddAction(const char* name, const char* themeIcon, const std::function<void()>& run) {
+QAction* TwndSimpleSearch::AddAction(const char* name, bool withIcon, const std::function<void()>& run) {
   auto* a = new QAction(this);
   a->setObjectName(QString::fromLatin1(name));
-  if (themeIcon) a->setIcon(ActionIcon(themeIcon, ToolHint(name)));
+  if (withIcon) a->setIcon(ToolIcon(std::string("search.") + name));
   connect(a, &QAction::triggered, this, [run] { run(); });
   return a;
 }
@@ -240,13 +241,13 @@ QAction* TwndSimpleSearch::Action(const char* name) const {
 // ===========================================================================
 
 void TwndSimpleSearch::ApplyTexts() {
-  setWindowTitle(Qs(std::string(m_session->Results().Search().SearchName())));
+  setWindowTitle(SearchCaption(m_session->Results().Search().SearchName()));
   m_limits->setTitle(FormText("Search area limits"));
   m_find->setText(FormText("Find"));
-  for (const TToolDef& t : kTools) {
-    QAction* a = Action(t.Name);
-    a->setText(ToolHint(t.Name).section('\n', 0, 0));
-    a->setToolTip(ToolHint(t.Name));
+  for (const char* name : kTools) {
+    QAction* a = Action(name);
+    a->setText(ToolHint(name).section('\n', 0, 0));
+    a->setToolTip(ToolHint(name));
   }
   Action("actnCopyCells")->setText(FormText("Copy"));
   Action("actnCopyTable")->setText(FormText("Copy All Results with Names"));
@@ -451,8 +452,10 @@ void TwndSimpleSearch::PickNext(QLineEdit* target) {
     m_pickMode = TPickMode::None;
     return;
   }
-  TPickPointObject::Start(view, this, [this, target](double x) { Picked(target, x); },
-                          [this] { m_pickMode = TPickMode::None; });
+  // A pixel tells no more digits than its span.
+  TPickPointObject::Start(
+      view, this, [this, target](double x, double span) { Picked(target, RoundToResolution(x, span)); },
+      [this] { m_pickMode = TPickMode::None; });
 }
 
 void TwndSimpleSearch::Picked(QLineEdit* target, double x) {

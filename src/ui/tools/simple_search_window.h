@@ -104,7 +104,7 @@ private:
   void Highlight(QLineEdit* field);
   bool LimitFieldFocused() const;
   char DecimalSeparator() const;
-  QAction* AddAction(const char* name, const char* themeIcon, const std::function<void()>& run);
+  QAction* AddAction(const char* name, bool withIcon, const std::function<void()>& run);
 
   std::unique_ptr<TSearchSession> m_session;
   TSearchCharts m_charts;

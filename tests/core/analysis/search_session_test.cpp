@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/analysis/search_limits.h"
 #include "core/analysis/search_session.h"
 #include "core/base/error.h"
+#include "core/base/number_text.h"
 #include "core/model/model_world.h"
 
 using namespace curvella;
@@ -314,4 +317,21 @@ TEST(SearchLimits, ClipboardTextRoundTripsAndPastesFirstTwoNumbers) {
   const TPastedLimits comma = ParseLimitsClipboardText("1,5\x14" "2,25", ',');
   EXPECT_EQ(comma.X1, 1.5);
   EXPECT_EQ(comma.X2, 2.25);
+}
+
+TEST(SearchLimits, APickedLimitKeepsTheDigitsAPixelCanTell) {
+  struct Case {
+    double value, pixel;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {123.456789012345, 1.6, "123"},       // a pixel of 1.6 units: whole units
+      {123.456789012345, 16, "120"},        // tens
+      {0.123456789, 0.0016, "0.123"},       // thousandths
+      {-2.34567, 0.01, "-2.35"},            // a power of ten itself
+      {1e6 + 0.123, 0.05, "1000000.12"},
+      {7.25, 0, "7.25"},                    // no resolution: the value as it is
+      {7.25, std::numeric_limits<double>::quiet_NaN(), "7.25"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatNumber(RoundToResolution(c.value, c.pixel)), c.shown) << c.value;
 }

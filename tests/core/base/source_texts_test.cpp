@@ -36,17 +36,19 @@ std::vector<std::filesystem::path> FilesOf(const std::filesystem::path& folder, 
 std::vector<std::filesystem::path> SourceFiles() { return FilesOf(kSource / "src", {".cpp", ".h"}); }
 
 // The string literals of one source, adjacent ones joined as the compiler joins
-// them; a "short|long" hint or a file filter also counts by its parts. Comments
-// and character literals are skipped; a quote left open ends at its line.
+// them; a "short|long" hint, a file filter or a list of names split by CR (the
+// results of a search) also counts by its parts. Comments and character literals
+// are skipped; a quote left open ends at its line.
 void AddLiterals(const std::string& s, std::set<std::string>& texts) {
   std::string joined;
   bool pending = false;
   auto finish = [&] {
     if (!pending) return;
     texts.insert(joined);
-    if (joined.find('|') != std::string::npos) {
+    for (const char split : {'|', '\r'}) {
+      if (joined.find(split) == std::string::npos) continue;
       size_t from = 0;
-      for (size_t bar = 0; (bar = joined.find('|', from)) != std::string::npos; from = bar + 1)
+      for (size_t bar = 0; (bar = joined.find(split, from)) != std::string::npos; from = bar + 1)
         texts.insert(joined.substr(from, bar - from));
       texts.insert(joined.substr(from));
     }

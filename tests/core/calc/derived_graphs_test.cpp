@@ -314,6 +314,8 @@ TEST(Variance, DeviationGraphsInANewLogLogDiagram) {
   EXPECT_EQ(w.plots.Count(), 2u);
   EXPECT_TRUE(p->Chart().BottomAxis.Logarithmic);
   EXPECT_TRUE(p->Chart().LeftAxis.Logarithmic);
+  EXPECT_EQ(p->Chart().BottomAxis.Title.Caption, "τ, s");
+  EXPECT_EQ(p->Chart().LeftAxis.Title.Caption, "σ(τ)");
   ASSERT_EQ(p->GraphCount(), 2u);
   EXPECT_EQ(p->GraphAt(0)->Title(), "ADEV(a)");
   EXPECT_EQ(p->GraphAt(1)->Title(), "ADEV(b)");
@@ -324,9 +326,33 @@ TEST(Variance, DeviationGraphsInANewLogLogDiagram) {
   for (size_t i = 0; i < series.size(); ++i) EXPECT_EQ(p->GraphAt(0)->ValuesY()[i], series[i].Sigma);
   EXPECT_EQ(lines, (std::vector<std::string>{"ADEV(a): tau0 = 0.5, 3 averaging times from 0.5 to 1.5",
                                              "ADEV(b): tau0 = 1, 3 averaging times from 1 to 3"}));
-  // Both graphs went in as one step.
-  p->History()->Undo();
-  EXPECT_EQ(p->GraphCount(), 0u);
+  // The diagram and both graphs went in as one step: undo takes the diagram
+  // away, redo puts it back as it was.
+  ASSERT_EQ(w.history.Count(), 3u) << "two source graphs and the diagram";
+  w.history.Undo();
+  EXPECT_EQ(w.plots.Count(), 1u);
+  EXPECT_EQ(w.plots.IndexOf(p), -1);
+  EXPECT_EQ(w.log.CountOf(TPlotsEvent::pePlotDeleting), 1u);
+  EXPECT_EQ(a->ValuesY(), (TValueArray{1, 2, 4, 3, 5, 3})) << "the sources stay";
+  w.history.Redo();
+  ASSERT_EQ(w.plots.Count(), 2u);
+  ASSERT_EQ(w.plots.Items(1), p);
+  EXPECT_EQ(p->Plots(), &w.plots);
+  ASSERT_EQ(p->GraphCount(), 2u);
+  EXPECT_EQ(p->GraphAt(1)->Title(), "ADEV(b)");
+  EXPECT_TRUE(p->Chart().BottomAxis.Logarithmic);
+  EXPECT_EQ(p->Chart().SeriesCount(), 2u);
+  // A graph added to it later is undone first; then the diagram; dropping the
+  // steps that could bring them back releases both without touching the project.
+  TValueArray x{1, 2, 3}, y{1, 1, 1};
+  TGraphAppendParams extra(&x, &y, "", "extra");
+  p->AppendGraph(extra);
+  w.history.Undo();
+  w.history.Undo();
+  EXPECT_EQ(w.plots.Count(), 1u);
+  w.history.Clear();
+  EXPECT_EQ(w.plots.Count(), 1u);
+  EXPECT_EQ(w.plots.Items(0)->GraphCount(), 2u);
 
   TPlot* s = AddVarianceGraphs(w.plots, {a}, {TDeviationKind::Standard, 2, TTauSpacing::Octave}, nullptr);
   ASSERT_EQ(s->GraphCount(), 1u);

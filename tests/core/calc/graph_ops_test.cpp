@@ -305,7 +305,7 @@ TEST(GraphOps, FaultNamesTheOperationAndTheGraph) {
       {[](TPlot& p, const TGraphArray& g) { ModOffset(p, g, {Y, 2, 0}); }, {kNaN, kNaN},
        "Offset of \"run 2\": Invalid floating point operation"},
       {[](TPlot& p, const TGraphArray& g) { ModScale(p, g, {Y, 0, 0, 1e300}); }, {1, 1e300},
-       "Scale of \"run 2\": Floating point overflow"},
+       "Scale (Graph * Const) of \"run 2\": Floating point overflow"},
       {[](TPlot& p, const TGraphArray& g) { ModInverse(p, g, {Y, 1e300}); }, {1e-300, 1},
        "Inverse of \"run 2\": Floating point overflow"},
   };
@@ -336,4 +336,48 @@ TEST(GraphOps, FailurePartWayIsUndoneForEveryGraph) {
   w.history.Undo();
   EXPECT_EQ(a->ValuesY(), (TValueArray{1, 2}));
   EXPECT_EQ(bad->ValuesY(), (TValueArray{0, -3}));
+}
+
+// Percents with a narrow band flattens a resonance peak: the count of what
+// would be replaced is shown first, and "no" leaves the graphs and the undo
+// history as they were. A few spikes need no question.
+TEST(GraphOps, DespikeCountsWhatItReplacesAndAsksBeforeReplacingMuch) {
+  TValueArray x(201), peak(201), flat(201, 4.0);
+  for (size_t i = 0; i < x.size(); ++i) {
+    x[i] = static_cast<double>(i);
+    peak[i] = 4 + 100 / (1 + std::pow((static_cast<double>(i) - 100) / 3, 2));
+  }
+  flat[10] = 40;
+  flat[150] = -7;
+  for (bool answer : {false, true}) {
+    TModelWorld w;
+    TGraph* g = w.AddValues("resonance", x, peak);
+    const int steps = w.history.Position();
+    std::vector<TDespikeReport> asked;
+    TRandom r(5);
+    const TDespikeReport done = ModDespike(w.Plot(), {g}, {0, 0.5, 0.5}, r, [&](const TDespikeReport& would) {
+      asked.push_back(would);
+      return answer;
+    });
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Points, 201u);
+    EXPECT_GT(asked[0].Replaced * 20, asked[0].Points);
+    EXPECT_EQ(done.Done, answer);
+    size_t changed = 0;
+    for (size_t i = 0; i < peak.size(); ++i) changed += g->ValueY(i) != peak[i];
+    EXPECT_EQ(changed, answer ? asked[0].Replaced : 0u);
+    EXPECT_EQ(w.history.Position(), steps + (answer ? 1 : 0));
+    if (answer) EXPECT_EQ(DespikeReportText(done), "Remove Spikes replaced " + std::to_string(changed) + " of 201 points.");
+  }
+  TModelWorld w;
+  TGraph* g = w.AddValues("flat", x, flat);
+  TRandom r(5);
+  bool askedForFlat = false;
+  const TDespikeReport done = ModDespike(w.Plot(), {g}, {0, 1, 1}, r, [&](const TDespikeReport&) {
+    askedForFlat = true;
+    return false;
+  });
+  EXPECT_FALSE(askedForFlat);
+  EXPECT_TRUE(done.Done);
+  EXPECT_EQ(done.Replaced, 2u);
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "chart_samples.h"
 #include "core/chart/chart.h"
+#include "core/chart/multi_selector.h"
 
 using namespace curvella;
 using namespace curvella::test;
@@ -204,4 +207,115 @@ TEST(ChartDelAnnotationCommand, TheCommandOwnsOnlyWhatIsOutOfTheChart) {
   TAnnotationTool* other = AddNote(chart, "y");
   DeleteAnnotation(chart, *other, nullptr, nullptr);
   EXPECT_EQ(chart.ToolCount(), 0u);
+}
+
+namespace {
+
+// What the whole-chart step must bring back, the lines' formats included.
+struct TLooks {
+  explicit TLooks(const TChart& c)
+      : frame(c.Frame), bottom(c.BottomAxis), left(c.LeftAxis), legend(c.Legend), title(c.Title), foot(c.SubFoot),
+        wall(c.BackWallColor), gradient(c.BackGradient) {
+    for (size_t i = 0; i < c.SeriesCount(); ++i) {
+      lines.push_back(c.SeriesAt(i)->Format());
+      shown.push_back(c.SeriesAt(i)->Visible);
+    }
+  }
+  bool operator==(const TLooks&) const = default;
+  TChartPen frame;
+  TChartAxis bottom, left;
+  TChartLegend legend;
+  TChartTitle title, foot;
+  TColor wall;
+  TTeeGradient gradient;
+  std::vector<TSeriesFormat> lines;
+  std::vector<bool> shown;
+};
+
+}  // namespace
+
+TEST(ChartFormatCommand, WholeChartStepPutsBackEveryElementAndEveryLine) {
+  TKavHistory history;
+  TChart chart;
+  TLineSeries a(nullptr), b(nullptr);
+  chart.AddSeries(&a);
+  chart.AddSeries(&b);
+  const TLooks before(chart);
+  EXPECT_TRUE(RecordChartStep(&history, TChartFormatCommand::ForChart(chart, "TChart_UndoLoadFormat"), [&] {
+    VaryLooks(chart, 3);
+    chart.BackWallColor = 0x123456;
+    chart.BackGradient.Visible = !chart.BackGradient.Visible;
+    Vary(b, 4);
+    a.Visible = false;
+    return true;
+  }));
+  const TLooks after(chart);
+  ASSERT_NE(after, before);
+  ASSERT_EQ(history.Count(), 1u);
+  EXPECT_EQ(history.UndoCommand()->Title(), "load diagram format");
+  history.Undo();
+  EXPECT_EQ(TLooks(chart), before);
+  history.Redo();
+  EXPECT_EQ(TLooks(chart), after);
+  chart.RemoveSeries(&a);
+  chart.RemoveSeries(&b);
+}
+
+TEST(ChartFormatCommand, StepsThatChangeNothingOrFailAreNotRecorded) {
+  TKavHistory history;
+  TChart chart;
+  const TLooks before(chart);
+  // Reported but not real (a paste of the same format), and refused.
+  EXPECT_TRUE(RecordChartStep(&history, TChartFormatCommand::ForChart(chart, "TChart_UndoPasteFormat"),
+                              [] { return true; }));
+  EXPECT_FALSE(RecordChartStep(&history, TChartFormatCommand::ForFrame(chart), [&] {
+    chart.Frame.Width = 7;
+    return false;
+  }));
+  EXPECT_EQ(history.Count(), 0u);
+  chart.Frame = before.frame;
+  // Failing half-way: what was done is put back and the error passes on.
+  EXPECT_THROW(RecordChartStep(&history, TChartFormatCommand::ForAxes(chart, "TChart_UndoLimits"),
+                               [&]() -> bool {
+                                 chart.LeftAxis.SetMinMax(1, 2);
+                                 throw std::runtime_error("bad file");
+                               }),
+               std::runtime_error);
+  EXPECT_EQ(TLooks(chart), before);
+  EXPECT_EQ(history.Count(), 0u);
+}
+
+TEST(ChartFormatCommand, MovingAShapeAndAddingAnAnnotationAreSteps) {
+  TKavHistory history;
+  TChart chart;
+  TSelector selector;
+  TAnnotationTool* note = AddNote(chart, "peak");
+  history.Append(std::make_unique<TChartAddAnnotationCommand>(chart, *note, &selector));
+  EXPECT_EQ(history.UndoCommand()->Title(), "add annotation");
+  history.Undo();
+  EXPECT_TRUE(chart.Annotations().empty());
+  history.Redo();
+  ASSERT_EQ(chart.Annotations().size(), 1u);
+  EXPECT_EQ(selector.selected, note);
+
+  TDragShape shape;
+  shape.Annotation = note;
+  auto move = TChartFormatCommand::ForMove(chart, shape);
+  note->Left = 200;
+  note->Top = 90;
+  ASSERT_TRUE(move->Changes());
+  history.Append(std::move(move));
+  EXPECT_EQ(history.UndoCommand()->Title(), "move");
+  history.Undo();
+  EXPECT_NE(note->Left, 200);
+
+  shape = {};
+  shape.Legend = &chart.Legend;
+  move = TChartFormatCommand::ForMove(chart, shape);
+  chart.Legend.CustomPosition = true;
+  chart.Legend.Left = 40;
+  history.Append(std::move(move));
+  history.Undo();
+  EXPECT_FALSE(chart.Legend.CustomPosition);
+  EXPECT_EQ(TChartFormatCommand::ForMove(chart, TDragShape{}), nullptr);
 }

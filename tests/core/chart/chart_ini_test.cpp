@@ -135,7 +135,7 @@ TEST(ChartIni, SectionsAndKeysInWritingOrder) {
             (L{"Visible", "Color", "Inverted", "Interval", "Font", "Legend", "TitleText", "Transparent",
                "Transparency", "FontSeriesColor", "ShapeStyle", "Layot", "VertMargin", "HorizMargin", "TopPos", "Top",
                "Left", "ResizeChart", "CustomPosition", "SymbolVisible", "SymbolPosition", "SymbolWidth",
-               "SymbolContinuous", "Frame", "Shadow", "Divider"}));
+               "SymbolContinuous", "Frame", "Shadow", "Divider", "TitleFont"}));
   EXPECT_EQ(ini.SectionKeys("FOOT"), (L{"Visible", "Text", "Alignment", "Top", "Left", "CustomPosition", "Transparent",
                                         "Transparency", "ShapeStyle", "Color", "Gradient", "Font", "Frame", "Shadow"}));
 }
@@ -368,14 +368,27 @@ TEST(ChartIniFiles, SavedFormatsAreWrittenAsTheirNameSaysAndLoadedByFilter) {
     EXPECT_EQ(b.Foot, a.Foot);
   }
 
-  // The load dialog's filter, not the extension, says how a chosen file is read.
+  // What the file holds, not the load dialog's filter or the extension, says how it is read.
   const std::string xml = (dir.Path() / "look.xml").string();
   const std::string ini = (dir.Path() / "look.ini").string();
+  const std::string xmlNamedIni = (dir.Path() / "fmt1.ini").string();
+  std::filesystem::copy_file(xml, xmlNamedIni);
+  const std::string iniNamedXml = (dir.Path() / "fmt2.xml").string();
+  std::filesystem::copy_file(ini, iniNamedXml);
+  for (const std::string& file : {xml, ini, xmlNamedIni, iniNamedXml}) {
+    for (int filter : {1, 2}) {
+      TChart b;
+      LoadDiagramFormatChosen(settings, file, filter, b);
+      EXPECT_EQ(b.Title, a.Title) << file << " filter " << filter;
+      TChart c;
+      LoadRecentDiagramFormat(file, c);
+      EXPECT_EQ(c.Title, a.Title) << file;
+    }
+  }
+  EXPECT_EQ(loaded.front(), xml);
+  const std::string broken = dir.Write("broken.ini", "\xEF\xBB\xBF  <settings><unclosed");
   TChart b;
-  LoadDiagramFormatChosen(settings, xml, 2, b);
-  EXPECT_EQ(b.Title, a.Title);
-  EXPECT_EQ(loaded, std::vector<std::string>{xml});
-  EXPECT_THROW(LoadDiagramFormatChosen(settings, ini, 2, b), ECurvellaError) << "INI text is no XML";
+  EXPECT_THROW(LoadDiagramFormatChosen(settings, broken, 1, b), ECurvellaError) << "read as XML, and it is none";
 }
 
 TEST(ChartIniFiles, RecentFormatPicksByExtension) {

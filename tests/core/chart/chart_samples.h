@@ -135,6 +135,7 @@ inline void Vary(TVary& v, TChartLegend& l) {
   Vary(v, l.Gradient);
   Vary(v, l.Shadow);
   l.TitleLines = {v.Text("legend title"), "with, comma and \"quotes\"", ""};
+  Vary(v, l.TitleFont);
 }
 
 inline void Vary(TVary& v, TChartTitle& t) {
@@ -190,6 +191,7 @@ inline void Vary(TAnnotationTool& a, int seed) {
   a.Margins = {v.Int(), v.Int(), v.Int(), v.Int()};
   a.TextAlignment = v.Enum<TTextAlignment>();
   a.Text = v.Text("note\r\nwith <two> lines & more");
+  a.Anchor = {v.Int(), v.Int(), v.Real(), -v.Real()};
 }
 
 }  // namespace curvella::test

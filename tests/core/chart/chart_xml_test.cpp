@@ -221,6 +221,44 @@ TEST(ChartXml, AnnotationRoundTripAndOptionalText) {
   EXPECT_EQ(c.TextAlignment, TTextAlignment::taCenter);
 }
 
+// The anchor (the chart's size when the annotation was placed, and its place
+// in the plot area) is extra attributes of Position, which older readers pass
+// over; a file without them, or with values no chart can have, leaves the
+// annotation unanchored, placed by its pixels.
+TEST(ChartXml, AnnotationAnchorIsOptional) {
+  TAnnotationTool a;
+  a.Left = 120;
+  a.Top = 40;
+  a.Anchor = {600, 400, 0.25, 0.1};
+  const std::string anchored = Xml([&](TXmlWriter& w) { WriteAnnotation(w, "Annotation", a); });
+  EXPECT_NE(anchored.find("<Position Top=\"40\" Left=\"120\" ChartWidth=\"600\" ChartHeight=\"400\" "
+                          "PlotLeft=\"0.25\" PlotTop=\"0.1\"/>"),
+            std::string::npos)
+      << anchored;
+  TAnnotationTool b;
+  ReadAnnotation(TParsed(anchored).Root(), b);
+  EXPECT_EQ(b.Anchor, a.Anchor);
+
+  a.Anchor = {};
+  const std::string plain = Xml([&](TXmlWriter& w) { WriteAnnotation(w, "Annotation", a); });
+  EXPECT_NE(plain.find("<Position Top=\"40\" Left=\"120\"/>"), std::string::npos) << plain;
+  ReadAnnotation(TParsed(plain).Root(), b);
+  EXPECT_FALSE(b.Anchor.IsSet());
+  EXPECT_EQ(b, a);
+
+  for (const char* odd : {"ChartWidth=\"0\" ChartHeight=\"400\" PlotLeft=\"0.5\" PlotTop=\"0.5\"",
+                          "ChartWidth=\"600\" ChartHeight=\"400\" PlotLeft=\"INF\" PlotTop=\"0.5\"",
+                          "ChartWidth=\"600\" PlotLeft=\"0.5\" PlotTop=\"0.5\""}) {
+    TAnnotationTool c;
+    ReadAnnotation(TParsed(std::string("<Annotation Active=\"true\"><Position Top=\"7\" Left=\"8\" ") + odd +
+                           "/></Annotation>")
+                       .Root(),
+                   c);
+    EXPECT_FALSE(c.Anchor.IsSet()) << odd;
+    EXPECT_EQ(c.Left, 8);
+  }
+}
+
 TEST(ChartXml, ValueFormsAcceptedOnRead) {
   TParsed p(
       "<Axis Visible=\"TRUE\">"

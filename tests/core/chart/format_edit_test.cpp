@@ -53,7 +53,8 @@ TEST(FormatEdit, FontSizeTextThatIsNoWholeNumberBecomesNine) {
     int size;
     bool valid;
   } cases[] = {{"12", 12, true}, {" 8 ", 8, true}, {"", 9, false}, {"abc", 9, false}, {"10.5", 9, false},
-               {"-4", 9, false}, {"0", 9, false}, {"99999999999", 9, false}};
+               {"-4", 9, false}, {"0", 9, false}, {"99999999999", 9, false}, {"500", 500, true},
+               {"501", 9, false}, {"100000", 9, false}};
   for (const auto& c : cases) {
     bool valid = !c.valid;
     EXPECT_EQ(ParseFontSizeText(c.text, &valid), c.size) << c.text;

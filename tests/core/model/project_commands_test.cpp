@@ -18,10 +18,11 @@ struct TScriptedDialogs : IProjectDialogs {
   std::deque<std::optional<TFileChoice>> files;
   std::deque<TAnswer> answers;
   std::vector<std::string> questions;
-  std::string lastInitialName;
+  std::string lastInitialName, lastFolder;
   std::optional<TFileChoice> AskOpenProject(const std::string&, int) override { return Next(); }
-  std::optional<TFileChoice> AskSaveProject(const std::string&, int, const std::string& initial) override {
+  std::optional<TFileChoice> AskSaveProject(const std::string& folder, int, const std::string& initial) override {
     lastInitialName = initial;
+    lastFolder = folder;
     return Next();
   }
   TAnswer AskYesNoCancel(const std::string& text) override {
@@ -104,6 +105,40 @@ TEST(ProjectCommands, SavingOneDiagramLeavesTheProjectsFileAlone) {
   TModelWorld check;
   LoadProject(check.plots, part, true);
   EXPECT_EQ(check.plots.Items(0)->Title(), "edited");
+}
+
+// Saving one diagram over the open project's own file would silently drop
+// the other diagrams from it: that is asked about in its own words, and the
+// project stays unsaved so that Exit asks again.
+TEST(ProjectCommands, ADiagramSavedOverTheProjectsOwnFileIsAskedAboutAndLeavesTheProjectModified) {
+  TWorld w;
+  w.model.AddValues("g", {1, 2}, {3, 4});
+  w.model.plots.AddPlot("second");
+  const std::string whole = w.File("whole.cprj");
+  w.dialogs.files = {TFileChoice{whole, 1}};
+  ASSERT_TRUE(w.commands.SaveAs());
+  w.prefs.ProjectOpenCurDir = "/somewhere/else";
+
+  w.dialogs.files = {TFileChoice{whole, 1}};
+  w.dialogs.answers = {TAnswer::No};
+  EXPECT_FALSE(w.commands.SaveAs(w.model.plots.Items(0)));
+  EXPECT_EQ(w.dialogs.lastFolder, w.dir.Path().string()) << "the dialog opens beside the project";
+  ASSERT_EQ(w.dialogs.questions.size(), 1u);
+  EXPECT_NE(w.dialogs.questions[0].find("is the file of the open project"), std::string::npos);
+  TModelWorld check;
+  LoadProject(check.plots, whole, false);
+  EXPECT_EQ(check.plots.Count(), 2u) << "refused: the file is untouched";
+  EXPECT_FALSE(w.model.plots.Modified);
+
+  w.dialogs.files = {TFileChoice{whole, 1}};
+  w.dialogs.answers = {TAnswer::Yes};
+  EXPECT_TRUE(w.commands.SaveAs(w.model.plots.Items(0)));
+  EXPECT_TRUE(w.model.plots.Modified) << "the file lacks a diagram the program still has";
+  w.dialogs.answers = {TAnswer::Yes};
+  EXPECT_TRUE(w.commands.SaveRequest());
+  TModelWorld again;
+  LoadProject(again.plots, whole, false);
+  EXPECT_EQ(again.plots.Count(), 2u) << "saving at Exit puts the whole project back";
 }
 
 // The extension that ends up on the file decides the form, so that opening

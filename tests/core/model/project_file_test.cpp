@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/chart/annotation.h"
+#include "core/chart/chart_samples.h"
 #include "model_world.h"
 #include "support/file_nodes.h"
 #include "support/temp_dir.h"
@@ -118,6 +119,49 @@ TEST(ProjectFile, PlainAndCompressedRoundTrips) {
   }
 }
 
+// Whatever the formatting dialogs can set is kept by a project: every
+// element of the chart, the lines' formats and the annotations, with each
+// field different from its default.
+TEST(ProjectFile, EveryFormattingPropertyRoundTrips) {
+  TTempDir dir;
+  TModelWorld src;
+  TGraph* g = src.AddValues("g", {1, 2, 3}, {4, 5, 6});
+  TChart& a = src.Plot().Chart();
+  VaryLooks(a, 1);
+  a.BottomAxis.SetMinMax(-2.5, 7.125);
+  a.LeftAxis.Increment = 0.5;
+  Vary(g->Series(), 3);
+  auto note = std::make_unique<TAnnotationTool>();
+  note->Text = "peak\r\nsecond line";
+  note->Left = 123;
+  note->Top = 45;
+  note->Font.Bold = true;
+  note->Font.Size = 14;
+  a.AddTool(std::move(note));
+  const std::string file = (dir.Path() / "looks.cprj").string();
+  WriteProjectFile(src.plots, nullptr, file, false);
+
+  TModelWorld dst;
+  LoadProject(dst.plots, file, false);
+  TChart& b = dst.plots.Items(0)->Chart();
+  EXPECT_EQ(b.Frame, a.Frame);
+  EXPECT_EQ(b.LeftAxis, a.LeftAxis);
+  EXPECT_EQ(b.BottomAxis, a.BottomAxis);
+  EXPECT_EQ(b.Legend.TitleFont, a.Legend.TitleFont) << "the legend title's font";
+  // The margin that the alignment does not use is not stored.
+  if (a.Legend.IsVertical()) b.Legend.VertMargin = a.Legend.VertMargin;
+  else b.Legend.HorizMargin = a.Legend.HorizMargin;
+  EXPECT_EQ(b.Legend, a.Legend);
+  EXPECT_EQ(b.Title, a.Title);
+  EXPECT_EQ(b.SubTitle, a.SubTitle);
+  EXPECT_EQ(b.Foot, a.Foot);
+  EXPECT_EQ(b.SubFoot, a.SubFoot);
+  ASSERT_EQ(b.SeriesCount(), 1u);
+  EXPECT_EQ(b.SeriesAt(0)->Format(), g->Series().Format());
+  ASSERT_EQ(b.Annotations().size(), 1u);
+  EXPECT_EQ(*b.Annotations()[0], *a.Annotations()[0]);
+}
+
 TEST(ProjectFile, FormulaGraphsStoreNoValuesAndAreRecomputed) {
   TTempDir dir;
   const std::string file = dir.Write("f.cprj", std::string(kHead) +
@@ -167,6 +211,14 @@ TEST(ProjectFile, LoadFailuresNameTheCause) {
                         "Y=\"1e999\"/></Values></Graph></Graphs></Plot></CurvellaProject>"),
        false, "\"1e999\" is too large for a 64-bit floating point value"},
       {doc("bad.cprj", "<CurvellaProject Version=\"1\"><Plot>"), false, "Error while loading project"},
+      // A repeated attribute is not XML: neither the fast scan of points nor the DOM picks one of the values.
+      {doc("dupx.cprj", "<CurvellaProject Version=\"1\"><Plot><Graphs><Graph><Values Count=\"1\"><P X=\"1\" X=\"5\" "
+                        "Y=\"2\"/></Values></Graph></Graphs></Plot></CurvellaProject>"), false,
+       "Attribute \"X\" is repeated in element <P>"},
+      {doc("dupx-dom.cprj", "<!-- forces the DOM way --><CurvellaProject Version=\"1\"><Plot><Graphs><Graph><Values "
+                            "Count=\"1\"><P X=\"1\" Y=\"2\" X=\"5\"/></Values></Graph></Graphs></Plot></CurvellaProject>"),
+       false, "Attribute \"X\" is repeated in element <P>"},
+      {doc("dupv.cprj", "<CurvellaProject Version=\"1\" Version=\"1\"/>"), false, "Attribute \"Version\" is repeated"},
       // Files that are not plain files fail at once, never wait and never try to allocate their "size".
       {folder, false, "Cannot open file \"" + folder + "\". Is a directory."},
       {folder, true, "Cannot open file \"" + folder + "\". Is a directory."},

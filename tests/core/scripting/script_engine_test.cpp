@@ -7,10 +7,14 @@
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "core/base/progress.h"
 #include "core/model/graph.h"
+#include "core/model/user_prompts.h"
 #include "core/model/plot.h"
 #include "core/model/plots.h"
 #include "core/scripting/py_script_host.h"
@@ -42,6 +46,10 @@ TEST(ScriptHeader, NameAndTypeFromTheLeadingStringLiteral) {
       {"twice.py", "\"\"\"\ntype: filter\nname: First\ntype: opener\nname: Second\n\"\"\"\n", "First", false},
       // The key must open the line.
       {"inline.py", "# name: Not this\n", "inline", false},
+      // Control characters (tabs, DEL, U+0085) would split a listing's columns or lines: each becomes a blank.
+      {"tabs.py", "\"\"\"\nname: A\tB\x01" "C\x7f\xc2\x85" "D \xd0\x94\xd0\xbe\xd0\xbc\n\"\"\"\n", "A B C  D \xd0\x94\xd0\xbe\xd0\xbc",
+       false},
+      {"file\tname.py", "", "file name", false},
   };
   TTempDir dir;
   for (const TCase& c : cases) {
@@ -50,6 +58,26 @@ TEST(ScriptHeader, NameAndTypeFromTheLeadingStringLiteral) {
     EXPECT_EQ(s.Opener, c.opener) << c.file;
     EXPECT_EQ(s.FileName, (dir.Path() / c.file).string());
   }
+}
+
+// The header is looked for at the file's start only: listing the scripts must
+// not read a huge file (or one that is one endless line) whole.
+TEST(ScriptHeader, OnlyTheFirstPartOfTheFileIsRead) {
+  TTempDir dir;
+  const std::string file = (dir.Path() / "huge.py").string();
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "\"\"\"\ntype: opener\n\"\"\"\nx = 1  # ";
+    out.seekp(64 << 20);  // a sparse file: 64 MiB without a line end
+    out << "\nname: Far away\n";
+  }
+  const TScript s = ReadScript(file);
+  EXPECT_EQ(s.Name, "huge") << "a name after the first lines does not count";
+  EXPECT_TRUE(s.Opener);
+
+  // The lines of a header beyond a long first line are still found while they lie near the start.
+  const TScript near = ReadScript(dir.Write("near.py", std::string(2000, '#') + "\nname: Near\n"));
+  EXPECT_EQ(near.Name, "Near");
 }
 
 TEST(ScriptFolders, SubfoldersAtAnyDepthSortedPerFolderUserFirst) {
@@ -91,6 +119,19 @@ TEST(ScriptFolders, SubfoldersAtAnyDepthSortedPerFolderUserFirst) {
 
 // One interpreter serves the whole test program; each test gets a fresh engine
 // and project around it, as a program's later runs would.
+// Answers the question whether to abandon a script that does not stop.
+class TAnswers : public IUserPrompts {
+public:
+  bool AskYesNo(const std::string& text) override {
+    Questions.push_back(text);
+    return Yes;
+  }
+  void ShowError(const std::string& text) override { ADD_FAILURE() << "error box: " << text; }
+  std::optional<std::string> InputText(const std::string&, const std::string&) override { return std::nullopt; }
+  bool Yes = true;
+  std::vector<std::string> Questions;
+};
+
 class ScriptRun : public ::testing::Test {
 protected:
   ScriptRun() : plots(TModelServices{&history}) {
@@ -114,7 +155,8 @@ protected:
   TKavHistory history;
   TPlots plots;
   TPlot* plot;
-  TScriptEngine engine{{}};
+  TAnswers answers;
+  TScriptEngine engine{{}, &answers};
   std::vector<std::string> errors;
   int count = 0;
 };
@@ -251,6 +293,39 @@ TEST_F(ScriptRun, ParamReachesTheScriptAndKeepsItsValue) {
   EXPECT_EQ(g->ValuesX(), (TValueArray{14}));
 }
 
+TEST_F(ScriptRun, AModuleBesideTheScriptDoesNotShadowTheStandardLibrary) {
+  // colorsys: a standard module nothing else here imports.
+  dir.Write("colorsys.py", "raise ImportError('the copy beside the script was imported')\n");
+  TGraph* g = Run("import colorsys\nValuesX.Value = [colorsys.rgb_to_hsv(0, 0, 1)[0]]\nValuesY.Value = [0]\n");
+  ASSERT_NE(g, nullptr) << AllErrors();
+  EXPECT_EQ(g->ValuesX(), (TValueArray{2.0 / 3.0}));
+}
+
+TEST_F(ScriptRun, ModulesBesideAScriptAreLoadedAfreshForEachRun) {
+  TTempDir other;
+  dir.Write("helper.py", "VALUE = 1\n");
+  other.Write("helper.py", "VALUE = 2\n");
+  const std::string code = "import helper\nValuesX.Value = [helper.VALUE]\nValuesY.Value = [0]\n";
+  auto run = [&](const TTempDir& folder) -> double {
+    errors.clear();
+    TGraph* g = engine.RunScript(ReadScript(folder.Write("uses_helper.py", code)), *plot, {}, nullptr);
+    return g && g->ValueCount() == 1 ? g->ValueX(0) : -1;
+  };
+  EXPECT_EQ(run(dir), 1) << AllErrors();
+  EXPECT_EQ(run(other), 2) << "each script gets the helper beside it";
+  dir.Write("helper.py", "VALUE = 3\n");
+  EXPECT_EQ(run(dir), 3) << "an edited helper is read again";
+
+  // Nothing of a run stays on the path or among the loaded modules; standard modules stay loaded.
+  Run("import sys, json\nsys.path.append('/tmp/added-by-a-script')\nimport helper\n");
+  EXPECT_TRUE(errors.empty()) << AllErrors();
+  TGraph* g = Run("import sys\nValuesX.Value = [('helper' in sys.modules) + 0, ('json' in sys.modules) + 0,\n"
+                  "  ('/tmp/added-by-a-script' in sys.path) + 0, sys.path.count(" +
+                  std::string("'") + dir.Path().string() + "')]\nValuesY.Value = [0] * 4\n");
+  ASSERT_NE(g, nullptr) << AllErrors();
+  EXPECT_EQ(g->ValuesX(), (TValueArray{0, 1, 0, 1})) << "only the running script's folder is on the path";
+}
+
 // Cancels at its third step, as a user pressing Cancel would.
 class TCancelAfter : public IProgress {
 public:
@@ -288,6 +363,139 @@ TEST_F(ScriptRun, AnEndlessLoopIsInterruptedAndTheHostStaysUsable) {
   ASSERT_NE(g, nullptr) << AllErrors();
 
   EXPECT_NE(Run("ValuesX.Value = [1]\nValuesY.Value = [2]\n"), nullptr) << AllErrors();
+}
+
+// Steps and stage texts as the caller's side sees them, with the threads that called.
+class TRecordingProgress : public IProgress {
+public:
+  explicit TRecordingProgress(int cancelAt = 0) : m_cancelAt(cancelAt) {}
+  void Start(const std::string& text, std::uint64_t) override {
+    Texts.push_back(text);
+    Threads.insert(std::this_thread::get_id());
+  }
+  void Step(std::uint64_t) override {
+    ++Steps;
+    Threads.insert(std::this_thread::get_id());
+    if (m_cancelAt && Steps >= m_cancelAt) throw ECancelled();
+  }
+  void Wait(const std::string& text) override {
+    if (Texts.back() != text) Texts.push_back(text);
+    Threads.insert(std::this_thread::get_id());
+  }
+  std::vector<std::string> Texts;
+  std::set<std::thread::id> Threads;
+  int Steps = 0;
+
+private:
+  int m_cancelAt;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A script blocked in a call (sleep, a read) gets the interrupt too; the
+// program's side of the run, its output and problems, stay on the caller's thread.
+TEST_F(ScriptRun, CancelEndsABlockingSleep) {
+  std::string output;
+  std::set<std::thread::id> threads;
+  engine.Host().SetOutput([&](std::string_view t) {
+    output += t;
+    threads.insert(std::this_thread::get_id());
+  });
+  engine.OnError = [&](const TScript*, const std::string& m) {
+    errors.push_back(m);
+    threads.insert(std::this_thread::get_id());
+  };
+  TRecordingProgress progress(5);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run("import time\nprint('sleeping', flush=True)\ntime.sleep(30)\n", {}, &progress), nullptr);
+  EXPECT_LT(SecondsSince(start), 5.0);
+  engine.Host().SetOutput(nullptr);
+  EXPECT_EQ(progress.Steps, 5);
+  EXPECT_EQ(output, "sleeping\n");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("line 3, in <module>"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("KeyboardInterrupt"), std::string::npos) << errors[0];
+  threads.insert(progress.Threads.begin(), progress.Threads.end());
+  EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
+
+  // Nothing of the interrupt is left over for the next run.
+  EXPECT_NE(Run("import time\ntime.sleep(0.2)\nValuesX.Value = [1]\nValuesY.Value = [2]\n"), nullptr) << AllErrors();
+}
+
+// Ignores interrupts for a while, then hands back a point.
+const char* const kStubborn =
+    "import time\n"
+    "end = time.monotonic() + %s\n"
+    "while time.monotonic() < end:\n"
+    "    try:\n"
+    "        time.sleep(0.1)\n"
+    "    except KeyboardInterrupt:\n"
+    "        pass\n"
+    "print('stubborn ends')\n"
+    "ValuesX.Value = [1]\nValuesY.Value = [1]\n";
+
+std::string Stubborn(const char* seconds) {
+  std::string code = kStubborn;
+  code.replace(code.find("%s"), 2, seconds);
+  return code;
+}
+
+TEST_F(ScriptRun, AScriptThatDoesNotStopIsAbandonedAndTheNextOneWaitsForIt) {
+  engine.StopTimeout = std::chrono::milliseconds(300);
+  std::string output;
+  engine.Host().SetOutput([&](std::string_view t) { output += t; });
+  TRecordingProgress cancel(2);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run(Stubborn("2"), {}, &cancel), nullptr);
+  EXPECT_LT(SecondsSince(start), 1.5) << "abandoned, not waited for";
+  ASSERT_EQ(answers.Questions.size(), 1u);
+  EXPECT_EQ(answers.Questions[0].rfind("Script s1 does not stop.", 0), 0u) << answers.Questions[0];
+  EXPECT_EQ(cancel.Texts, (std::vector<std::string>{"Running script s1", "Stopping script s1"}));
+  EXPECT_TRUE(errors.empty()) << AllErrors();
+
+  // The next script waits for the interpreter, then runs; the abandoned result and output are dropped.
+  TRecordingProgress next;
+  TGraph* g = Run("import time\ntime.sleep(0.3)\nValuesX.Value = [5]\nValuesY.Value = [6]\nprint('next')\n", {}, &next);
+  ASSERT_NE(g, nullptr) << AllErrors();
+  EXPECT_GT(SecondsSince(start), 1.9) << "it ran after the abandoned one ended";
+  EXPECT_EQ(next.Texts, (std::vector<std::string>{"Script s2 waits for the previous script to end", "Running script s2"}));
+  EXPECT_EQ(plot->GraphCount(), 1u);
+  EXPECT_EQ(output, "next\n");
+  engine.Host().SetOutput(nullptr);
+
+  // Cancel while waiting drops the run before it starts.
+  EXPECT_EQ(Run(Stubborn("1.5"), {}, &cancel), nullptr);
+  TRecordingProgress drop(1);
+  EXPECT_EQ(Run("ValuesX.Value = [5]\nValuesY.Value = [6]\n", {}, &drop), nullptr);
+  EXPECT_EQ(drop.Texts, std::vector<std::string>{"Script s4 waits for the previous script to end"});
+  EXPECT_TRUE(errors.empty()) << AllErrors();
+  EXPECT_EQ(plot->GraphCount(), 1u);
+  // Without a progress nothing is cancelled: this one waits its turn.
+  EXPECT_NE(Run("ValuesX.Value = [5]\nValuesY.Value = [6]\n"), nullptr) << AllErrors();
+}
+
+TEST_F(ScriptRun, NotAbandoningKeepsWaitingAndTheResultCounts) {
+  engine.StopTimeout = std::chrono::milliseconds(200);
+  answers.Yes = false;
+  TRecordingProgress cancel(1);
+  TGraph* g = Run(Stubborn("1"), {}, &cancel);
+  ASSERT_NE(g, nullptr) << AllErrors();
+  EXPECT_GE(answers.Questions.size(), 1u);
+  EXPECT_EQ(g->ValuesY(), (TValueArray{1}));
+}
+
+// Without anyone to ask (curvella-cli) a script that does not stop is abandoned, and says so.
+TEST_F(ScriptRun, WithoutPromptsAStuckScriptIsAbandonedWithAMessage) {
+  TScriptEngine alone{{}};
+  alone.StopTimeout = std::chrono::milliseconds(200);
+  alone.OnError = [&](const TScript*, const std::string& m) { errors.push_back(m); };
+  TRecordingProgress cancel(1);
+  EXPECT_EQ(alone.RunScript(ReadScript(dir.Write("stuck.py", Stubborn("1"))), *plot, {}, &cancel), nullptr);
+  EXPECT_EQ(errors, std::vector<std::string>{"Script stuck does not stop after the interrupt; it was left to end "
+                                             "on its own and its result is dropped."});
+  EXPECT_NE(Run("ValuesX.Value = [5]\nValuesY.Value = [6]\n"), nullptr) << AllErrors();
 }
 
 }  // namespace

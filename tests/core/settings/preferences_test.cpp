@@ -30,7 +30,7 @@ TEST(Preferences, DefaultsAndEmptyFileGiveTheSameValues) {
     EXPECT_EQ(q.ProjectOpenCurDir, program);
     EXPECT_EQ(q.GraphsOpenCurDir, program);
     EXPECT_EQ(q.ProjectOpenFilter, 1);
-    EXPECT_EQ(q.GraphsOpenFilter, 1);
+    EXPECT_EQ(q.GraphsOpenFilter, 0) << "every readable data file";
     EXPECT_EQ(q.GraphsOpenFilterTable, 1);
     EXPECT_TRUE(q.TitlePresets.empty());
     EXPECT_EQ(q.ExternalEditor, "");
@@ -172,7 +172,7 @@ TEST(Preferences, OutOfRangeNumbers) {
   s.LoadFromText(
       "[PREFERENCES]\nMRUProjectsLen=99\nMRUGraphsLen=-4\nMRUWorspacesLen=x\n"
       "[EXPORT_PARAMS]\nChartCopyFormat=7\nLineDelimiter=3\nValueDelimiter=-1\n"
-      "[STT_SOMESTATES]\nGraphsOpenFilter=0\n",
+      "[STT_SOMESTATES]\nGraphsOpenFilter=-1\n",
       true);
   TPreferences p("/");
   p.Load(s);
@@ -184,7 +184,7 @@ TEST(Preferences, OutOfRangeNumbers) {
   EXPECT_EQ(p.ChartCopyFormat, 0);  // choices out of range fall back to the default
   EXPECT_EQ(p.LineDelimiter, 3);
   EXPECT_EQ(p.ValueDelimiter, 0);
-  EXPECT_EQ(p.GraphsOpenFilter, 1);
+  EXPECT_EQ(p.GraphsOpenFilter, 0);
 }
 
 TEST(Preferences, EmptyFolderMaskMeansTheDefaultMask) {

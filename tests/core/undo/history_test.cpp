@@ -44,6 +44,32 @@ TEST(KavHistory, HundredAppendsKeepNinetyNine) {
   EXPECT_EQ(undos, 99);
 }
 
+TEST(KavHistory, StepsAreReleasedNewestFirst) {
+  // A later step may hold a graph of a diagram that an earlier step owns.
+  struct TLogged : TKavUndoCommand {
+    std::vector<std::string>& log;
+    TLogged(std::string t, std::vector<std::string>& l) : TKavUndoCommand(std::move(t)), log(l) {}
+    ~TLogged() override { log.push_back(Title()); }
+  };
+  std::vector<std::string> released;
+  TKavHistory h;
+  h.Append(std::make_unique<TLogged>("a", released));
+  h.BeginGroup("g");
+  h.Append(std::make_unique<TLogged>("g1", released));
+  h.Append(std::make_unique<TLogged>("g2", released));
+  h.EndGroup();
+  h.Append(std::make_unique<TLogged>("c", released));
+  h.Clear();
+  EXPECT_EQ(released, (std::vector<std::string>{"c", "g2", "g1", "a"}));
+
+  released.clear();
+  for (const char* t : {"a", "b", "c"}) h.Append(std::make_unique<TLogged>(t, released));
+  h.Undo();
+  h.Undo();
+  h.Append(std::make_unique<TLogged>("d", released));
+  EXPECT_EQ(released, (std::vector<std::string>{"c", "b"}));
+}
+
 TEST(KavHistory, NewCommandDiscardsRedoTail) {
   TKavHistory h;
   for (const char* t : {"a", "b", "c"}) h.Append(Cmd(t));
@@ -72,6 +98,26 @@ TEST(KavHistory, EventsOnlyWhenSomethingHappens) {
   h.Redo();
   h.Clear();
   EXPECT_EQ(events, (std::vector<std::string>{"c:a/-", "u:a", "c:-/a", "r:a", "c:a/-", "c:-/-"}));
+}
+
+TEST(KavHistory, StateChangesWithEveryStepButNotWithClearOrAnOpenGroup) {
+  TKavHistory h;
+  int changes = 0;
+  h.OnStateChanged = [&](TKavHistory&) { ++changes; };
+  h.Append(Cmd("a"));
+  h.Undo();
+  h.Redo();
+  EXPECT_EQ(changes, 3);
+  h.BeginGroup("g");
+  h.Append(Cmd("b"));
+  h.Append(Cmd("c"));
+  EXPECT_EQ(changes, 3) << "the group is one step, announced when it closes";
+  h.EndGroup();
+  EXPECT_EQ(changes, 4);
+  h.Clear();
+  h.Enabled = false;
+  h.Append(Cmd("d"));
+  EXPECT_EQ(changes, 4);
 }
 
 TEST(KavHistory, FailingUndoKeepsPositionAndRaisesNoEvent) {

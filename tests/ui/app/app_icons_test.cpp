@@ -91,6 +91,35 @@ TEST(AppIcons, WithoutAnyIconThemeEveryCommandStillShowsADistinctPicture) {
         << a.Name << ": " << ActionIconSource(a.Name, a.Icon).toStdString();
 }
 
+// The buttons of one tool window never look alike, and none is a badge of letters.
+void ExpectEveryToolButtonHasItsOwnIcon(const char* situation) {
+  std::map<std::string, std::map<QString, std::string>> owners;  // window -> source -> button
+  for (const TActionIconDef& d : ToolIconTable()) {
+    const std::string name = d.Action;
+    const std::string window = name.substr(0, name.find('.'));
+    const QString source = ToolIconSource(name);
+    EXPECT_FALSE(source.startsWith(QStringLiteral("badge:"))) << situation << ": " << name;
+    const auto [it, fresh] = owners[window].emplace(source, name);
+    EXPECT_TRUE(fresh) << situation << ": " << name << " and " << it->second << " both show " << source.toStdString();
+    const QIcon icon = ToolIcon(name);
+    EXPECT_TRUE(Draws(icon, 16) && Draws(icon, 24)) << situation << ": " << name;
+  }
+  EXPECT_EQ(owners.size(), 2u) << "the search and the scripts window";
+}
+
+TEST(AppIcons, ToolWindowButtonsHaveDistinctPicturesWithAndWithoutATheme) {
+  SetUpIconTheme();  // registers the drawings
+  for (const TActionIconDef& d : ToolIconTable()) {
+    EXPECT_NE(d.Theme == nullptr, d.Own == nullptr) << d.Action;
+    if (d.Own) EXPECT_TRUE(QFile::exists(QStringLiteral(":/icons/%1.svg").arg(d.Own))) << d.Own;
+  }
+  ExpectEveryToolButtonHasItsOwnIcon("installed theme");
+  ThemeGuard guard;
+  QIcon::setThemeSearchPaths({});
+  QIcon::setThemeName(QStringLiteral("no-such-theme"));
+  ExpectEveryToolButtonHasItsOwnIcon("no theme");
+}
+
 TEST(AppIcons, OwnDrawingsShareOneGridAndStrokeWidth) {
   int count = 0;
   SetUpIconTheme();  // registers the drawings

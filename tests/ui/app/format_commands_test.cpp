@@ -2,17 +2,23 @@
 // Properties and Add Note commands and from double clicks on chart parts.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "core/calc/graph_ops.h"
 #include "core/chart/chart.h"
+#include "core/chart/format_clipboard.h"
+#include "core/model/plots.h"
 #include "ui/app/chart_page.h"
+#include "ui/app/chart_view_page.h"
+#include "ui/chart/chart_view.h"
 #include "ui/controls/pen_group.h"
 #include "ui/dialogs/axis_limits.h"
 #include "ui/dialogs/chart_text.h"
@@ -204,11 +210,21 @@ TEST_F(FormatCommands, AddNoteAddsTheAnnotationOnlyOnOk) {
     static_cast<TwndChartText&>(d).Text()->setPlainText("peak");
     d.accept();
   });
+  chart.Title.Alignment = TTextAlignment::taLeftJustify;
+  chart.Title.Lines = {"A title on the left, where new annotations used to go"};
+  chart.Changed();
   world.W().ExecuteAction("actnToolAddNote");
   ASSERT_EQ(chart.Annotations().size(), 1u);
   EXPECT_EQ(chart.Annotations()[0]->Text, "peak");
-  // A new note is no format step to undo.
-  EXPECT_EQ(world.App->History.Count(), 0u);
+  // It goes inside the plot area, clear of the title.
+  TChartView* view = world.Page().Widget()->findChild<TChartView*>();
+  ASSERT_NE(view, nullptr);
+  const TChartLayout& l = view->Layout();
+  ASSERT_EQ(l.Annotations.size(), 1u);
+  EXPECT_TRUE(l.Plot.contains(l.Annotations[0].Rect.topLeft()));
+  EXPECT_FALSE(l.Annotations[0].Rect.intersects(l.Title.Rect));
+  // Adding the note is the step; the dialog's formatting is part of it.
+  EXPECT_EQ(world.App->History.Count(), 1u);
 
   world.Page().SelectPart(cpBackground, nullptr, chart.Annotations()[0]);
   modal.Next([](QDialog& d) {
@@ -217,7 +233,151 @@ TEST_F(FormatCommands, AddNoteAddsTheAnnotationOnlyOnOk) {
   });
   world.Page().OnDoubleClick();
   EXPECT_EQ(chart.Annotations()[0]->Text, "valley");
-  EXPECT_EQ(world.App->History.Count(), 1u);
+  EXPECT_EQ(world.App->History.Count(), 2u);
+  world.W().ExecuteAction("actnEditUndo");
+  world.W().ExecuteAction("actnEditUndo");
+  EXPECT_TRUE(chart.Annotations().empty());
+}
+
+// Each way of changing the chart from a menu, a dialog or a key: one undo
+// step that puts back exactly what was there, and an unsaved project.
+TEST_F(FormatCommands, EveryChartChangeIsOneUndoStepAndMarksTheProjectModified) {
+  world.AddGraph("a");
+  world.AddGraph("b", 5, 2.0);
+  TPlot& plot = world.Plot();
+  TChart& chart = plot.Chart();
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"Frame Format", [&] {
+         modal.Next([](QDialog& d) {
+           static_cast<TwndFormatFrame&>(d).PenGroup()->setChecked(false);
+           d.accept();
+         });
+         world.W().ExecuteAction("actnFmtFrame");
+       }},
+      {"Title Format", [&] {
+         modal.Next([](QDialog& d) {
+           static_cast<TwndFormatTitle&>(d).Text()->setPlainText("Spectrum");
+           d.accept();
+         });
+         world.W().ExecuteAction("actnFmtTitle");
+       }},
+      {"Limits of both axes", [&] {
+         modal.Next([](QDialog& d) {
+           auto& dlg = static_cast<TwndAxisLimits&>(d);
+           dlg.AutoBox(TwndAxisLimits::bxMax)->setChecked(false);
+           dlg.NumberBox(TwndAxisLimits::bxMax)->setText("100");
+           dlg.OkButton()->click();
+         });
+         world.W().ExecuteAction("actnLimitAxesBoth");
+       }},
+      {"Automatic limits", [&] { world.W().ExecuteAction("actnLimitAuto"); }},
+      {"Paste Format onto the legend", [&] {
+         TChartLegend other = chart.Legend;
+         other.Visible = !other.Visible;
+         other.Frame.Width += 3;
+         QApplication::clipboard()->setText(QString::fromStdString(LegendFormatText(other)));
+         world.Page().SelectPart(cpLegend);
+         world.W().ExecuteAction("actnEditPasteFormat");
+       }},
+      {"Reset to the default format", [&] { world.W().ExecuteAction("actnFmtResetDefault"); }},
+      {"Delete on the legend", [&] {
+         world.Page().SelectPart(cpLegend);
+         world.W().ExecuteAction("actnEditDelete");
+       }},
+      {"Delete on an axis", [&] {
+         world.Page().SelectPart(cpAxis, &chart.LeftAxis);
+         world.W().ExecuteAction("actnEditDelete");
+       }},
+      {"Delete on the title", [&] {
+         world.Page().SelectPart(cpTitle);
+         world.W().ExecuteAction("actnEditDelete");
+       }},
+      {"View menu: the frame", [&] {
+         QAction* frame = world.W().findChild<QAction*>("Frame");
+         frame->setChecked(true);  // as the menu shows it before the click
+         frame->trigger();
+       }},
+      {"Hide the graph", [&] { world.W().ExecuteAction("actnGrHide"); }},
+  };
+  // What the chart's format text leaves out: the limits and the lines' visibility.
+  auto looks = [&] {
+    std::string text = ChartFormatText(chart);
+    for (size_t i = 0; i < chart.SeriesCount(); ++i) text += chart.SeriesAt(i)->Visible ? "1" : "0";
+    for (const TChartAxis* a : {&chart.LeftAxis, &chart.BottomAxis})
+      text += std::to_string(a->Minimum) + ";" + std::to_string(a->Maximum) + (a->Automatic() ? "a" : "f");
+    return text;
+  };
+  world.W().ExecuteAction("actnFmtSavePlotSettingsDefault");  // what the reset case goes back to
+  for (const Case& c : cases) {
+    // Each case starts from a chart that its change visibly alters.
+    chart.Title.Visible = chart.Legend.Visible = chart.LeftAxis.Visible = chart.Frame.Visible = true;
+    chart.Title.Lines = {"Old"};
+    chart.LeftAxis.SetMinMax(-5, 5);
+    chart.Title.Font.Size = 33;  // the default format has another
+    for (size_t i = 0; i < plot.GraphCount(); ++i) plot.GraphAt(i)->Series().Visible = true;
+    const std::string before = looks();
+    world.Plot().Plots()->Modified = false;
+    const int steps = world.App->History.Position();
+    c.act();
+    EXPECT_TRUE(looks() != before) << c.what << ": the case changes nothing";
+    EXPECT_EQ(world.App->History.Position(), steps + 1) << c.what;
+    EXPECT_TRUE(world.Plot().Plots()->Modified) << c.what;
+    world.W().ExecuteAction("actnEditUndo");
+    EXPECT_TRUE(looks() == before) << c.what;
+  }
+}
+
+TEST_F(FormatCommands, AxisFactorIsAStepAndUndoShowsTheOldFactor) {
+  world.AddGraph("a");
+  world.Plot().Plots()->Modified = false;
+  const int steps = world.App->History.Position();
+  world.W().SetFactor(true, 3);
+  EXPECT_EQ(world.Plot().FactorX, 3);
+  EXPECT_TRUE(world.Plot().Plots()->Modified);
+  ASSERT_EQ(world.App->History.Position(), steps + 1);
+  world.W().ExecuteAction("actnEditUndo");
+  EXPECT_EQ(world.Plot().FactorX, 0);
+  EXPECT_EQ(world.W().FactorX(), 0) << "the status bar follows";
+  world.W().SetFactor(true, 0);
+  EXPECT_EQ(world.App->History.Position(), steps) << "the same factor again is no step";
+}
+
+}  // namespace
+}  // namespace curvella::ui
+
+namespace curvella::ui {
+namespace {
+
+TEST_F(FormatCommands, DraggingAnAnnotationIsOneStepAndAClickIsNone) {
+  world.AddGraph("a");
+  TChart& chart = world.Plot().Chart();
+  auto made = std::make_unique<TAnnotationTool>();
+  made->Text = "peak";
+  made->Left = made->Top = 60;
+  auto* note = static_cast<TAnnotationTool*>(chart.AddTool(std::move(made)));
+  world.Page().Repaint();
+  auto* page = dynamic_cast<TChartViewPage*>(&world.Page());
+  ASSERT_NE(page, nullptr);
+  TChartView* view = page->View();
+  const size_t steps = world.App->History.Count();
+
+  QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(65, 65));
+  EXPECT_EQ(world.App->History.Count(), steps) << "a click selects, it moves nothing";
+
+  QTest::mousePress(view, Qt::LeftButton, {}, QPoint(65, 65));
+  QTest::mouseMove(view, QPoint(95, 85));
+  QTest::mouseMove(view, QPoint(125, 105));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(125, 105));
+  EXPECT_EQ(note->Left, 120);
+  EXPECT_EQ(note->Top, 100);
+  ASSERT_EQ(world.App->History.Count(), steps + 1);
+  world.W().ExecuteAction("actnEditUndo");
+  EXPECT_EQ(note->Left, 60);
+  EXPECT_EQ(note->Top, 60);
 }
 
 }  // namespace

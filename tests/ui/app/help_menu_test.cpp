@@ -1,14 +1,18 @@
 // The Help menu's mail, update check and about box. The update check talks to
 // a small HTTP server on 127.0.0.1 in this process.
 #include <algorithm>
+#include <filesystem>
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
+#include <QTimer>
+#include <QElapsedTimer>
 #include <QVBoxLayout>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -21,9 +25,11 @@
 #include "core/readers/reader_settings.h"
 #include "core/settings/preferences.h"
 #include "core/settings/version_info.h"
+#include "support/temp_dir.h"
 #include "ui/app/bug_report.h"
 #include "ui/app/update_check.h"
 #include "ui/controls/help_topic.h"
+#include "ui/controls/interface_locale.h"
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/params_allan.h"
 #include "ui/dialogs/preferences.h"
@@ -176,6 +182,44 @@ TEST(AboutBox, ShowsVersionBuildAndMemory) {
   EXPECT_TRUE(site);
 }
 
+// The interface language for one test, English again after it.
+struct TRussianInterface {
+  TRussianInterface() {
+    TLanguage::Instance().LoadFile(std::filesystem::path(CURVELLA_SOURCE_DIR) / "langs" / "ru.lng");
+    ok = InstallQtTranslations();
+  }
+  ~TRussianInterface() {
+    TLanguage::Instance().ResetToEnglish();
+    InstallQtTranslations();
+  }
+  bool ok;
+};
+
+TEST(AboutBox, DateAndMemoryAreWrittenAsTheInterfaceLanguageWritesThem) {
+  const TVersionInfo version("2.5.0.17", "2026-03-04");
+  TRussianInterface russian;
+  TwndAbout about(version, TWebAddresses{}, nullptr);
+  EXPECT_TRUE(about.BuildLabel()->text().endsWith(QStringLiteral("04.03.2026"))) << about.BuildLabel()->text().toStdString();
+  if (QLabel* memory = about.MemoryLabel()) {
+    EXPECT_TRUE(memory->text().endsWith(QString::fromUtf8(" КБ"))) << memory->text().toStdString();
+    EXPECT_FALSE(memory->text().contains(QLatin1Char(','))) << "no English thousands separator";
+  }
+  EXPECT_EQ(LocaleOfLanguage(1033).language(), QLocale::English);
+  EXPECT_EQ(LocaleOfLanguage(1049).language(), QLocale::Russian);
+  EXPECT_EQ(LocaleOfLanguage(2057).language(), QLocale::English) << "English of another country";
+}
+
+TEST(QtTranslations, QtsOwnButtonsFollowTheInterfaceLanguage) {
+  {
+    TRussianInterface russian;
+    ASSERT_TRUE(russian.ok) << "Qt's translations (Debian: qt6-translations-l10n) are not installed";
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("Отмена"));
+  }
+  QDialogButtonBox box(QDialogButtonBox::Cancel);
+  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel")) << "English takes them away";
+}
+
 TEST(DialogHelp, HelpButtonAndF1InAnyFieldOpenThePage) {
   QDialog dialog;
   auto* layout = new QVBoxLayout(&dialog);
@@ -193,6 +237,39 @@ TEST(DialogHelp, HelpButtonAndF1InAnyFieldOpenThePage) {
   EXPECT_EQ(opened, 1);
   buttons->button(QDialogButtonBox::Help)->click();
   EXPECT_EQ(opened, 2);
+}
+
+// Without a browser the viewer fails: the user is told where the page is
+// instead of seeing nothing happen.
+TEST(DialogHelp, APageNoProgramShowsIsNamedInAMessage) {
+  curvella::test::TTempDir dir;
+  std::filesystem::create_directories(dir.Path() / "en");
+  const std::string page = dir.Write("en/index.html", "<html></html>");
+  SetHelpFolder(dir.Path());
+  struct Case {
+    const char* viewer;
+    bool told;
+  };
+  const Case cases[] = {{"false", true}, {"/nonexistent/viewer", true}, {"true", false}};
+  for (const Case& c : cases) {
+    SetHelpViewer(c.viewer);
+    QString text;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        text = box->text();
+        box->accept();
+      }
+    });
+    watch.start(10);
+    ASSERT_TRUE(OpenHelpTopic("index.html"));
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < (c.told ? 5000 : 700) && text.isEmpty()) QTest::qWait(20);
+    EXPECT_EQ(text.contains(QString::fromStdString(page)), c.told) << c.viewer << ": " << text.toStdString();
+  }
+  EXPECT_FALSE(OpenHelpTopic("missing.html"));
+  SetHelpViewer("xdg-open");
 }
 
 // The windows with a Help button take F1 too (through ConnectHelp, tested above).

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
@@ -61,6 +62,26 @@ TEST_F(MainWindowCommands, AddedGraphsFillTheListAndBecomeCurrent) {
   EXPECT_EQ(world.W().PanelText(2), QStringLiteral(" Points: 5"));
   EXPECT_EQ(world.W().PanelText(1), QStringLiteral("Modified"));
   EXPECT_EQ(world.W().PanelText(5), QStringLiteral("gamma.txt"));
+}
+
+// A first-time Add shows every file some reader takes, not text files alone.
+TEST_F(MainWindowCommands, AddStartsWithEveryReadableDataFile) {
+  QString shown;
+  QStringList all;
+  OnNextDialog([&](QDialog* d) {
+    if (auto* files = qobject_cast<QFileDialog*>(d)) {
+      shown = files->selectedNameFilter();
+      all = files->nameFilters();
+    }
+    d->reject();
+  });
+  world.W().ExecuteAction("actnAdd");
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("All data files ("))) << shown.toStdString();
+  for (const char* pattern : {"*.txt", "*.csv", "*.dat"})
+    EXPECT_TRUE(shown.contains(QLatin1String(pattern))) << pattern;
+  EXPECT_FALSE(shown.contains(QStringLiteral("*.*")));
+  ASSERT_GE(all.size(), 3);
+  EXPECT_TRUE(all.last().startsWith(QStringLiteral("All files"))) << "each reader's own filter stays";
 }
 
 TEST_F(MainWindowCommands, DeleteThreeSelectedLinesAsksOnceAndOneUndoBringsThemBack) {
@@ -219,7 +240,7 @@ TEST_F(MainWindowCommands, VisibilityWindowClosesWithItsDiagram) {
 }
 
 TEST_F(MainWindowCommands, FactorMenuSetsTheDiagramFactorAndThePanel) {
-  const bool modifiedBefore = world.W().Project()->Modified = false;
+  world.W().Project()->Modified = false;
   QMenu* menu = world.W().FactorMenu(true);
   emit menu->aboutToShow();
   for (QAction* item : menu->actions())
@@ -227,7 +248,7 @@ TEST_F(MainWindowCommands, FactorMenuSetsTheDiagramFactorAndThePanel) {
   EXPECT_EQ(world.Plot().FactorX, 3);
   EXPECT_EQ(world.W().FactorX(), 3);
   EXPECT_EQ(world.W().PanelText(3), QStringLiteral(" X: \u00D71e3"));
-  EXPECT_EQ(world.W().Project()->Modified, modifiedBefore);
+  EXPECT_TRUE(world.W().Project()->Modified) << "the factor is kept in the project: an unsaved change";
   emit menu->aboutToShow();
   for (QAction* item : menu->actions())
     EXPECT_EQ(item->isChecked(), item->objectName() == QStringLiteral("itFactorKilo")) << item->objectName().toStdString();

@@ -124,6 +124,26 @@ TEST_F(RussianTexts, EveryWindowTextIsTranslatedWithItsPlaceholders) {
   }
 }
 
+TEST_F(RussianTexts, TheMainWindowNamesEveryCommandInTheChosenLanguage) {
+  TWindowWorld world;
+  TwndCurvellaMain& w = world.Start();
+  struct TRussian {
+    TRussian() { TLanguage::Instance().LoadFile(kSource / "langs" / "ru.lng"); }
+    ~TRussian() { TLanguage::Instance().ResetToEnglish(); }
+  };
+  auto russian = std::make_unique<TRussian>();
+  for (const TActionDef& def : ActionTable()) {
+    const std::string_view hint(def.Hint ? def.Hint : "");
+    const std::string english = hint.empty() ? std::string(def.Caption) : std::string(HintShort(hint));
+    const auto it = m_file.forms.find(english);
+    ASSERT_NE(it, m_file.forms.end()) << english;
+    EXPECT_EQ(w.Action(def.Name)->property("caption").toString().toStdString(), it->second) << def.Name;
+  }
+  russian.reset();
+  EXPECT_EQ(w.Action("actnFindCombined1")->property("caption").toString(), QStringLiteral("Combined search 1"));
+  world.Stop();
+}
+
 TEST(PlaceholderCheck, CountsKindsAndNumbers) {
   EXPECT_EQ(Join(Placeholders("%s of %d at %.2f, {0} {1} 100%%")), Join(Placeholders("{1} %1:d %0:s %f {0}")));
   EXPECT_NE(Join(Placeholders("%s %s")), Join(Placeholders("%s")));

@@ -3,6 +3,8 @@
 // changes reaching the window, and tables dropped with Ctrl held.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -15,10 +17,12 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QUrl>
 
 #include "window_world.h"
 #include "core/analysis/search_session.h"
+#include "core/base/language.h"
 #include "core/model/graph.h"
 #include "ui/app/chart_view_page.h"
 #include "ui/chart/chart_view.h"
@@ -71,13 +75,14 @@ protected:
 TEST_F(SearchWindows, FindOverTwoGraphsF4AndCopy) {
   QPointer<TwndSimpleSearch> w = OpenOverBoth("actnFindMax");
   ASSERT_TRUE(w);
-  EXPECT_EQ(w->windowTitle(), "Max");
+  EXPECT_EQ(w->windowTitle(), "Maximum") << "named as its command";
   EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
   QTableWidget* grid = w->Grid();
   ASSERT_EQ(grid->rowCount(), 2) << "graphs in rows for Max";
   EXPECT_EQ(grid->verticalHeaderItem(1)->text(), "beta");
   EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "X @ Y_max");
-  EXPECT_EQ(grid->item(0, 1)->text(), "") << "nothing before Find";
+  EXPECT_EQ(Column(grid, 1), (QStringList{"10", "0"})) << "the whole graphs, searched as the window opens";
+  EXPECT_EQ(Column(grid, 2), (QStringList{"11", "1"}));
 
   w->X1Edit()->setText("2");
   w->X2Edit()->setText("7.5");
@@ -139,18 +144,24 @@ TEST_F(SearchWindows, TwoClicksOnTheChartPickBothLimitsAndRunTheSearch) {
   EXPECT_TRUE(view->CursorLineActive());
   EXPECT_TRUE(world.W().PointPickingActive());
   EXPECT_EQ(w->PickMode(), TwndSimpleSearch::TPickMode::Both);
+  // A pixel spans about 0.015 units here: the limit keeps hundredths.
+  const double span = view->XValueAt(p1.x() + 1) - view->XValueAt(p1.x());
+  ASSERT_GT(span, 0.001);
+  ASSERT_LT(span, 0.1);
   QTest::mouseClick(view, Qt::LeftButton, {}, p1);
-  EXPECT_NEAR(w->X1Edit()->text().toDouble(), x1, 1e-9);
+  EXPECT_NEAR(w->X1Edit()->text().toDouble(), x1, span);
+  EXPECT_LE(w->X1Edit()->text().size(), 4) << w->X1Edit()->text().toStdString() << ": no digits a pixel cannot tell";
   EXPECT_TRUE(w->X1Edit()->font().bold()) << "the picked field is shown in bold for a moment";
   EXPECT_TRUE(view->CursorLineActive()) << "the second limit is picked next";
   EXPECT_TRUE(world.Plot().Chart().SelectedSeries().size() == 2) << "the press went to the pick, not the selector";
   QTest::mouseClick(view, Qt::LeftButton, {}, p2);
-  EXPECT_NEAR(w->X2Edit()->text().toDouble(), x2, 1e-9);
+  EXPECT_NEAR(w->X2Edit()->text().toDouble(), x2, span);
+  EXPECT_LE(w->X2Edit()->text().size(), 4) << w->X2Edit()->text().toStdString();
   EXPECT_FALSE(view->CursorLineActive());
   EXPECT_FALSE(world.W().PointPickingActive());
   EXPECT_EQ(w->PickMode(), TwndSimpleSearch::TPickMode::None);
   // The search ran over the picked interval: alpha's maximum is the last X in it.
-  const double expectedMax = std::floor(x2);
+  const double expectedMax = std::floor(w->X2Edit()->text().toDouble());
   EXPECT_EQ(w->Grid()->item(0, 0)->text().toDouble(), expectedMax);
   Pump(350);
   EXPECT_FALSE(w->X1Edit()->font().bold());
@@ -170,6 +181,32 @@ TEST_F(SearchWindows, TwoClicksOnTheChartPickBothLimitsAndRunTheSearch) {
   QTest::keyClick(view, Qt::Key_Escape);
   EXPECT_FALSE(view->CursorLineActive());
   EXPECT_EQ(w->PickMode(), TwndSimpleSearch::TPickMode::None);
+}
+
+TEST_F(SearchWindows, NoTwoToolbarButtonsLookAlike) {
+  QPointer<TwndSimpleSearch> w = OpenOverBoth("actnFindMin");
+  ASSERT_TRUE(w);
+  std::vector<std::pair<std::string, QImage>> pictures;
+  for (QAction* a : w->findChild<QToolBar*>()->actions())
+    if (!a->isSeparator()) pictures.emplace_back(a->objectName().toStdString(), a->icon().pixmap(16, 16).toImage());
+  ASSERT_EQ(pictures.size(), 13u);
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    EXPECT_FALSE(pictures[i].second.isNull()) << pictures[i].first;
+    for (size_t j = i + 1; j < pictures.size(); ++j)
+      EXPECT_NE(pictures[i].second, pictures[j].second) << pictures[i].first << " and " << pictures[j].first;
+  }
+}
+
+TEST_F(SearchWindows, TitleAndResultNamesFollowTheLanguage) {
+  QPointer<TwndSimpleSearch> w = OpenOverBoth("actnFindMax");
+  ASSERT_TRUE(w);
+  TLanguage::Instance().LoadFile(std::filesystem::path(CURVELLA_SOURCE_DIR) / "langs" / "ru.lng");
+  const QString title = w->windowTitle(), index = w->Grid()->horizontalHeaderItem(2)->text();
+  TLanguage::Instance().ResetToEnglish();
+  EXPECT_EQ(title, QString::fromUtf8("Максимум"));
+  EXPECT_EQ(index, QString::fromUtf8("Номер"));
+  EXPECT_EQ(w->windowTitle(), "Maximum");
+  EXPECT_EQ(w->Grid()->horizontalHeaderItem(2)->text(), "Index");
 }
 
 TEST_F(SearchWindows, DiagramTabsStayWhilePicking) {

@@ -39,7 +39,7 @@ TEST(ParamsAllan, Tau0FieldIsCheckedOnOk) {
       EXPECT_EQ(wnd.Params().Spacing, TTauSpacing::Octave);
     } else {
       EXPECT_TRUE(wnd.isVisible()) << c.text;
-      EXPECT_EQ(errors[0], std::string(c.text) + " is not a valid number.");
+      EXPECT_EQ(errors[0], "\"" + std::string(c.text) + "\" is not a valid number.");
     }
   }
   // The field's hint names the graph's own step.
@@ -79,10 +79,21 @@ TEST(VarianceCommand, NewLogLogDiagramInOneStepAndValuesKeptOverARestart) {
   EXPECT_EQ(added->GraphAt(0)->ValuesX(), (TValueArray{2, 4, 8, 16, 32, 64}));
   EXPECT_TRUE(added->Chart().BottomAxis.Logarithmic);
   EXPECT_TRUE(added->Chart().LeftAxis.Logarithmic);
-  // One Undo takes the graph away again, as the user would.
+  added->Chart().LeftAxis.Title.Caption = "mine";  // a look of its own, kept over undo and redo
+  // One Undo takes the new diagram away with its tab; Redo brings both back.
   ASSERT_TRUE(world.W().ExecuteAction("actnEditUndo"));
   Pump(20);
-  EXPECT_EQ(added->GraphCount(), 0u);
+  EXPECT_EQ(world.W().Project()->Count(), 1u);
+  EXPECT_EQ(world.W().Tabs()->count(), 1);
+  EXPECT_EQ(world.W().CurrentPlot(), source);
+  ASSERT_TRUE(world.W().ExecuteAction("actnEditRedo"));
+  Pump(20);
+  ASSERT_EQ(world.W().Project()->Count(), 2u);
+  EXPECT_EQ(world.W().Tabs()->count(), 2);
+  EXPECT_EQ(world.W().CurrentPlot(), added);
+  EXPECT_EQ(added->GraphCount(), 1u);
+  EXPECT_EQ(added->Chart().LeftAxis.Title.Caption, "mine");
+  EXPECT_TRUE(added->Chart().LeftAxis.Logarithmic);
   EXPECT_TRUE(world.Prompts.Errors.empty());
   world.Stop();
 

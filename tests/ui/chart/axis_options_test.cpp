@@ -141,7 +141,7 @@ TEST(AxisOptions, LabelsReadCleanlyAtAnyMagnitude) {
   };
   const TCase cases[] = {
       {"zoomed decimals", 532.1, 532.9, false, nullptr, 5, "532."},
-      {"thousands", 1000.3, 1000.4, false, nullptr, 4, "1,000."},
+      {"thousands", 1000.3, 1000.4, false, nullptr, 4, "1000."},
       {"tiny", 1e-18, 5e-18, false, nullptr, 4, "E-18"},
       {"huge", 5e21, 6e21, false, nullptr, 4, "E21"},
       {"six decades", 1.5, 2.5e6, true, nullptr, 6, ""},
@@ -170,7 +170,7 @@ TEST(AxisOptions, LabelsReadCleanlyAtAnyMagnitude) {
   log.Render({600, 400});
   QStringList decades;
   for (const TAxisLabel& l : log.Layout().Bottom.Labels) decades << l.Text.Lines.join(' ');
-  EXPECT_EQ(decades.join(' ').toStdString(), "10 100 1,000 10,000 100,000 1,000,000") << "every decade";
+  EXPECT_EQ(decades.join(' ').toStdString(), "10 100 1000 10000 100000 1000000") << "every decade";
 }
 
 TEST(AxisOptions, OwnFormatsStayAsSet) {

@@ -5,10 +5,12 @@
 #include <QSvgGenerator>
 
 #include <cmath>
+#include <limits>
 
 #include "core/chart/format_edit.h"
 #include "chart_world.h"
 #include "ui/chart/axis_painter.h"
+#include "ui/chart/chart_hit_test.h"
 #include "ui/chart/paint_style.h"
 
 using namespace curvella;
@@ -168,6 +170,40 @@ TEST(ChartRender, GermanLocaleSeparators) {
   EXPECT_EQ(LabelAt(w.Layout().Left, 0.25)->Text.Lines, QStringList{"0,25"});
 }
 
+// Digit grouping follows the locale; the C locale groups nothing, also the
+// system's C locale that Qt makes without its omit-grouping option.
+TEST(ChartRender, DigitGroupingFollowsTheLocale) {
+  QLocale systemC = QLocale::c();
+  systemC.setNumberOptions(QLocale::DefaultNumberOptions);
+  QLocale noGrouping(QLocale::English, QLocale::UnitedStates);
+  noGrouping.setNumberOptions(QLocale::OmitGroupSeparator);
+  const QLocale russian(QLocale::Russian);
+  const struct {
+    QLocale locale;
+    QString label;
+  } cases[] = {
+      {QLocale::c(), QStringLiteral("1500")},
+      {systemC, QStringLiteral("1500")},
+      {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("1,500")},
+      {noGrouping, QStringLiteral("1500")},
+      {QLocale(QLocale::German), QStringLiteral("1.500")},
+      {russian, QStringLiteral("1") + russian.groupSeparator() + QStringLiteral("500")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString());
+    TChartWorld w;
+    w.Add("line", {0, 3000}, {0, 0.5});
+    w.chart.BottomAxis.Increment = 500;
+    QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    TPaintOptions options;
+    options.Locale = c.locale;
+    w.painter.Paint(p, image.rect(), w.plot, options);
+    ASSERT_NE(LabelAt(w.Layout().Bottom, 1500), nullptr);
+    EXPECT_EQ(LabelAt(w.Layout().Bottom, 1500)->Text.Lines, QStringList{c.label});
+  }
+}
+
 TEST(ChartRender, LogarithmicAxis) {
   TChartWorld w;
   TGraph* g = w.Add("decades", {0, 1, 2, 3}, {1, 10, 100, 1000});
@@ -182,11 +218,73 @@ TEST(ChartRender, LogarithmicAxis) {
   }
   EXPECT_NEAR(rows[0] - rows[1], rows[1] - rows[2], 1e-6) << "decades equally spaced";
   EXPECT_NEAR(rows[1] - rows[2], rows[2] - rows[3], 1e-6);
-  EXPECT_EQ(LabelAt(y, 1000)->Text.Lines, QStringList{"1,000"});
+  EXPECT_EQ(LabelAt(y, 1000)->Text.Lines, QStringList{"1000"});
   // The straight line through the decades crosses 10 a third of the way up.
   const double px = w.Layout().Bottom.Map.Transform(1);
   EXPECT_TRUE(ColourNearRow(image, static_cast<int>(px), rows[1], Rgb(g->Series().Format().Color)));
   EXPECT_NEAR(rows[1], w.Layout().Plot.bottom() - w.Layout().Plot.height() / 3, 1e-6);
+}
+
+// Points a logarithmic axis cannot show do not scale the other axis: a
+// log X drops the points with X <= 0, so Y spans only the points left, and
+// a log Y does the same for X.
+TEST(ChartRender, PointsALogAxisDropsDoNotScaleTheOther) {
+  for (const bool logX : {true, false}) {
+    SCOPED_TRACE(logX ? "log X" : "log Y");
+    TChartWorld w;
+    const std::vector<double> a{-2, -1, 0, 1, 2, 4}, b{1000, -500, 700, 1, 2, 3};
+    w.Add("line", logX ? a : b, logX ? b : a);
+    (logX ? w.chart.BottomAxis : w.chart.LeftAxis).Logarithmic = true;
+    w.Render();
+    const TScaleMap& other = logX ? w.Layout().Left.Map : w.Layout().Bottom.Map;
+    EXPECT_EQ(other.Min(), 1) << "the points left: (1, 1), (2, 2), (4, 3)";
+    EXPECT_EQ(other.Max(), 3);
+    const TScaleMap& log = logX ? w.Layout().Bottom.Map : w.Layout().Left.Map;
+    EXPECT_EQ(log.Min(), 1);
+    EXPECT_EQ(log.Max(), 4);
+    EXPECT_FALSE(w.Layout().NoPositiveX || w.Layout().NoPositiveY);
+  }
+}
+
+// A logarithmic axis whose lines have values, none of them above zero, says
+// so in the plot area instead of showing an empty decade.
+TEST(ChartRender, LogAxisWithoutPositiveValuesSaysSo) {
+  for (const bool logX : {true, false}) {
+    SCOPED_TRACE(logX ? "log X" : "log Y");
+    TChartWorld w;
+    w.chart.BottomAxis.Grid.Visible = w.chart.LeftAxis.Grid.Visible = false;
+    const std::vector<double> up{1, 2, 3}, negative{-1, -5, -2};
+    w.Add("line", logX ? negative : up, logX ? up : negative);
+    (logX ? w.chart.BottomAxis : w.chart.LeftAxis).Logarithmic = true;
+    const QImage image = w.Render();
+    const TChartLayout& l = w.Layout();
+    EXPECT_EQ(l.NoPositiveX, logX);
+    EXPECT_EQ(l.NoPositiveY, !logX);
+    // With no point left to draw, the other axis still shows its values.
+    const TScaleMap& other = logX ? l.Left.Map : l.Bottom.Map;
+    EXPECT_EQ(other.Min(), 1);
+    EXPECT_EQ(other.Max(), 3);
+    // Dark text across the middle of the plot area.
+    int dark = 0, left = l.Plot.right(), right = l.Plot.left();
+    for (int y = static_cast<int>(l.Plot.center().y()) - 8; y <= l.Plot.center().y() + 8; ++y)
+      for (int x = static_cast<int>(l.Plot.left()) + 2; x < l.Plot.right() - 2; ++x)
+        if (qGray(image.pixel(x, y)) < 100) {
+          ++dark;
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    EXPECT_GT(dark, 100);
+    EXPECT_NEAR((left + right) / 2.0, l.Plot.center().x(), 4) << "centred";
+  }
+  // Nothing to say about an empty chart, or a linear axis.
+  TChartWorld empty;
+  empty.chart.LeftAxis.Logarithmic = true;
+  empty.Render();
+  EXPECT_FALSE(empty.Layout().NoPositiveY);
+  TChartWorld linear;
+  linear.Add("line", {1, 2}, {-1, -2});
+  linear.Render();
+  EXPECT_FALSE(linear.Layout().NoPositiveY);
 }
 
 TEST(ChartRender, InvertedAxesPutTheMinimumAtTheOtherEnd) {
@@ -365,12 +463,98 @@ TEST(ChartRender, PenStyles) {
   }
 }
 
+// A point with no neighbour to join (a graph of one point, or a finite point
+// between NaN and infinite values) has no segment: it is drawn as a dot of
+// the line's pen, and a click on it selects the graph at that point.
+TEST(ChartRender, PointsWithoutASegmentAreDots) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* name;
+    std::vector<double> x, y;
+    std::vector<size_t> dots;  // indices
+    int width;
+  } cases[] = {
+      {"one point", {5}, {5}, {0}, 1},
+      {"between gaps", {1, 2, 3, 4, 5, 6, 7, 8}, {NAN, 3, NAN, 7, inf, 5, -inf, 2}, {1, 3, 5, 7}, 1},
+      {"wide pen", {2, 3, 8}, {2, NAN, 8}, {0, 2}, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TChartWorld w;
+    w.chart.BottomAxis.SetMinMax(0, 10);
+    w.chart.LeftAxis.SetMinMax(0, 10);
+    w.chart.BottomAxis.Grid.Visible = w.chart.LeftAxis.Grid.Visible = false;
+    TGraph* g = w.Add("g", c.x, c.y);
+    g->Series().Format().LinePen.Width = c.width;
+    const QColor colour = Rgb(g->Series().Format().Color);
+    const QImage image = w.Render();
+    const TChartLayout& l = w.Layout();
+    const TChartHitTester tester(w.chart, w.painter);
+    for (size_t i : c.dots) {
+      const QPointF at(l.Bottom.Map.Transform(c.x[i]), l.Left.Map.Transform(c.y[i]));
+      int inked = 0;
+      for (int dy = -c.width; dy <= c.width; ++dy)
+        for (int dx = -c.width; dx <= c.width; ++dx) inked += Near(Pixel(image, at.x() + dx, at.y() + dy), colour, 120);
+      EXPECT_GE(inked, c.width == 1 ? 1 : static_cast<int>(0.7 * M_PI * c.width * c.width / 4)) << "point " << i;
+      const TPartHit hit = tester.PartAt(static_cast<int>(at.x()), static_cast<int>(at.y()));
+      EXPECT_EQ(hit.Part, TChartPart::Series) << "point " << i;
+      EXPECT_EQ(hit.PointIndex, static_cast<int>(i));
+    }
+  }
+}
+
+// Values at the ends of the double range: the axis spans them with labels
+// and the line runs between them, along Y and along X. A line of the largest
+// double alone lies on the plot area's edge, as no axis reaches past it.
+TEST(ChartRender, ValuesNearTheLargestDoubleStillDraw) {
+  const double big = std::numeric_limits<double>::max();
+  const struct {
+    const char* name;
+    std::vector<double> x, y;
+    bool inside;
+  } cases[] = {
+      {"Y both ends", {1, 2, 3}, {-big, big, 0}, true},
+      {"Y near the largest", {1, 2, 3}, {big, 0.9 * big, big}, true},
+      {"X both ends", {-big, 0, big}, {1, 3, 2}, true},
+      {"Y all largest", {1, 2, 3}, {big, big, big}, false},
+      {"Y all lowest", {1, 2, 3}, {-big, -big, -big}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TChartWorld w;
+    w.chart.BottomAxis.Grid.Visible = w.chart.LeftAxis.Grid.Visible = false;
+    TGraph* g = w.Add("g", c.x, c.y);
+    g->Series().Format().LinePen.Width = 2;
+    const QImage image = w.Render();
+    const TChartLayout& l = w.Layout();
+    EXPECT_GE(l.Left.Labels.size(), 3u);
+    EXPECT_GE(l.Bottom.Labels.size(), 3u);
+    for (const TAxisLayout* a : {&l.Left, &l.Bottom}) {
+      for (const TAxisLabel& label : a->Labels) EXPECT_LE(label.Text.Lines.join(' ').size(), 15);
+      // Labels all along the axis, not bunched at one end.
+      ASSERT_FALSE(a->Labels.empty());
+      const double spread = std::fabs(a->Map.Transform(a->Labels.back().Value) - a->Map.Transform(a->Labels.front().Value));
+      EXPECT_GT(spread, 0.5 * (a->SpanEnd - a->SpanStart));
+    }
+    int inked = 0;
+    for (size_t i = 0; i < c.x.size(); ++i) {
+      const double px = l.Bottom.Map.Transform(c.x[i]), py = l.Left.Map.Transform(c.y[i]);
+      EXPECT_TRUE(l.Plot.adjusted(-1, -1, 1, 1).contains(px, py)) << i << ": " << px << ", " << py;
+    }
+    const QColor colour = Rgb(g->Series().Format().Color);
+    for (int y = static_cast<int>(l.Plot.top()); y < l.Plot.bottom(); ++y)
+      for (int x = static_cast<int>(l.Plot.left()); x < l.Plot.right(); ++x) inked += Near(image.pixelColor(x, y), colour);
+    if (c.inside) EXPECT_GT(inked, 300) << "the line";
+  }
+}
+
 TEST(ChartRender, EveryPointerStyleDrawsButNothing) {
   for (int style = 0; style < EnumCount<TPointerStyle>(); ++style) {
     TChartWorld w;
     w.chart.BottomAxis.SetMinMax(0, 10);
     w.chart.LeftAxis.SetMinMax(0, 10);
     TGraph* g = w.Add("p", {5}, {5});
+    g->Series().Format().LinePen.Visible = false;  // the line's own dot is not a pointer
     TSeriesPointer& p = g->Series().Format().Pointer;
     p.Visible = true;
     p.Style = static_cast<TPointerStyle>(style);

@@ -159,6 +159,57 @@ TEST(ChartView, AnnotationsAreHitFirst) {
   EXPECT_EQ(v.L().Title.Rect.topLeft(), title.topLeft() + QPointF(0, 40));
 }
 
+// An annotation placed in a 600 x 400 view points at a spot of the plot
+// area; a picture of another size (an export, a print, a smaller window)
+// places it at the same spot of its own plot area, inside the picture, while
+// at the size it was placed at it keeps its pixels.
+TEST(ChartView, AnAnnotationKeepsItsPlaceInThePlotAreaAtAnotherSize) {
+  TViewWorld v;
+  int row = 0;
+  v.LineOnRow("line", 5, &row);
+  auto note = std::make_unique<TAnnotationTool>();
+  note->Text = "peak";
+  note->Left = v.MidX() - 10;
+  note->Top = row - 8;
+  TAnnotationTool* raw = static_cast<TAnnotationTool*>(v.w.chart.AddTool(std::move(note)));
+  Press(v.view, {v.MidX(), row});
+  Move(v.view, {v.MidX() + 100, row - 50});
+  Release(v.view, {v.MidX() + 100, row - 50});
+  const QRectF placed = v.L().Annotations.at(0).Rect;
+  const QRectF plot = v.L().Plot;
+  const QPointF spot((placed.left() - plot.left()) / plot.width(), (placed.top() - plot.top()) / plot.height());
+
+  for (const QSize size : {QSize(1200, 800), QSize(900, 300), QSize(600, 400)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+    v.w.Render(size);
+    const TChartLayout& l = v.w.Layout();
+    ASSERT_EQ(l.Annotations.size(), 1u);
+    const QRectF r = l.Annotations[0].Rect;
+    EXPECT_NEAR(r.left(), l.Plot.left() + spot.x() * l.Plot.width(), 1);
+    EXPECT_NEAR(r.top(), l.Plot.top() + spot.y() * l.Plot.height(), 1);
+  }
+  EXPECT_EQ(v.w.Layout().Annotations[0].Rect, placed) << "at its own size, its own pixels";
+  // A small picture still shows it whole.
+  v.w.Render({250, 150});
+  EXPECT_TRUE(QRectF(0, 0, 250, 150).contains(v.w.Layout().Annotations[0].Rect));
+  // At twice the resolution (a printer, a scaled screen) the same chart size
+  // is the same place, in device pixels.
+  QImage hiDpi(1200, 800, QImage::Format_ARGB32_Premultiplied);
+  hiDpi.setDotsPerMeterX(static_cast<int>(std::lround(192 / 0.0254)));
+  hiDpi.setDotsPerMeterY(static_cast<int>(std::lround(192 / 0.0254)));
+  {
+    QPainter p(&hiDpi);
+    v.w.painter.Paint(p, hiDpi.rect(), v.w.plot);
+  }
+  EXPECT_EQ(v.w.Layout().Annotations[0].Rect.topLeft(), placed.topLeft() * 2);
+
+  // Without its place in the plot area (a file of an older version) it keeps
+  // its pixels at every size.
+  raw->Anchor = {};
+  v.w.Render({1200, 800});
+  EXPECT_EQ(v.w.Layout().Annotations[0].Rect.topLeft(), QPointF(raw->Left, raw->Top));
+}
+
 TEST(ChartView, CtrlClicksBuildAndShrinkTheSelection) {
   TViewWorld v;
   int r1, r2, r3;

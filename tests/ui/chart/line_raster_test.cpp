@@ -175,6 +175,50 @@ TEST(LineRaster, DrawsWhatQPainterDraws) {
   }
 }
 
+// A point between breaks, or a run of points inside one pixel, has no
+// segment to show: it is a dot, as the chart painter draws one through
+// QPainter, and drawn once whichever share of the work it falls in.
+TEST(LineRaster, RunsWithoutASegmentAreDots) {
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> ux(3, 396), uy(3, 296);
+  std::vector<double> x, y;
+  std::vector<QPointF> dots;
+  for (int i = 0; i < 700; ++i) {
+    // Pixel centres: the buffer's pixels are centred on the clip's half pixels.
+    x.push_back(ux(rng) + 0.5), y.push_back(uy(rng) + 0.5);
+    dots.emplace_back(kClip.left() + x.back(), kClip.top() + 300 - y.back());
+    if (i % 3 == 1) x.push_back(x.back() + 0.2), y.push_back(y.back() - 0.1);  // the same pixel
+    if (i % 5 != 4) x.push_back(NAN), y.push_back(NAN);
+    else x.push_back(ux(rng) + 0.5), y.push_back(NAN);  // a break by Y alone
+  }
+  for (bool antialias : {true, false}) {
+    SCOPED_TRACE(antialias ? "antialiased" : "aliased");
+    const TRasterRequest r = RequestFor(x, y, antialias);
+    QImage qt = White();
+    {
+      QPainter p(&qt);
+      p.setRenderHint(QPainter::Antialiasing, antialias);
+      p.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap));
+      p.drawPoints(dots.data(), static_cast<int>(dots.size()));
+    }
+    const QImage fast = ThroughCoverage(r);
+    const TComparison c = Compare(qt, fast);
+    EXPECT_GT(c.Inked, 600);
+    EXPECT_NEAR(c.InkRatio, 1.0, 0.05);
+    EXPECT_LE(c.Unexplained, c.Inked / 100);
+    TCoverage one;
+    TRasterRequest shared = r;
+    shared.Threads = 1;
+    RasterizeLine(shared, one);
+    for (int threads = 2; threads <= 7; ++threads) {
+      TCoverage several;
+      shared.Threads = threads;
+      RasterizeLine(shared, several);
+      EXPECT_EQ(one.Alpha, several.Alpha) << threads << " threads";
+    }
+  }
+}
+
 TEST(LineRaster, SharesOnSeveralThreadsGiveTheSamePicture) {
   // Each share ends on the next one's first point: the joining segment must
   // be drawn once, not twice or never.

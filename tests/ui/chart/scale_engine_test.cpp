@@ -91,6 +91,15 @@ TEST(ScaleEngine, LogarithmicAxis) {
   EXPECT_EQ(div.Major, (std::vector<double>{0.1, 1, 10, 100, 1000}));
   EXPECT_NE(std::find(div.Minor.begin(), div.Minor.end(), 200.0), div.Minor.end()) << "2..9 between powers";
 
+  // Two or three decades with room to spare: 2 and 5 times each power are labelled too.
+  const TScaleDiv few = TScaleEngine::Divide(axis, 0.003, 0.2, 10);
+  const std::vector<double> labels{0.005, 0.01, 0.02, 0.05, 0.1, 0.2};
+  ASSERT_EQ(few.Major.size(), labels.size());
+  for (size_t i = 0; i < labels.size(); ++i) EXPECT_NEAR(few.Major[i], labels[i], labels[i] * 1e-12);
+  EXPECT_EQ(few.Minor.size(), 12u) << "3, 4, 6, 7, 8 and 9 times 0.001 and 0.01";
+  EXPECT_NEAR(few.Minor.front(), 0.003, 1e-15);
+  EXPECT_EQ(TScaleEngine::Divide(axis, 0.003, 0.2, 5).Major, (std::vector<double>{0.01, 0.1})) << "crowded: powers only";
+
   const TScaleDiv sparse = TScaleEngine::Divide(axis, 1, 1e12, 4);
   EXPECT_EQ(sparse.Major.front(), 1);
   EXPECT_LE(sparse.Major.size(), 5u);

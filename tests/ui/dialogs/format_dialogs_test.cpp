@@ -147,6 +147,67 @@ TEST(FormatAxis, ManualEndsFollowTheirChecks) {
   EXPECT_EQ(w.chart.LeftAxis.Minimum, -7.5);
 }
 
+// An automatic axis shows the range on screen, as the limits dialog does; a
+// value that makes no axis is refused on Preview and OK, pointing at its box.
+TEST(FormatAxis, AutomaticEndsShowTheRangeOnScreenAndValuesThatMakeNoAxisAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(TwndFormatAxis&)> set;
+    QString warning;
+  };
+  const Case cases[] = {
+      {"no number", [](TwndFormatAxis& d) { d.MinBox()->setText("abc"); }, "\"abc\" is not a valid number."},
+      {"empty", [](TwndFormatAxis& d) { d.MinBox()->clear(); }, "\"\" is not a valid number."},
+      {"minimum above maximum", [](TwndFormatAxis& d) { d.MinBox()->setText("2000"); },
+       "The minimum must be less than the maximum."},
+      {"range wider than a double", [](TwndFormatAxis& d) {
+         d.MinBox()->setText("-1e308");
+         d.MaxBox()->setText("1e308");
+       }, "The range from the minimum to the maximum is too wide to draw."},
+      {"log base 1", [](TwndFormatAxis& d) {
+         d.LogBox()->setChecked(true);
+         d.LogBaseBox()->setText("1");
+       }, "The logarithm base must be a number greater than 1."},
+      {"ends crossed", [](TwndFormatAxis& d) {
+         d.StartBox()->setValue(80);
+         d.EndBox()->setValue(20);
+       }, "The beginning of the axis must be less than its ending."},
+      {"negative step", [](TwndFormatAxis& d) { d.StepBox()->setText("-1"); }, "The step must not be negative."},
+  };
+  for (const Case& c : cases) {
+    TFormatWorld w;
+    TFormatContext context = w.Context();
+    context.ShownRange = [](const TChartAxis&, double& min, double& max) {
+      min = -12;
+      max = 1400;
+      return true;
+    };
+    TChartAxis& axis = w.chart.LeftAxis;
+    const TChartAxis before = axis;
+    TwndFormatAxis dlg(w.chart, axis, context);
+    EXPECT_EQ(dlg.MinBox()->text().toDouble(), -12) << "not the 0 the axis holds";
+    EXPECT_EQ(dlg.MaxBox()->text().toDouble(), 1400);
+    dlg.AutoBox()->setChecked(false);
+    dlg.MinAutoBox()->setChecked(false);
+    dlg.MaxAutoBox()->setChecked(false);
+    c.set(dlg);
+    for (QPushButton* button : {dlg.PreviewButton(), dlg.OkButton()}) {
+      QString warning;
+      QTimer::singleShot(0, [&warning] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          warning = box->text();
+          box->accept();
+        }
+      });
+      button->click();
+      EXPECT_EQ(warning, c.warning) << c.what;
+      EXPECT_EQ(axis, before) << c.what;
+    }
+    EXPECT_NE(dlg.result(), QDialog::Accepted) << c.what;
+    EXPECT_EQ(w.history.Count(), 0u) << c.what;
+  }
+}
+
 TEST(FormatLegend, PreviewThenCancelLeavesLegendAndHistoryAlone) {
   TFormatWorld w;
   const TChartLegend before = w.chart.Legend;
@@ -264,8 +325,9 @@ TEST(FormatTitle, FootLinesShownReversedAndWrittenBackInOrder) {
   TwndFormatTitle dlg(w.chart, w.chart.Foot, w.Context());
   EXPECT_EQ(dlg.windowTitle(), "First Caption Format");
   EXPECT_EQ(dlg.Text()->toPlainText(), "b\na");
+  dlg.Text()->setPlainText("c\nb\na");
   dlg.accept();
-  EXPECT_EQ(w.chart.Foot.Lines, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(w.chart.Foot.Lines, (std::vector<std::string>{"a", "b", "c"}));
   ASSERT_EQ(w.history.Count(), 1u);
   EXPECT_EQ(w.history.UndoCommand()->Title(), "format first caption");
 
@@ -359,7 +421,10 @@ TEST(AxisLimits, TypingClearsAutoAndAutoStepMeansZero) {
   EXPECT_FALSE(axis.AutomaticMinimum);
   EXPECT_TRUE(axis.AutomaticMaximum);
   EXPECT_EQ(axis.Increment, 0);
-  EXPECT_EQ(w.history.Count(), 0u);
+  ASSERT_EQ(w.history.Count(), 1u) << "one undo step";
+  w.history.Undo();
+  EXPECT_TRUE(axis.AutomaticMinimum);
+  EXPECT_EQ(axis.Increment, 2);
 }
 
 // A limit that is no number must not become a fixed limit of whatever the box held before.
@@ -379,7 +444,7 @@ TEST(AxisLimits, ALimitThatIsNoNumberIsRefusedAndTheDialogStays) {
     }
   });
   dlg.OkButton()->click();
-  EXPECT_EQ(warning, QStringLiteral("abc is not a valid number."));
+  EXPECT_EQ(warning, QStringLiteral("\"abc\" is not a valid number."));
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_NE(dlg.result(), QDialog::Accepted);
   EXPECT_TRUE(axis.AutomaticMinimum);
@@ -543,7 +608,7 @@ TEST(FormatDialogs, TemplatesListPresetsAndInsertAtTheCaret) {
   dlg.reject();
 }
 
-TEST(FormatFrame, OkWritesThePenWithoutAStep) {
+TEST(FormatFrame, OkWritesThePenInOneStep) {
   TFormatWorld w;
   TwndFormatFrame dlg(w.chart, w.chart.Frame, w.Context());
   EXPECT_EQ(dlg.windowTitle(), "Line Format");
@@ -553,7 +618,10 @@ TEST(FormatFrame, OkWritesThePenWithoutAStep) {
   dlg.accept();
   EXPECT_EQ(w.chart.Frame.Width, 4);
   EXPECT_FALSE(w.chart.Frame.Visible);
-  EXPECT_EQ(w.history.Count(), 0u);
+  ASSERT_EQ(w.history.Count(), 1u);
+  EXPECT_EQ(w.history.UndoCommand()->Title(), "format pen");
+  w.history.Undo();
+  EXPECT_TRUE(w.chart.Frame.Visible);
 }
 
 #ifdef CURVELLA_SOURCE_DIR

@@ -129,7 +129,7 @@ TEST(FormulaWindow, ARangeRefusalKeepsTheWindowAndTheRecordAsTheyWere) {
   EXPECT_TRUE(f.wnd.isVisible());
   EXPECT_EQ(f.prompts.Errors, (std::vector<std::string>{Txt("ParamErr_ZeroRange")}));
   EXPECT_EQ(QApplication::focusWidget(), f.wnd.RangeFrame()->MinEdit());
-  EXPECT_EQ(f.wnd.RangeFrame()->PointsEdit()->minimum(), 2);
+  EXPECT_EQ(f.wnd.RangeFrame()->PointsEdit()->minimum(), 1) << "typed, then refused on OK with a message";
   EXPECT_EQ(f.wnd.RangeFrame()->PointsEdit()->maximum(), 10000);
 }
 

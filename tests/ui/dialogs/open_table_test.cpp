@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QToolButton>
 
 #include "core/base/error.h"
+#include "core/base/language.h"
 #include "core/base/progress.h"
 #include "core/model/user_prompts.h"
 #include "core/readers/byte_source.h"
@@ -147,6 +149,20 @@ TEST(OpenTableWindow, RemembersPairsBuildsTitlesAndReadsEachPairFromItsColumns) 
   EXPECT_EQ(g[1].ValuesY, (TValueArray{2, 6, 8}));
   EXPECT_EQ(g[2].ValuesX, (TValueArray{1, 7})) << "the short line has no column 3";
   EXPECT_EQ(g[2].ValuesY, (TValueArray{2, 8}));
+}
+
+TEST(OpenTableWindow, TheSeparatorsFieldKeepsRoomWithRussianLabels) {
+  TLanguage::Instance().LoadFile(std::filesystem::path(CURVELLA_SOURCE_DIR) / "langs" / "ru.lng");
+  TTableFixture f;
+  auto w = f.Window();
+  w->show();
+  QApplication::processEvents();
+  QLineEdit* field = w->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+  const int width = field ? field->width() : 0, room = field ? field->fontMetrics().horizontalAdvance("MMMM") : 0;
+  w.reset();
+  TLanguage::Instance().ResetToEnglish();
+  ASSERT_NE(field, nullptr);
+  EXPECT_GE(width, room) << "four characters show";
 }
 
 TEST(OpenTableWindow, LinesAreAddedAndDeletedOnlyWhenConfirmed) {

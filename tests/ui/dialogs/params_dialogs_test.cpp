@@ -1,10 +1,13 @@
 // The operation parameter dialogs driven through their keys: function keys
 // that step choices and move the focus, relabelling, the refusals that keep
 // the dialog open at the field to correct, and the values each hands back.
+#include <filesystem>
 #include <functional>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/language.h"
 #include "core/base/texts.h"
 #include "ui/app/window_world.h"
 #include "ui/controls/float_edit.h"
@@ -307,12 +311,30 @@ TEST(ParamsRandomSample, RangeChecksKeepTheDialogOpenAtTheField) {
   }
 }
 
-TEST(ParamsRandomSample, EditingStepOrPointsChoosesItsWayAndOnePointIsNotOffered) {
+TEST(ParamsRandomSample, OnePointIsRefusedWithAMessageAtTheField) {
+  for (const bool enter : {true, false}) {
+    SCOPED_TRACE(enter ? "Enter in the field" : "OK clicked");
+    TFakePrompts prompts;
+    TwndParamsRandomSample dlg(TRandomSampleParams{}, prompts, nullptr);
+    ShowUp(dlg);
+    TFrameRangeParams* frame = dlg.RangeFrame();
+    frame->PointsEdit()->setFocus();
+    frame->PointsEdit()->selectAll();
+    QTest::keyClicks(frame->PointsEdit(), "1");
+    if (enter) Press(dlg, Qt::Key_Return);
+    else QTest::mouseClick(dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible()) << "not the 101 points shown before";
+    ASSERT_EQ(prompts.Errors.size(), 1u);
+    EXPECT_EQ(prompts.Errors[0], "Number of points (1) must be from 2 to 10000.");
+    EXPECT_EQ(QApplication::focusWidget(), frame->PointsEdit());
+  }
+}
+
+TEST(ParamsRandomSample, EditingStepOrPointsChoosesItsWay) {
   TFakePrompts prompts;
   TwndParamsRandomSample dlg(TRandomSampleParams{}, prompts, nullptr);
   ShowUp(dlg);
   TFrameRangeParams* frame = dlg.RangeFrame();
-  EXPECT_EQ(frame->PointsEdit()->minimum(), 2);
   frame->PointsEdit()->setFocus();
   Press(dlg, Qt::Key_Down);
   EXPECT_TRUE(frame->PointsAmount()->isChecked());
@@ -329,6 +351,30 @@ namespace curvella::ui::test {
 namespace {
 
 // For a look by eye, into the folder of the documentation pictures.
+TEST(ParamsDialogs, TheTitleHasRoomInTheWindowsFrame) {
+  TFakePrompts prompts;
+  TwndParamsRandomSample sample(TRandomSampleParams{}, prompts, nullptr);
+  TwndParamsMisc flip(TwndParamsMisc::TForm::Flip, TMiscParams{}, prompts, nullptr);
+  for (QDialog* dlg : std::initializer_list<QDialog*>{&sample, &flip}) {
+    ShowUp(*dlg);
+    // Title bars draw a bold font about a fifth larger than the dialog's, beside
+    // an icon and three buttons of some 110 pixels.
+    QFont caption = dlg->font();
+    caption.setBold(true);
+    caption.setPointSizeF(caption.pointSizeF() * 1.2);
+    EXPECT_GE(dlg->width(), QFontMetrics(caption).horizontalAdvance(dlg->windowTitle()) + 110)
+        << dlg->windowTitle().toStdString();
+  }
+}
+
+TEST(ParamsScale, TheWindowIsNamedAsItsCommandInRussianToo) {
+  TLanguage::Instance().LoadFile(std::filesystem::path(CURVELLA_SOURCE_DIR) / "langs" / "ru.lng");
+  TFakePrompts prompts;
+  const QString title = TwndParamsScale(TScaleParams{}, prompts, nullptr).windowTitle();
+  TLanguage::Instance().ResetToEnglish();
+  EXPECT_TRUE(title.startsWith(QString::fromUtf8("Масштаб"))) << title.toStdString() << ": the menu says Масштаб";
+}
+
 TEST(ParamsDialogs, PicturesForALookByEye) {
   const QString folder = qEnvironmentVariable("CURVELLA_DOC_IMAGES");
   if (folder.isEmpty()) GTEST_SKIP() << "CURVELLA_DOC_IMAGES not set";

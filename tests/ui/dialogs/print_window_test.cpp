@@ -181,6 +181,15 @@ TEST_F(PrintWindow, MarginBoxesRefuseSumsOverNinetyNineAndTurnAspectOff) {
   window->MarginBox(TMarginSide::Left)->setValue(49);
   EXPECT_EQ(window->Settings().Margins->Left, 49);
   EXPECT_EQ(window->Settings().Margins->Right, 50);
+
+  // Typed digit by digit, "50" is judged as 50, not taken as 5 on the way.
+  QSpinBox* box = window->MarginBox(TMarginSide::Left);
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClicks(box, "50");
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(box->value(), 49) << "refused: the old value comes back";
+  EXPECT_EQ(window->Settings().Margins->Left, 49);
 }
 
 TEST_F(PrintWindow, AspectRatioAsScreenFollowsOrientation) {

@@ -6,10 +6,12 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringDecoder>
 
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -140,6 +142,86 @@ inline QString WmfText(const TRecord& r) {
   const uint16_t options = r.At<uint16_t>(12);
   const qsizetype at = 14 + ((options & 0x0006) ? 8 : 0);
   return QString::fromLatin1(r.Bytes.mid(at, length));
+}
+
+// What a player of a WMF does with its object table, enough to tell which
+// pen drew each line and which font each text: a new object takes the lowest
+// free index.
+struct TWmfStroke {
+  uint16_t PenStyle = 0;
+  int16_t PenWidth = 0;
+  std::vector<QPoint> Points;
+};
+struct TWmfText {
+  QString Text;  // decoded with the code page of the font's character set
+  uint8_t Charset = 0;
+  QPoint At;
+  std::vector<int16_t> Dx;
+};
+struct TWmfPlay {
+  std::vector<TWmfStroke> Strokes;
+  std::vector<TWmfText> Texts;
+  std::vector<TRecord> Fills;  // polygons, polypolygons and rectangles, in order
+  std::vector<uint16_t> PenStyles;  // of every pen made
+};
+
+inline const char* WindowsCodePage(uint8_t charset) {
+  switch (charset) {
+    case 0: return "windows-1252";
+    case 204: return "windows-1251";
+    case 161: return "windows-1253";
+    case 238: return "windows-1250";
+    case 162: return "windows-1254";
+    case 186: return "windows-1257";
+    default: throw std::runtime_error("unexpected character set");
+  }
+}
+
+inline TWmfPlay PlayWmf(const TWmf& wmf) {
+  TWmfPlay play;
+  std::vector<std::optional<TRecord>> table;
+  std::optional<TRecord> pen, font;
+  for (const TRecord& r : wmf.Items) {
+    switch (r.Type) {
+      case kMetaCreatePenIndirect:
+      case kMetaCreateBrushIndirect:
+      case kMetaCreateFontIndirect: {
+        if (r.Type == kMetaCreatePenIndirect) play.PenStyles.push_back(r.At<uint16_t>(6));
+        size_t i = 0;
+        while (i < table.size() && table[i]) ++i;
+        if (i == table.size()) table.emplace_back();
+        table[i] = r;
+        break;
+      }
+      case kMetaDeleteObject: table.at(r.At<uint16_t>(6)).reset(); break;
+      case kMetaSelectObject: {
+        const TRecord& o = table.at(r.At<uint16_t>(6)).value();
+        if (o.Type == kMetaCreatePenIndirect) pen = o;
+        if (o.Type == kMetaCreateFontIndirect) font = o;
+        break;
+      }
+      case kMetaPolyline:
+        play.Strokes.push_back({pen.value().At<uint16_t>(6), pen->At<int16_t>(8), WmfPoints(r)});
+        break;
+      case kMetaExtTextOut: {
+        const int16_t length = r.At<int16_t>(10);
+        const uint16_t options = r.At<uint16_t>(12);
+        const qsizetype at = 14 + ((options & 0x0006) ? 8 : 0);
+        const uint8_t charset = font.value().At<uint8_t>(19);
+        TWmfText t{QStringDecoder(WindowsCodePage(charset)).decode(r.Bytes.mid(at, length)), charset,
+                   QPoint(r.At<int16_t>(8), r.At<int16_t>(6)), {}};
+        const qsizetype dx = at + length + (length % 2);
+        for (int16_t i = 0; i < length; ++i) t.Dx.push_back(r.At<int16_t>(dx + 2 * i));
+        play.Texts.push_back(std::move(t));
+        break;
+      }
+      case kMetaPolygon:
+      case kMetaPolyPolygon:
+      case kMetaRectangle: play.Fills.push_back(r); break;
+      default: break;
+    }
+  }
+  return play;
 }
 
 }  // namespace curvella::test

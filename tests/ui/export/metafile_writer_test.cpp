@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "core/base/error.h"
 #include "core/model/model_world.h"
 #include "core/model/project_file.h"
 #include "metafile_reader.h"
 #include "ui/chart/chart_painter.h"
+#include "ui/chart/paint_style.h"
+#include "ui/export/metafile_records.h"
 #include "ui/export/metafile_writer.h"
 
 using namespace curvella;
@@ -178,6 +182,171 @@ TEST(MetafileWriter, FarCoordinatesAreClippedNotBent) {
     const double t = (150.0 * scale - points[0].x()) / (points[1].x() - points[0].x());
     EXPECT_NEAR((points[0].y() + t * (points[1].y() - points[0].y())) / scale, 100.25, 0.1);
   }
+}
+
+// A plain metafile's text is 8-bit: each run is written in a Windows code
+// page that the font's character set names, so Cyrillic, Greek and mixed
+// texts read back whole; the next run starts where the last one ends along
+// the baseline, turned text too.
+TEST(MetafileWriter, WmfTextRunsNameTheirCodePage) {
+  using TRuns = std::vector<std::pair<int, QString>>;
+  const struct {
+    QString text;
+    TRuns runs;
+  } cases[] = {
+      {QStringLiteral("Hello"), {{0, QStringLiteral("Hello")}}},
+      {QStringLiteral("25 °C, µs — 1€"), {{0, QStringLiteral("25 °C, µs — 1€")}}},
+      {QStringLiteral("Ток, мА"), {{204, QStringLiteral("Ток, мА")}}},
+      {QStringLiteral("U, В"), {{204, QStringLiteral("U, В")}}},
+      {QStringLiteral("Łódź"), {{238, QStringLiteral("Łódź")}}},
+      {QStringLiteral("Δf, Гц ¼"), {{161, QStringLiteral("Δf, ")}, {204, QStringLiteral("Гц ")}, {0, QStringLiteral("¼")}}},
+  };
+  for (const int escapement : {0, 900}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.text.toStdString() + " at " + std::to_string(escapement));
+      const std::unique_ptr<ui::metafile::TRecordSink> sink = ui::metafile::MakeWmfSink(kSize, 4);
+      ui::metafile::TFontSpec font;
+      font.Family = QStringLiteral("Arial");
+      font.Height = 48;
+      font.Escapement = escapement;
+      sink->SelectFont(font);
+      std::vector<int> dx;
+      for (qsizetype i = 0; i < c.text.size(); ++i) dx.push_back(20 + static_cast<int>(i));
+      ASSERT_TRUE(sink->CanWriteText(c.text));
+      sink->Text(QPoint(400, 600), c.text, dx);
+      const TWmfPlay play = PlayWmf(ReadWmf(sink->Finish()));
+      TRuns runs;
+      for (const TWmfText& t : play.Texts) runs.emplace_back(t.Charset, t.Text);
+      EXPECT_EQ(runs, c.runs);
+      int advance = 0;
+      for (const TWmfText& t : play.Texts) {
+        EXPECT_EQ(t.At, QPoint(400, 600) + (escapement ? QPoint(0, -advance) : QPoint(advance, 0)));
+        for (int16_t d : t.Dx) advance += d;
+      }
+      EXPECT_EQ(advance, std::accumulate(dx.begin(), dx.end(), 0));
+    }
+  }
+}
+
+// Through QPainter, which hands over a text in pieces of one script each.
+TEST(MetafileWriter, WmfTextReadsBackAsPainted) {
+  for (const QString& text : {QStringLiteral("Напряжение, В"), QStringLiteral("σ(τ), мкс"),
+                              QStringLiteral("Température, °C"), QStringLiteral("Αλφα — Ωμέγα")}) {
+    SCOPED_TRACE(text.toStdString());
+    const TWmfPlay play = PlayWmf(ReadWmf(RenderMetafile(TMetafileKind::Wmf, kSize, [&](QPainter& p) {
+      p.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+      p.drawText(QPointF(20, 100), text);
+    })));
+    QString joined;
+    for (const TWmfText& t : play.Texts) joined += t.Text;
+    EXPECT_EQ(joined, text);
+  }
+}
+
+// A character no code page has is drawn as the outlines of the glyphs, in
+// the text's colour, where the text would be: never as '?'.
+TEST(MetafileWriter, WmfTextBeyondTheCodePagesBecomesOutlines) {
+  const QByteArray data = RenderMetafile(TMetafileKind::Wmf, kSize, [](QPainter& p) {
+    p.setPen(QColor(200, 0, 0));
+    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 20));
+    p.drawText(QPointF(50, 100), QStringLiteral("x ≈ 5"));
+  });
+  const TWmf wmf = ReadWmf(data);
+  const TWmfPlay play = PlayWmf(wmf);
+  EXPECT_TRUE(play.Texts.empty());
+  ASSERT_FALSE(play.Fills.empty());
+  const int scale = wmf.Inch / 96;
+  QRect box;
+  for (const TRecord& r : play.Fills) {
+    ASSERT_NE(r.Type, kMetaRectangle);
+    const uint16_t polygons = r.Type == kMetaPolyPolygon ? r.At<uint16_t>(6) : 1;
+    const qsizetype first = r.Type == kMetaPolyPolygon ? 8 + 2 * polygons : 8;
+    int points = 0;
+    for (uint16_t k = 0; k < polygons; ++k)
+      points += r.Type == kMetaPolyPolygon ? r.At<uint16_t>(8 + 2 * k) : r.At<uint16_t>(6);
+    for (int k = 0; k < points; ++k)
+      box |= QRect(QPoint(r.At<int16_t>(first + 4 * k), r.At<int16_t>(first + 4 * k + 2)), QSize(1, 1));
+  }
+  // The glyphs of a 20-point text start at x = 50 and sit on the baseline at y = 100.
+  EXPECT_NEAR(box.left() / scale, 50, 3);
+  EXPECT_GT(box.right() / scale, 100);
+  EXPECT_LT(box.right() / scale, 160);
+  EXPECT_NEAR(box.bottom() / scale, 100, 2);
+  EXPECT_GT(box.top() / scale, 70);
+  // Filled with the text colour.
+  bool red = false;
+  for (const TRecord& r : wmf.Items)
+    if (r.Type == kMetaCreateBrushIndirect) red |= r.At<uint8_t>(8) == 200 && r.At<uint8_t>(9) == 0;
+  EXPECT_TRUE(red);
+}
+
+// Readers draw a plain metafile's styled pen solid when it is wider than a
+// pixel, and a hairline's dots grey or not at all. Each dash is a line of
+// its own with a solid pen, laid as Qt lays the pattern: continued round
+// corners, and around a dashed frame. The enhanced kind keeps its pen styles.
+TEST(MetafileWriter, WmfDashesAreLinesOfTheirOwn) {
+  auto pen = [](TPenStyle style, int width) {
+    TChartPen p = MakePen(kClBlack);
+    p.Style = style;
+    p.Width = width;
+    return ui::ToQPen(p, 1.0);
+  };
+  auto paint = [&](QPainter& p) {
+    p.setPen(pen(TPenStyle::psDash, 3));  // 15 on, 9 off
+    p.drawLine(QPointF(10, 50), QPointF(250, 50));
+    p.setPen(pen(TPenStyle::psDot, 1));  // 1 on, 2 off
+    p.drawLine(QPointF(10, 80), QPointF(250, 80));
+    p.setPen(pen(TPenStyle::psDash, 1));  // 5 on, 3 off
+    const QPointF corner[] = {{10, 120}, {20, 120}, {20, 140}};
+    p.drawPolyline(corner, 3);
+    p.setBrush(Qt::yellow);
+    p.drawRect(QRectF(100, 110, 80, 40));
+  };
+  const TWmf wmf = ReadWmf(RenderMetafile(TMetafileKind::Wmf, kSize, paint));
+  const int scale = wmf.Inch / 96;
+  const TWmfPlay play = PlayWmf(wmf);
+  for (uint16_t style : play.PenStyles) EXPECT_TRUE((style & 0x0F) == 0 || (style & 0x0F) == 5) << style;
+
+  auto along = [&](int y) {
+    std::vector<std::pair<int, int>> dashes;  // x from, x to in pixels
+    for (const TWmfStroke& s : play.Strokes)
+      if (s.Points.front().y() == y * scale && s.Points.back().y() == y * scale)
+        dashes.emplace_back(s.Points.front().x() / scale, s.Points.back().x() / scale);
+    return dashes;
+  };
+  const std::vector<std::pair<int, int>> wide = along(50);
+  ASSERT_EQ(wide.size(), 10u);
+  for (size_t k = 0; k < wide.size(); ++k) EXPECT_EQ(wide[k], std::make_pair(10 + 24 * int(k), 25 + 24 * int(k)));
+  const std::vector<std::pair<int, int>> dots = along(80);
+  ASSERT_EQ(dots.size(), 80u);
+  EXPECT_EQ(dots[1], std::make_pair(13, 14));
+  for (const TWmfStroke& s : play.Strokes)
+    if (s.Points.front().y() == 50 * scale) EXPECT_EQ(s.PenWidth, 3 * scale);
+
+  // 10..15 on, 15..18 off, then 18..20 and round the corner to 120 + 3.
+  std::vector<std::vector<QPoint>> bent;
+  for (const TWmfStroke& s : play.Strokes)
+    if (s.Points.front().x() <= 20 * scale && s.Points.front().y() >= 120 * scale) bent.push_back(s.Points);
+  ASSERT_GE(bent.size(), 3u);
+  EXPECT_EQ(bent[0], (std::vector<QPoint>{QPoint(10, 120) * scale, QPoint(15, 120) * scale}));
+  EXPECT_EQ(bent[1], (std::vector<QPoint>{QPoint(18, 120) * scale, QPoint(20, 120) * scale, QPoint(20, 123) * scale}));
+
+  // The frame: its fill without a pen, its outline as dashes all round.
+  int frameDashes = 0;
+  for (const TWmfStroke& s : play.Strokes) {
+    const QRect r = QRect(s.Points.front(), s.Points.back()).normalized();
+    if (r.left() >= 100 * scale && r.right() <= 180 * scale && r.top() >= 110 * scale && r.bottom() <= 150 * scale)
+      ++frameDashes;
+  }
+  EXPECT_EQ(frameDashes, 240 / 8);
+  EXPECT_EQ(CountByType(wmf)[kMetaRectangle], 1);
+
+  const TEmf emf = ReadEmf(RenderMetafile(TMetafileKind::Emf, kSize, paint));
+  std::map<uint32_t, int> styles;
+  for (const TRecord& r : emf.Items)
+    if (r.Type == kEmrExtCreatePen) ++styles[r.At<uint32_t>(28) & 0x0F];
+  EXPECT_GT(styles[1], 0);  // PS_DASH
+  EXPECT_GT(styles[2], 0);  // PS_DOT
 }
 
 TEST(MetafileWriter, RefusesSizesItCannotHold) {

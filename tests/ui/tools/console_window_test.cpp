@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/console/console.h"
@@ -65,6 +66,21 @@ TEST(ConsoleWindow, EnterRunsTheLineAndUpDownWalkTheHistory) {
   EXPECT_EQ(w.window.CommandLine()->text(), "nosuchcmd");
   QTest::keyClick(w.window.CommandLine(), Qt::Key_Down);
   EXPECT_EQ(w.window.CommandLine()->text(), "ver");
+}
+
+TEST(ConsoleWindow, AnEmptyConsoleSaysWhereToStartAndLongLinesWrap) {
+  TConsoleWorld w;
+  w.window.resize(320, 300);
+  w.window.show();
+  EXPECT_TRUE(w.window.CommandLine()->placeholderText().contains("help")) << "a hint on the empty command line";
+  EXPECT_TRUE(w.window.Output()->toPlainText().isEmpty()) << "the hint is no output";
+  QTest::keyClicks(w.window.CommandLine(), "help");
+  QTest::keyClick(w.window.CommandLine(), Qt::Key_Return);
+  QApplication::processEvents();
+  int widest = 0;
+  for (const QString& line : w.Lines()) widest = std::max(widest, w.window.Output()->fontMetrics().horizontalAdvance(line));
+  ASSERT_GT(widest, w.window.Output()->viewport()->width()) << "a help line wider than the window";
+  EXPECT_EQ(w.window.Output()->horizontalScrollBar()->maximum(), 0) << "nothing runs off the right edge";
 }
 
 TEST(ConsoleWindow, TypingInTheOutputGoesToTheCommandLine) {

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolBar>
 
 #include "core/model/graph.h"
 #include "core/model/plot.h"
@@ -124,6 +125,19 @@ TEST(ScriptsWindow, ListsScriptsByNameWithTheirKindAndFile) {
   EXPECT_EQ(w.window->CountPanel()->text(), "Scripts: 1");
   w.window->ShowPlottersAction()->setChecked(true);
   EXPECT_EQ(list->count(), 3);
+}
+
+TEST(ScriptsWindow, NoTwoToolbarButtonsLookAlike) {
+  TScriptsWorld w;
+  std::vector<std::pair<QString, QImage>> pictures;
+  for (QToolBar* bar : w.window->findChildren<QToolBar*>())
+    for (QAction* a : bar->actions())
+      if (!a->icon().isNull()) pictures.emplace_back(a->text(), a->icon().pixmap(16, 16).toImage());
+  ASSERT_EQ(pictures.size(), 4u) << "execute, output, plotters, openers";
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (size_t j = i + 1; j < pictures.size(); ++j)
+      EXPECT_NE(pictures[i].second, pictures[j].second)
+          << pictures[i].first.toStdString() << " and " << pictures[j].first.toStdString();
 }
 
 TEST(ScriptsWindow, EnterRunsTheSelectedScriptAndItsOutputShows) {
