@@ -287,8 +287,9 @@ class TFormatCmd : public TBatchCmd {
 public:
   explicit TFormatCmd(TCliContext& cli)
       : TBatchCmd(cli, "format", "Load or save the current diagram's format",
-                  "FORMAT LOAD|SAVE FILE\r\n  A name ending in \".xml\" is an XML format file, any other an INI "
-                  "format file. Loading applies every text the file holds.") {}
+                  "FORMAT LOAD|SAVE FILE [force=yes]\r\n  A name ending in \".xml\" is an XML format file, any other "
+                  "an INI format file. Loading applies every text the file holds. Saving replaces a read-only file "
+                  "only with force=yes (or --force).") {}
 
   TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
     if (args.size() < 3) return console.Refuse("LOAD or SAVE and a file name expected.");
@@ -299,8 +300,12 @@ public:
     if (SameText(args[1], "load")) {
       LoadRecentDiagramFormat(file, plot->Chart());
     } else if (SameText(args[1], "save")) {
-      if (xml) SaveChartSettingsFile(file, plot->Chart());
-      else SaveChartIniFile(file, plot->Chart());
+      const TKeyValues kv(args, 3, {"force"}, "format save");
+      const TWriteProtected permission = m_cli.WriteProtectedFiles(kv.Flag("force").value_or(false));
+      TCliContext::WithForceHint([&] {
+        if (xml) SaveChartSettingsFile(file, plot->Chart(), permission);
+        else SaveChartIniFile(file, plot->Chart(), permission);
+      });
     } else {
       return console.Refuse("LOAD or SAVE expected, not " + args[1] + ".");
     }

@@ -52,17 +52,19 @@ class TExportCmd : public TBatchCmd {
 public:
   explicit TExportCmd(TCliContext& cli)
       : TBatchCmd(cli, "export", "Export the current diagram as an image",
-                  "EXPORT FILE [width=W] [height=H] [format=png|svg|pdf|emf|wmf|bmp|jpg|gif] [quality=N]\r\n"
+                  "EXPORT FILE [width=W] [height=H] [format=png|svg|pdf|emf|wmf|bmp|jpg|gif] [quality=N] "
+                  "[force=yes]\r\n"
                   "The file's extension chooses the format (.jpeg is jpg); a name with none of the\r\n"
                   "eight extensions gets the format's (png when none is given) appended, unless\r\n"
                   "format= is given or the name is a device or a FIFO: then it is written as\r\n"
                   "given. A format= other than the extension's is refused.\r\n"
                   "Width and height are pixels (1 to 9999, default 800 by 600); quality is\r\n"
-                  "the JPEG quality (1 to 100, default 60). The picture has a white background.") {}
+                  "the JPEG quality (1 to 100, default 60). The picture has a white background.\r\n"
+                  "A read-only file is replaced only with force=yes (or --force).") {}
 
   TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
     if (args.size() < 2) return console.Refuse("A file name is expected.");
-    const TKeyValues kv(args, 2, {"width", "height", "format", "quality"}, "export");
+    const TKeyValues kv(args, 2, {"width", "height", "format", "quality", "force"}, "export");
     TPlot* plot = m_cli.CurrentPlot();
     if (!plot) return console.Refuse("There is no diagram.");
 
@@ -91,8 +93,10 @@ public:
     const long long quality = kv.Int("quality").value_or(request.Quality);
     if (quality < 1 || quality > 100) throw ECurvellaError::Plain("quality must lie between 1 and 100.");
     request.Quality = static_cast<int>(quality);
+    request.ReplaceReadOnly = m_cli.WriteProtectedFiles(kv.Flag("force").value_or(false)) == TWriteProtected::Replace;
 
-    const std::string savedAs = LoadExportModule(m_cli.ProgramFileName())(request);
+    std::string savedAs;
+    TCliContext::WithForceHint([&] { savedAs = LoadExportModule(m_cli.ProgramFileName())(request); });
     if (!savedAs.empty()) console.Write("Saved as " + savedAs);
     return TCmdResult::Done;
   }

@@ -44,10 +44,12 @@ class TSaveCmd : public TBatchCmd {
 public:
   explicit TSaveCmd(TCliContext& cli)
       : TBatchCmd(cli, "save", "Save the project",
-                  "SAVE [FILE]\r\n  Saves under FILE, or under the project's own name; compressed when the name "
-                  "ends in \".cprjz\".") {}
+                  "SAVE [FILE] [force=yes]\r\n  Saves under FILE, or under the project's own name; compressed when "
+                  "the name ends in \".cprjz\".\r\n  A read-only file is replaced only with force=yes (or --force).") {}
   TCmdResult Execute(TConsole&, const TCmdArgs& args) override {
-    m_cli.SaveProject(args.size() > 1 ? args[1] : std::string());
+    const bool named = args.size() > 1 && !LowerCase(args[1]).starts_with("force=");
+    const TKeyValues kv(args, named ? 2 : 1, {"force"}, "save");
+    m_cli.SaveProject(named ? args[1] : std::string(), kv.Flag("force").value_or(false));
     return TCmdResult::Done;
   }
 };

@@ -148,20 +148,34 @@ void TCliContext::OpenProject(const std::string& fileName) {
   m_currentPlot = m_plots.Items(0);
 }
 
-void TCliContext::SaveProject(const std::string& fileName) {
+void TCliContext::SaveProject(const std::string& fileName, bool force) {
   if (fileName.empty() && m_plots.IsNew)
     throw ECurvellaError::Plain("The project has no file name; use \"save FILE\".");
   const std::string name = fileName.empty() ? m_plots.FileName : fileName;
   const bool compressed = fileName.empty() ? m_plots.Compressed : IsCompressedName(fileName);
-  WriteProjectFile(m_plots, nullptr, name, compressed);
+  WithForceHint([&] { WriteProjectFile(m_plots, nullptr, name, compressed, WriteProtectedFiles(force)); });
   m_plots.IsNew = false;
   m_plots.Compressed = compressed;
   m_plots.FileName = name;
   m_plots.ProjectSaved();
 }
 
+void TCliContext::WithForceHint(const std::function<void()>& save) {
+  try {
+    save();
+  } catch (const ECurvellaError& e) {
+    if (e.ConstName() != "Err_FileReadOnly") throw;
+    throw ECurvellaError::Plain(std::string(e.what()) + " --force, or force=yes on the command, replaces it.");
+  }
+}
+
 void TCliContext::LoadReaderSettings(const std::string& settingsFile) {
-  m_readerSettings.Load(TPropSaver(settingsFile, true));
+  const TPropSaver saver(settingsFile, true);
+  // Only read here: the desktop program keeps such a file aside before it writes over it.
+  if (!saver.LoadError().empty())
+    WriteMessage("curvella-cli: warning: the settings file \"" + settingsFile + "\" could not be read: " +
+                 saver.LoadError() + " The default reader settings apply.");
+  m_readerSettings.Load(saver);
 }
 
 // ---------------------------------------------------------------- output and prompts

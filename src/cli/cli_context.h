@@ -19,6 +19,7 @@
 #include "core/model/user_prompts.h"
 #include "core/readers/delimited_advice.h"
 #include "core/readers/file_readers.h"
+#include "core/settings/atomic_file.h"
 #include "core/undo/history.h"
 
 namespace curvella {
@@ -63,7 +64,8 @@ public:
   // What the readers obey; commands may answer a table reader's Configure here.
   TReaderSettings& ReaderSettings() { return m_readerSettings; }
   const TFileReaders& Readers() const { return m_readers; }
-  // The reader settings of the program's settings file (a missing file leaves the defaults).
+  // The reader settings of the program's settings file (a missing file leaves
+  // the defaults; one that does not read is said once on standard error).
   void LoadReaderSettings(const std::string& settingsFile);
   TRandom& Random() { return m_random; }
 
@@ -78,7 +80,14 @@ public:
   // a failure the project is new again and the error passes on.
   void OpenProject(const std::string& fileName);
   // An empty name saves under the project's own name; a new project has none.
-  void SaveProject(const std::string& fileName);
+  // `force` (force=yes of a command) replaces a read-only file, as --force does for all.
+  void SaveProject(const std::string& fileName, bool force = false);
+  void SetForce(bool force) { m_force = force; }
+  TWriteProtected WriteProtectedFiles(bool force = false) const {
+    return m_force || force ? TWriteProtected::Replace : TWriteProtected::Refuse;
+  }
+  // Runs a save; when it refused a read-only file, the error says how to replace it.
+  static void WithForceHint(const std::function<void()>& save);
 
   // Whether an error box was "shown" since the last call.
   bool TakeErrorShown();
@@ -115,6 +124,7 @@ private:
   std::map<const TPlot*, TGraph*> m_currentGraphs;
   bool m_errorShown = false;
   bool m_loadingProject = false;
+  bool m_force = false;
   std::string m_messagePrefix;
   int m_outErrno = 0;
 };

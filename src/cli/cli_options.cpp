@@ -22,6 +22,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
         o.Output = value();
       } else if (a == "-k" || a == "--keep-going") o.KeepGoing = true;
       else if (a == "--no-settings") o.NoSettings = true;
+      else if (a == "--force") o.Force = true;
       else if (a == "-h" || a == "--help") o.Help = true;
       else if (a == "--version") o.Version = true;
       else throw EUsageError("unknown option " + a);

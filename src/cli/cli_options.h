@@ -23,6 +23,7 @@ struct TCliOptions {
   std::optional<std::string> Output;
   bool KeepGoing = false;
   bool NoSettings = false;
+  bool Force = false;  // saves and exports replace read-only files
   bool Help = false;
   bool Version = false;
 };
@@ -51,6 +52,6 @@ inline constexpr const char* kMsgOpenQuote = "The double quote is not closed (a 
 std::vector<TCommandLine> SplitCommands(std::string_view text);
 
 inline constexpr const char* kUsageLine =
-    "Usage: curvella-cli [PROJECT] [-c COMMANDS | -f FILE]... [-o OUTPUT] [--keep-going] [--no-settings]";
+    "Usage: curvella-cli [PROJECT] [-c COMMANDS | -f FILE]... [-o OUTPUT] [--force] [--keep-going] [--no-settings]";
 
 }  // namespace curvella

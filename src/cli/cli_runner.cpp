@@ -35,6 +35,8 @@ constexpr const char* kHelpHead =
     "  -f FILE           a file of commands, separated the same way; \"-f -\" reads\n"
     "                    them from standard input\n"
     "  -o OUTPUT         save the project to OUTPUT after the commands\n"
+    "      --force       replace read-only files: OUTPUT and what save, export\n"
+    "                    and format save write (each also takes force=yes)\n"
     "  -k, --keep-going  go on with the next command after a failure\n"
     "      --no-settings do not read the program's settings file\n"
     "  -h, --help        show this help and exit\n"
@@ -102,6 +104,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, bool stdinIsT
   }
 
   TCliContext cli(out, err);
+  cli.SetForce(options.Force);
   TConsoleOptions consoleOptions;
   consoleOptions.EchoInput = false;
   consoleOptions.BlankLineAfterCommand = false;

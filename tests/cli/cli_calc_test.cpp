@@ -22,6 +22,7 @@ TEST(CliCalc, RangesAndCountsAreCheckedBeforeAnythingIsAdded) {
       {"random min=5 max=5", "Range can not be zero (Min = Max)."},
       {"random step=0", "Wrong step value: 0."},
       {"formula \"Y = X\" min=0 max=1 step=1", "Wrong step value: 1."},
+      {"formula \"Y = X\" min=0 max=1 step=-1", "Wrong step value: -1."},
   };
   for (const TCase& c : cases) {
     const TCliRun r = RunCli({"--keep-going", "-c", std::string(c.commands) + "; graphs"});

@@ -3,6 +3,8 @@
 // each file's own header; the name rules and the refusals.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 
@@ -99,8 +101,9 @@ TEST(CliExport, RefusalsWriteNothing) {
       {"export " + file + " height=10000", "height must lie between 1 and 9999."},
       {"export " + file + " quality=0", "quality must lie between 1 and 100."},
       {"export " + file + " format=tiff", "expected one of bmp, wmf, emf, jpg, gif, png, svg, pdf."},
-      {"export " + file + " size=3", "known: width, height, format, quality."},
-      {"export " + (dir.Path() / "no" / "x.png").string(), "Cannot create file"},
+      {"export " + file + " size=3", "known: width, height, format, quality, force."},
+      {"export " + (dir.Path() / "no" / "x.png").string(),
+       "No new file can be made in the folder \"" + (dir.Path() / "no").string() + "\": No such file or directory."},
   };
   for (const Case& c : cases) {
     const TCliRun r = RunCli({"-c", c.command});
@@ -108,4 +111,23 @@ TEST(CliExport, RefusalsWriteNothing) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.command << ": " << r.err;
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+// A read-only picture is kept unless the command line says to replace it.
+TEST(CliExport, AReadOnlyPictureIsReplacedOnlyWhenForced) {
+  TTempDir dir;
+  const std::string file = dir.Write("x.png", "old picture");
+  ::chmod(file.c_str(), 0444);
+  const TCliRun refused = RunCli({"-c", "export " + file});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("Cannot write file \"" + file + "\". The file is read-only. --force"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(ReadAll(file), "old picture");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-c", "export " + file + " force=yes"}, {"--force", "-c", "export " + file}}) {
+    dir.Write("x.png", "old picture");
+    const TCliRun r = RunCli(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(file).compare(1, 3, "PNG"), 0);
+  }
 }

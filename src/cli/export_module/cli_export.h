@@ -16,6 +16,7 @@ struct TCliExportRequest {
   int Quality = 60;
   // The format was asked for by name: a name without a picture extension is kept as given.
   bool KeepName = false;
+  bool ReplaceReadOnly = false;
 };
 
 // The module's one entry, "CurvellaCliExport": the final file name when an

@@ -52,6 +52,8 @@ extern "C" std::string CurvellaCliExport(const curvella::TCliExportRequest& r) {
   picture.Plot = r.Plot;
   picture.Size = QSize(r.Width, r.Height);
   picture.Selector = FindMultiSelector(chart);
-  exporter.At(target.Exporter).SaveToFile(target.FileName, picture, options);
+  exporter.At(target.Exporter)
+      .SaveToFile(target.FileName, picture, options,
+                  r.ReplaceReadOnly ? TWriteProtected::Replace : TWriteProtected::Refuse);
   return target.Appended ? target.FileName : std::string();
 }

@@ -39,7 +39,7 @@ std::string_view TrimBlanks(std::string_view s) {
   return s.substr(b, e - b);
 }
 
-bool ParseNumber(std::string_view s, char sep, double& out) {
+TNumberText ParseNumberText(std::string_view s, char sep, double& out) {
   const size_t n = s.size();
   size_t i = 0;
   while (i < n && s[i] == ' ') ++i;
@@ -58,7 +58,7 @@ bool ParseNumber(std::string_view s, char sep, double& out) {
     else break;
     ++i;
   }
-  if (digits == 0) return false;
+  if (digits == 0) return TNumberText::NotANumber;
   const size_t mantEnd = i;
   long long exp10 = 0;
   if (i < n && (s[i] == 'e' || s[i] == 'E')) {
@@ -73,12 +73,12 @@ bool ParseNumber(std::string_view s, char sep, double& out) {
       if (exp10 < 100000000) exp10 = exp10 * 10 + (s[i] - '0');
       ++i;
     }
-    if (i == expDigits) return false;
+    if (i == expDigits) return TNumberText::NotANumber;
     if (expNeg) exp10 = -exp10;
   }
   const size_t numEnd = i;
   while (i < n && s[i] == ' ') ++i;
-  if (i != n) return false;
+  if (i != n) return TNumberText::NotANumber;
 
   // from_chars wants '.', no '+': copy the few bytes when they differ.
   std::string_view num = s.substr(mantStart, numEnd - mantStart);
@@ -102,14 +102,16 @@ bool ParseNumber(std::string_view s, char sep, double& out) {
   double v = 0;
   auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) {
-    if (LeadingExponent(s.substr(mantStart, mantEnd - mantStart), sep, exp10) > 0) return false;
+    if (LeadingExponent(s.substr(mantStart, mantEnd - mantStart), sep, exp10) > 0) return TNumberText::TooLarge;
     v = 0.0;
   } else if (ec != std::errc() || ptr != last) {
-    return false;
+    return TNumberText::NotANumber;
   }
   out = neg ? -v : v;
-  return true;
+  return TNumberText::Number;
 }
+
+bool ParseNumber(std::string_view s, char sep, double& out) { return ParseNumberText(s, sep, out) == TNumberText::Number; }
 
 std::string FormatNumber(double value, char sep) {
   if (std::isnan(value)) return "NAN";

@@ -11,8 +11,12 @@ namespace curvella {
 // Accepts exactly: optional blanks, optional sign, digits with at most one
 // decimal separator (at least one digit), optional exponent "E"/"e" with optional
 // sign and digits, optional trailing blanks. Nothing else: no "inf", "nan", hex.
-// A value too large for a double does not convert; one too small gives zero.
+// A value too large for a double does not convert; one too small gives zero
+// (with its sign), as the smallest doubles are about 4.9E-324.
 bool ParseNumber(std::string_view text, char decimalSeparator, double& out);
+// The same, telling a number too large for a double from a text that is no number.
+enum class TNumberText { Number, NotANumber, TooLarge };
+TNumberText ParseNumberText(std::string_view text, char decimalSeparator, double& out);
 
 // Shortest general form with up to 15 significant digits, trailing zeros dropped;
 // exponent form ("1E-5", "1.23456789012346E20") below 1E-4 in magnitude or from

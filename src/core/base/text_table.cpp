@@ -98,15 +98,32 @@ const std::vector<TEntry>& Table() {
       // Our own: files that are not plain files, and text encodings that can not be read.
       {"Err_NotRegularFile", "Cannot open file \"%s\". It is not a regular file."},
       {"Err_FifoNoReader", "Cannot write file \"%s\". No program reads from this pipe."},
+      // Our own: saves that must not, or cannot, replace the file the usual way.
+      {"Err_FileReadOnly", "Cannot write file \"%s\". The file is read-only."},
+      {"Err_SaveNoNewFile", "Cannot write file \"%s\". No new file can be made in the folder \"%s\": %s."},
+      {"Err_SaveNotInPlace",
+       "Cannot write file \"%s\". No new file can be made in the folder \"%s\" (%s), and the file itself cannot be "
+       "written: %s."},
+      {"Err_SaveNoScratch",
+       "Cannot write file \"%s\". No new file can be made in the folder \"%s\" (%s), and the temporary folder "
+       "\"%s\" cannot hold the copies that writing it in place needs: %s."},
+      {"Err_SaveInPlace", "Cannot write file \"%s\" in place: %s. The file is as it was."},
+      {"Err_SaveInPlaceKept", "Cannot write file \"%s\" in place: %s. Its old content is kept in \"%s\"."},
       {"Err_PipeTooLong", "Cannot read file \"%s\". More than %d MB came through the pipe."},
+      {"Err_NumberTooLarge",
+       "\"%s\" is too large for a 64-bit floating point value (at most 1.7976931348623157E308 either way)."},
       {"Err_Utf32Text", "File %s is written in UTF-32, which can not be read. Save it as UTF-8 text."},
-      // Our own: a settings file that could not be read is left as it is.
+      // Our own: a settings file that could not be read is kept aside, or left as it is.
       {"Err_SettingsUnreadable",
        "The settings file \"%s\" could not be read:\r\n\r\n%s\r\n\r\n"
        "The program goes on with default settings and leaves the file unchanged."},
+      {"Err_SettingsKeptAside",
+       "The settings file \"%s\" could not be read:\r\n\r\n%s\r\n\r\n"
+       "The program goes on with default settings and saves them there; the file as it was is kept as \"%s\"."},
       {"Err_SettingsNoSection", "The file holds settings lines but no [section] line."},
       // Our own: a save name that got its extension after the file dialog.
       {"Dlg_ReplaceFile", "File \"%s\" already exists.\r\n\r\nReplace it?"},
+      {"Dlg_ReplaceReadOnly", "File \"%s\" is read-only.\r\n\r\nReplace it anyway?"},
       // Our own: the progress window of long reads and writes.
       {"Progress_ReadFile", "Reading %s"},
       {"Progress_LoadProject", "Loading %s"},

@@ -42,9 +42,11 @@ std::optional<TRangeProblem> CheckRange(TRangeParams& range) {
       return CountProblem(TRangeField::Points, static_cast<long double>(range.Points));
     return std::nullopt;
   }
+  // The message quotes the step as it was given: -1 must not read as 1.
+  const double given = range.Step;
   if (range.Step < 0) range.Step = -range.Step;
   if (range.Step == 0 || range.Step >= span)
-    return Problem(TRangeField::Step, "ParamErr_WrongStep", {range.Step, static_cast<double>(span)});
+    return Problem(TRangeField::Step, "ParamErr_WrongStep", {given, static_cast<double>(span)});
   const long double count = WholeSteps(span, range.Step) + 1;
   if (count > kMaxRangePoints) return CountProblem(TRangeField::Step, count);
   return std::nullopt;

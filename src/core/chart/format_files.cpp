@@ -83,8 +83,8 @@ std::string ChartSettingsFileText(const TChart& chart) {
   return text;
 }
 
-void SaveChartSettingsFile(const std::string& fileName, const TChart& chart) {
-  ReplaceFileContents(fileName, ChartSettingsFileText(chart));
+void SaveChartSettingsFile(const std::string& fileName, const TChart& chart, TWriteProtected protectedFile) {
+  ReplaceFileContents(fileName, ChartSettingsFileText(chart), protectedFile);
 }
 
 void LoadChartSettingsFile(const std::string& fileName, TChart& chart) {
@@ -99,10 +99,10 @@ void LoadChartSettingsFile(const std::string& fileName, TChart& chart) {
 // INI
 // ===========================================================================
 
-void SaveChartIniFile(const std::string& fileName, const TChart& chart) {
+void SaveChartIniFile(const std::string& fileName, const TChart& chart, TWriteProtected protectedFile) {
   TPropSaver ini(fileName, false);
   WriteChartIni(ini, chart);
-  ini.Save();
+  ini.Save(protectedFile);
 }
 
 void LoadChartIniFile(const std::string& fileName, TChart& chart, TTextLoadOptions options) {
@@ -123,8 +123,8 @@ std::string DefaultDiagramFormatPath(const std::string& settingsFile, const std:
   return (folder / name).string();
 }
 
-void SaveDefaultDiagramFormat(const std::string& defaultFile, const TChart& chart) {
-  SaveChartIniFile(defaultFile, chart);
+void SaveDefaultDiagramFormat(const std::string& defaultFile, const TChart& chart, TWriteProtected protectedFile) {
+  SaveChartIniFile(defaultFile, chart, protectedFile);
 }
 
 void RestoreDefaultDiagramFormat(const std::string& defaultFile, TChart& chart, TTextLoadOptions options) {
@@ -140,11 +140,11 @@ std::string DiagramFormatSaveName(const std::string& chosen, int filterIndex) {
 }
 
 void SaveDiagramFormatChosen(TChartFormsSettings& settings, const std::string& fileName, int filterIndex,
-                             const TChart& chart) {
+                             const TChart& chart, TWriteProtected protectedFile) {
   settings.CurDirWorkspace = FolderOf(fileName);
   settings.WorkspaceFilter = filterIndex;
-  if (HasXmlExtension(fileName)) SaveChartSettingsFile(fileName, chart);
-  else SaveChartIniFile(fileName, chart);
+  if (HasXmlExtension(fileName)) SaveChartSettingsFile(fileName, chart, protectedFile);
+  else SaveChartIniFile(fileName, chart, protectedFile);
   if (settings.OnFormatSaved) settings.OnFormatSaved(fileName);
 }
 

@@ -10,6 +10,7 @@
 #include "core/chart/chart.h"
 #include "core/chart/chart_forms_settings.h"
 #include "core/chart/chart_ini.h"
+#include "core/settings/atomic_file.h"
 
 namespace curvella {
 
@@ -20,7 +21,9 @@ inline constexpr int kXmlFormatFilterIndex = 2;
 // ---- XML --------------------------------------------------------------------------
 // The whole file text: declaration, "PlotSettings" with the chart, CR LF lines.
 std::string ChartSettingsFileText(const TChart& chart);
-void SaveChartSettingsFile(const std::string& fileName, const TChart& chart);
+// A read-only file is replaced only when the caller says so (all the saves below).
+void SaveChartSettingsFile(const std::string& fileName, const TChart& chart,
+                           TWriteProtected protectedFile = TWriteProtected::Refuse);
 // Any failure (missing file, parse error, no root, wrong version, a value that
 // does not convert) raises TChart_WrongXMLFile naming the file and the cause.
 // What was applied before the failure stays applied.
@@ -28,7 +31,8 @@ void LoadChartSettingsFile(const std::string& fileName, TChart& chart);
 
 // ---- INI --------------------------------------------------------------------------
 // Replaces the file with the chart's sections (nothing of an old file is kept).
-void SaveChartIniFile(const std::string& fileName, const TChart& chart);
+void SaveChartIniFile(const std::string& fileName, const TChart& chart,
+                      TWriteProtected protectedFile = TWriteProtected::Refuse);
 // Does nothing when the file does not exist.
 void LoadChartIniFile(const std::string& fileName, TChart& chart, TTextLoadOptions options);
 
@@ -36,7 +40,8 @@ void LoadChartIniFile(const std::string& fileName, TChart& chart, TTextLoadOptio
 // The program file's name with ".def", in the settings file's folder, or
 // beside the program when no settings file is known.
 std::string DefaultDiagramFormatPath(const std::string& settingsFile, const std::string& programFile);
-void SaveDefaultDiagramFormat(const std::string& defaultFile, const TChart& chart);
+void SaveDefaultDiagramFormat(const std::string& defaultFile, const TChart& chart,
+                              TWriteProtected protectedFile = TWriteProtected::Refuse);
 // Nothing happens when there is no default file.
 void RestoreDefaultDiagramFormat(const std::string& defaultFile, TChart& chart, TTextLoadOptions options);
 
@@ -48,7 +53,7 @@ std::string DiagramFormatSaveName(const std::string& chosen, int filterIndex);
 // INI), as the recent list will read it. Remembers folder and filter, then
 // calls the hook.
 void SaveDiagramFormatChosen(TChartFormsSettings& settings, const std::string& fileName, int filterIndex,
-                             const TChart& chart);
+                             const TChart& chart, TWriteProtected protectedFile = TWriteProtected::Refuse);
 // The filter index (2 = XML, anything else INI), not the file's extension,
 // picks how a chosen file is read.
 void LoadDiagramFormatChosen(TChartFormsSettings& settings, const std::string& fileName, int filterIndex,

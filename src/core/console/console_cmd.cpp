@@ -87,7 +87,9 @@ long long ArgToInt(const std::string& text) {
 
 double ArgToFloat(const std::string& text) {
   double v = 0;
-  if (!ParseNumber(text, '.', v) || TrimBlanks(text).size() != text.size())
+  const TNumberText kind = ParseNumberText(text, '.', v);
+  if (kind == TNumberText::TooLarge) throw ECurvellaError("Err_NumberTooLarge", {text});
+  if (kind != TNumberText::Number || TrimBlanks(text).size() != text.size())
     throw ECurvellaError::Plain("'" + text + "' is not a valid floating point value");
   return v;
 }

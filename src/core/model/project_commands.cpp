@@ -14,6 +14,16 @@ bool IProjectDialogs::AskReplaceFile(const std::string& fileName) {
   return AskYesNoCancel(TxtFmt("Dlg_ReplaceFile", {fileName})) == TAnswer::Yes;
 }
 
+bool IProjectDialogs::AskReplaceReadOnly(const std::string& fileName) {
+  return AskYesNoCancel(TxtFmt("Dlg_ReplaceReadOnly", {fileName})) == TAnswer::Yes;
+}
+
+std::optional<TWriteProtected> ReadOnlyPermission(IProjectDialogs& dialogs, const std::string& fileName) {
+  if (!IsWriteProtected(fileName)) return TWriteProtected::Refuse;
+  if (!dialogs.AskReplaceReadOnly(fileName)) return std::nullopt;
+  return TWriteProtected::Replace;
+}
+
 void TProjectCommands::Remember(const TFileChoice& choice) {
   m_prefs.ProjectOpenFilter = choice.FilterIndex;
   m_prefs.ProjectOpenCurDir = std::filesystem::path(choice.FileName).parent_path().string();
@@ -29,7 +39,9 @@ bool TProjectCommands::Open() {
 
 bool TProjectCommands::Save(const TPlot* plot) {
   if (m_plots.IsNew) return SaveAs(plot);
-  WriteProjectFile(m_plots, plot, m_plots.FileName, m_plots.Compressed);
+  const auto permission = ReadOnlyPermission(m_dialogs, m_plots.FileName);
+  if (!permission) return false;
+  WriteProjectFile(m_plots, plot, m_plots.FileName, m_plots.Compressed, *permission);
   if (!plot) m_plots.ProjectSaved();
   return true;
 }
@@ -54,21 +66,27 @@ bool TProjectCommands::SaveAs(const TPlot* plot) {
   // The form must be the one the name will be opened as.
   const TProjectSaveName target = ProjectSaveName(choice->FileName, choice->FilterIndex);
   const bool overProject = plot && !m_plots.IsNew && SameFile(target.FileName, m_plots.FileName);
+  const bool readOnly = IsWriteProtected(target.FileName);
   if (overProject) {
     if (m_dialogs.AskYesNoCancel(TxtFmt("Proj_SaveDiagramOverProject", {target.FileName})) != TAnswer::Yes)
       return false;
-  } else if (ReplaceQuestionNeeded(choice->FileName, target.FileName) && !m_dialogs.AskReplaceFile(target.FileName)) {
+  } else if (!readOnly && ReplaceQuestionNeeded(choice->FileName, target.FileName) &&
+             !m_dialogs.AskReplaceFile(target.FileName)) {
     return false;
   }
+  // A read-only file gets its own question, which also stands for the plain one.
+  const std::optional<TWriteProtected> permission =
+      readOnly ? ReadOnlyPermission(m_dialogs, target.FileName) : TWriteProtected::Refuse;
+  if (!permission) return false;
   Remember(*choice);
   if (plot) {
     // One diagram goes to the chosen file; the project keeps its own file.
-    WriteProjectFile(m_plots, plot, target.FileName, target.Compressed);
+    WriteProjectFile(m_plots, plot, target.FileName, target.Compressed, *permission);
     // Its file now lacks the other diagrams: Exit must ask again.
     if (overProject) m_plots.Modified = true;
     return true;
   }
-  WriteProjectFile(m_plots, nullptr, target.FileName, target.Compressed);
+  WriteProjectFile(m_plots, nullptr, target.FileName, target.Compressed, *permission);
   m_plots.IsNew = false;
   m_plots.Compressed = target.Compressed;
   m_plots.FileName = target.FileName;

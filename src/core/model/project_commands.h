@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/settings/atomic_file.h"
+
 namespace curvella {
 
 class TPlots;
@@ -29,7 +31,13 @@ public:
   // Whether an existing file may be replaced, asked when the dialog's choice
   // got its extension afterwards (Dlg_ReplaceFile).
   virtual bool AskReplaceFile(const std::string& fileName);
+  // Whether a read-only file may be replaced all the same (Dlg_ReplaceReadOnly).
+  virtual bool AskReplaceReadOnly(const std::string& fileName);
 };
+
+// How a save may treat the file: Refuse for a file that is not read-only,
+// Replace once the user agreed to replace a read-only one, nullopt when not.
+std::optional<TWriteProtected> ReadOnlyPermission(IProjectDialogs& dialogs, const std::string& fileName);
 
 class TProjectCommands {
 public:

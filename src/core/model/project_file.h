@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/settings/atomic_file.h"
+
 namespace curvella {
 
 class TPlots;
@@ -27,7 +29,9 @@ TProjectSaveName ProjectSaveName(const std::string& chosen, int filterIndex);
 // progress, when given, counts the points written.
 void WriteDocument(const TPlots& plots, const TPlot* plot, TXmlWriter& writer, IProgress* progress = nullptr);
 // Writes the file through a temporary file renamed over the target when complete.
-void WriteProjectFile(const TPlots& plots, const TPlot* plot, const std::string& fileName, bool compressed);
+// A read-only file is replaced only when the caller says so.
+void WriteProjectFile(const TPlots& plots, const TPlot* plot, const std::string& fileName, bool compressed,
+                      TWriteProtected protectedFile = TWriteProtected::Refuse);
 
 // Adds the file's diagrams to the project. Every failure is raised as
 // ProjErr_Load with the file name and the inner message.

@@ -274,8 +274,12 @@ int IntAttr(const pugi::xml_node& n, const char* name, int def) {
 double RealAttr(const pugi::xml_node& n, const char* name) {
   const pugi::xml_attribute a = n.attribute(name);
   double v;
-  if (!a || !ParseStoredNumber(a.value(), v))
+  if (!a || !ParseStoredNumber(a.value(), v)) {
+    // Beyond the largest double is refused by name; below the smallest reads as zero.
+    if (a && ParseNumberText(a.value(), '.', v) == TNumberText::TooLarge)
+      throw ECurvellaError("Err_NumberTooLarge", {std::string(TrimBlanks(a.value()))});
     throw ECurvellaError::Plain(std::string("\"") + (a ? a.value() : "") + "\" is not a valid floating point value");
+  }
   return v;
 }
 

@@ -163,7 +163,8 @@ void WriteDocument(const TPlots& plots, const TPlot* plot, TXmlWriter& w, IProgr
   w.EndDocument();
 }
 
-void WriteProjectFile(const TPlots& plots, const TPlot* plot, const std::string& fileName, bool compressed) {
+void WriteProjectFile(const TPlots& plots, const TPlot* plot, const std::string& fileName, bool compressed,
+                      TWriteProtected protectedFile) {
   IProgress* progress = plots.Progress();
   if (progress) {
     uint64_t points = 0;
@@ -173,7 +174,7 @@ void WriteProjectFile(const TPlots& plots, const TPlot* plot, const std::string&
     progress->Start(TxtFmt("Progress_SaveProject", {fileName}), points);
   }
   // A cancelled save leaves the old file: the temporary one is dropped unrenamed.
-  TAtomicFile file(fileName);
+  TAtomicFile file(fileName, protectedFile);
   if (compressed) {
     auto sink = std::make_unique<TDeflateSink>(file);
     {

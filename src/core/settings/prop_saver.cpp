@@ -79,11 +79,36 @@ void TPropSaver::Load() {
   LoadFromText(text, true);
 }
 
-void TPropSaver::Save() const {
+std::string KeepUnreadableCopy(const std::string& fileName) {
+  struct stat st {};
+  if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw ECurvellaError("Err_NotRegularFile", {fileName});
+  const std::string bytes = ReadWholeFile(fileName, TPipeUse::Refuse);
+  for (int n = 1; n <= 100; ++n) {
+    const std::string copy = fileName + ".bad" + (n > 1 ? std::to_string(n) : std::string());
+    struct stat old {};
+    if (::lstat(copy.c_str(), &old) == 0) {
+      if (S_ISREG(old.st_mode) && static_cast<std::size_t>(old.st_size) == bytes.size() &&
+          ReadWholeFile(copy, TPipeUse::Refuse) == bytes)
+        return copy;
+      continue;
+    }
+    ReplaceFileContents(copy, bytes);
+    (void)::chmod(copy.c_str(), st.st_mode & 0777);
+    return copy;
+  }
+  throw ECurvellaError::Plain("No free name for a copy of \"" + fileName + "\".");
+}
+
+void TPropSaver::Save(TWriteProtected protectedFile) const {
   if (m_fileName.empty()) throw ECurvellaError::Plain("The settings text has no file to be saved to.");
-  if (!m_loadError.empty() && m_loadErrorFile == m_fileName)
-    throw ECurvellaError("Err_SettingsUnreadable", {m_fileName, m_loadError});
-  ReplaceFileContents(m_fileName, SaveToText());
+  if (!m_loadError.empty() && m_loadErrorFile == m_fileName) {
+    try {
+      KeepUnreadableCopy(m_fileName);
+    } catch (const std::exception&) {
+      throw ECurvellaError("Err_SettingsUnreadable", {m_fileName, m_loadError});
+    }
+  }
+  ReplaceFileContents(m_fileName, SaveToText(), protectedFile);
 }
 
 void TPropSaver::LoadFromText(std::string_view text, bool clear) {

@@ -10,11 +10,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/settings/atomic_file.h"
 #include "core/settings/settings_types.h"
 
 namespace curvella {
 
 inline constexpr const char* kDefaultSaverSection = "PREFERENCES";
+
+// Copies a settings file that did not load to "NAME.bad" beside it ("NAME.bad2"
+// and on when an older copy holds something else; a copy with the same bytes
+// is used again), with the file's permissions, so that what it held survives
+// the defaults written over it. Returns the copy's name; raises when the file
+// is no regular file or cannot be read or copied.
+std::string KeepUnreadableCopy(const std::string& fileName);
 
 // Index:
 //   construction and whole text       (prop_saver.cpp)
@@ -51,9 +59,11 @@ public:
   const std::string& LoadError() const { return m_loadError; }
   // Writes the text to FileName() (UTF-8, CR LF) through a temporary file that
   // is renamed over the old one. Raises ECurvellaError naming the file on
-  // failure, and Err_SettingsUnreadable, writing nothing, when the text was
-  // loaded from that file and its load failed.
-  void Save() const;
+  // failure. When the text was loaded from that file and its load failed, the
+  // file is first kept aside (KeepUnreadableCopy); one that cannot be (a
+  // folder, a device, a file that does not read at all) raises
+  // Err_SettingsUnreadable and is left as it is.
+  void Save(TWriteProtected protectedFile = TWriteProtected::Refuse) const;
 
   // With clear, everything known before is dropped and lines before the first
   // header are ignored; without it they go to the current section.

@@ -60,10 +60,11 @@ TKeyboardShortCutArray LoadDefaultShortCuts(const TActionKnown& known) {
   return LoadShortCuts(saver, kSectionShortcuts, known);
 }
 
-void SaveShortCutsFile(const std::string& fileName, const TKeyboardShortCutArray& table) {
+void SaveShortCutsFile(const std::string& fileName, const TKeyboardShortCutArray& table,
+                       TWriteProtected protectedFile) {
   TPropSaver saver(fileName, false);
   SaveShortCuts(saver, kSectionShortcuts, table);
-  saver.Save();
+  saver.Save(protectedFile);
 }
 
 TKeyboardShortCutArray LoadShortCutsFile(const std::string& fileName, const TActionKnown& known) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/atomic_file.h"
 #include "core/settings/settings_sections.h"
 #include "core/settings/shortcut_code.h"
 
@@ -37,7 +38,9 @@ void SaveShortCuts(TPropSaver& saver, const std::string& section, const TKeyboar
 TKeyboardShortCutArray LoadShortCuts(const TPropSaver& saver, const std::string& section, const TActionKnown& known);
 TKeyboardShortCutArray LoadDefaultShortCuts(const TActionKnown& known);
 // ".cfg" files hold one SHORTCUTS section; a file that cannot be read gives an empty table.
-void SaveShortCutsFile(const std::string& fileName, const TKeyboardShortCutArray& table);
+// A read-only file is replaced only when the caller says so.
+void SaveShortCutsFile(const std::string& fileName, const TKeyboardShortCutArray& table,
+                       TWriteProtected protectedFile = TWriteProtected::Refuse);
 TKeyboardShortCutArray LoadShortCutsFile(const std::string& fileName, const TActionKnown& known);
 // The same for the setup window, which must keep its table when the file is no
 // configuration: raises ECurvellaError when the file is missing or unreadable

@@ -78,8 +78,12 @@ bool SaveDiagramImage(QWidget* parent, TAppContext& app, IChartPage& page, IWind
   settings.FilterIndex = choice->FilterIndex;
   settings.Path = Ss(QFileInfo(Qs(choice->FileName)).absolutePath());
   const TExportTarget target = ResolveExportTarget(choice->FileName, choice->FilterIndex, exporter.Extensions());
-  if (QFileInfo::exists(Qs(target.FileName)) && !prompts.AskYesNo(TxtFmt("Dlg_ReplaceFile", {target.FileName})))
+  // A read-only file gets its own question, which also stands for the plain one.
+  std::optional<TWriteProtected> permission = TWriteProtected::Refuse;
+  if (IsWriteProtected(target.FileName)) permission = ReadOnlyPermission(prompts, target.FileName);
+  else if (QFileInfo::exists(Qs(target.FileName)) && !prompts.AskYesNo(TxtFmt("Dlg_ReplaceFile", {target.FileName})))
     return false;
+  if (!permission) return false;
 
   const TChartExporterBase& format = exporter.At(target.Exporter);
   const QSize chartSize = page.Widget()->size();
@@ -94,7 +98,7 @@ bool SaveDiagramImage(QWidget* parent, TAppContext& app, IChartPage& page, IWind
   struct TCursorBack {
     ~TCursorBack() { QGuiApplication::restoreOverrideCursor(); }
   } cursorBack;
-  format.SaveToFile(target.FileName, PictureOf(page, QSize(size.Width, size.Height)), settings);
+  format.SaveToFile(target.FileName, PictureOf(page, QSize(size.Width, size.Height)), settings, *permission);
   return true;
 }
 

@@ -316,8 +316,12 @@ void TwndCurvellaMain::actnFmtSavePlotSettingsExecute() {
   const auto [file, filterIndex] = AskFormatFile(this, m_app.ChartForms, true);
   if (file.isEmpty()) return;
   const std::string name = DiagramFormatSaveName(Ss(file), filterIndex);
-  if (ReplaceQuestionNeeded(Ss(file), name) && !m_prompts->AskReplaceFile(name)) return;
-  SaveDiagramFormatChosen(m_app.ChartForms, name, filterIndex, plot->Chart());
+  // A read-only file gets its own question, which also stands for the plain one.
+  std::optional<TWriteProtected> permission = TWriteProtected::Refuse;
+  if (IsWriteProtected(name)) permission = ReadOnlyPermission(*m_prompts, name);
+  else if (ReplaceQuestionNeeded(Ss(file), name) && !m_prompts->AskReplaceFile(name)) return;
+  if (!permission) return;
+  SaveDiagramFormatChosen(m_app.ChartForms, name, filterIndex, plot->Chart(), *permission);
 }
 
 void TwndCurvellaMain::actnFmtLoadPlotSettingsExecute() {
@@ -334,7 +338,10 @@ void TwndCurvellaMain::actnFmtLoadPlotSettingsExecute() {
 void TwndCurvellaMain::actnFmtSavePlotSettingsDefaultExecute() {
   TPlot* plot = CurrentPlot();
   if (!plot) return;
-  SaveDefaultDiagramFormat(DefaultDiagramFormatPath(m_app.Paths.SettingsFile, m_app.Paths.ProgramFile), plot->Chart());
+  const std::string file = DefaultDiagramFormatPath(m_app.Paths.SettingsFile, m_app.Paths.ProgramFile);
+  const std::optional<TWriteProtected> permission = ReadOnlyPermission(*m_prompts, file);
+  if (!permission) return;
+  SaveDefaultDiagramFormat(file, plot->Chart(), *permission);
   ShowStatusInfo(TxtQ("TChart_DefaultSaved"));
 }
 

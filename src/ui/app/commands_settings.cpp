@@ -26,7 +26,7 @@ void TwndCurvellaMain::OpenPreferences(int page) {
   for (const auto& [plot, chartPage] : m_pages)
     chartPage->ApplyPreferences(m_app.Preferences.AnimatedChartZoom, m_app.Preferences.ScrollAxesByMouse);
   TPropSaver saver(m_app.Paths.SettingsFile, true);
-  // A file that does not read is left alone (and said so once); the values hold for this run.
+  // A file that does not read and cannot be kept aside is left alone (and said so once); the values hold for this run.
   if (!SettingsReadable(saver)) return;
   m_app.Preferences.Save(saver);
   m_app.ReaderSettings.Save(saver);

@@ -284,7 +284,8 @@ private:
   // ---- settings (main_window_settings.cpp) ----------------------------------
   void ReadSettings();
   void WriteSettings();
-  // True when the settings file reads; otherwise says why, once per run.
+  // Whether settings may be saved to the file: it reads, or what did not read
+  // is now kept aside as NAME.bad. Says why once per run.
   bool SettingsReadable(const TPropSaver& saver);
   std::vector<TToolbarItems> ToolbarItems() const;
   void ApplyToolbarItems(const std::vector<TToolbarItems>& items);

@@ -67,13 +67,22 @@ QList<QAction*> ToolbarButtons(QToolBar* tb) {
 // reading
 // ===========================================================================
 
+// A file that did not read is copied aside at once, so the message can name the
+// copy; then settings are saved over it. One that cannot be copied is left alone.
 bool TwndCurvellaMain::SettingsReadable(const TPropSaver& saver) {
   if (saver.LoadError().empty()) return true;
+  std::string copy;
+  try {
+    copy = KeepUnreadableCopy(saver.FileName());
+  } catch (const std::exception&) {
+    copy.clear();
+  }
   if (!m_settingsProblemShown) {
     m_settingsProblemShown = true;
-    m_prompts->ShowError(TxtFmt("Err_SettingsUnreadable", {saver.FileName(), saver.LoadError()}));
+    m_prompts->ShowError(copy.empty() ? TxtFmt("Err_SettingsUnreadable", {saver.FileName(), saver.LoadError()})
+                                      : TxtFmt("Err_SettingsKeptAside", {saver.FileName(), saver.LoadError(), copy}));
   }
-  return false;
+  return !copy.empty();
 }
 
 void TwndCurvellaMain::ReadSettings() {
@@ -137,7 +146,8 @@ void TwndCurvellaMain::ReadSettings() {
 
 void TwndCurvellaMain::WriteSettings() {
   TPropSaver saver(m_app.Paths.SettingsFile, true);
-  // Defaults written over a file that could not be read would lose the user's whole configuration.
+  // Defaults written over a file that could not be read would lose the user's whole configuration,
+  // unless it was kept aside.
   if (!SettingsReadable(saver)) return;
   m_app.Preferences.SaveStates(saver);
   saver.WriteInteger(kSectionPreferences, "Language", TLanguage::Instance().Active().localeId);

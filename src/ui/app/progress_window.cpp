@@ -169,4 +169,9 @@ bool TProgressAwarePrompts::AskReplaceFile(const std::string& fileName) {
   return m_inner.AskReplaceFile(fileName);
 }
 
+bool TProgressAwarePrompts::AskReplaceReadOnly(const std::string& fileName) {
+  m_progress.Hide();
+  return m_inner.AskReplaceReadOnly(fileName);
+}
+
 }  // namespace curvella::ui

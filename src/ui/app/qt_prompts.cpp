@@ -134,6 +134,10 @@ bool TQtUserPrompts::AskReplaceFile(const std::string& fileName) {
   return ui::AskYesNo(m_parent, Qs(TxtFmt("Dlg_ReplaceFile", {fileName})));
 }
 
+bool TQtUserPrompts::AskReplaceReadOnly(const std::string& fileName) {
+  return ui::AskYesNo(m_parent, Qs(TxtFmt("Dlg_ReplaceReadOnly", {fileName})));
+}
+
 void FollowFilterSuffix(QFileDialog& dialog) {
   const auto apply = [&dialog](const QString& filter) {
     // "Name (*.ext)" -> "ext"

@@ -54,6 +54,7 @@ public:
                                             const std::string& initialName) override;
   TAnswer AskYesNoCancel(const std::string& text) override;
   bool AskReplaceFile(const std::string& fileName) override;
+  bool AskReplaceReadOnly(const std::string& fileName) override;
 
 private:
   QWidget* m_parent;

@@ -353,8 +353,13 @@ void TwndKeyboardSetup::LoadConfiguration() {
 void TwndKeyboardSetup::SaveConfiguration() {
   const QString file = AskSaveFile ? AskSaveFile() : QString();
   if (file.isEmpty()) return;
+  TWriteProtected permission = TWriteProtected::Refuse;
+  if (IsWriteProtected(Ss(file)) && AskYesNo) {
+    if (!AskYesNo(Qs(TxtFmt("Dlg_ReplaceReadOnly", {Ss(file)})))) return;
+    permission = TWriteProtected::Replace;
+  }
   try {
-    SaveShortCutsFile(Ss(file), Table());
+    SaveShortCutsFile(Ss(file), Table(), permission);
   } catch (const std::exception& e) {
     if (ShowError) ShowError(Qs(e.what()));
   }

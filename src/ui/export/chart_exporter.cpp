@@ -72,9 +72,9 @@ QByteArray WriteWithQt(const QImage& image, const char* format, int quality, boo
 // ===========================================================================
 
 void TChartExporterBase::SaveToFile(const std::string& fileName, const TChartPicture& picture,
-                                    const TImageExportSettings& options) const {
+                                    const TImageExportSettings& options, TWriteProtected protectedFile) const {
   const QByteArray bytes = SaveToStream(picture, options);
-  ReplaceFileContents(fileName, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  ReplaceFileContents(fileName, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), protectedFile);
 }
 
 QByteArray TChartExporterBMP::SaveToStream(const TChartPicture& picture, const TImageExportSettings& options) const {

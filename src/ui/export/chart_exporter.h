@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/chart/image_export.h"
+#include "core/settings/atomic_file.h"
 
 class QPainter;
 
@@ -46,8 +47,10 @@ public:
   virtual ~TChartExporterBase() = default;
   // The file gets the bytes of SaveToStream through a temporary file renamed
   // over it, so a failed render or encoding leaves the old picture.
+  // A read-only file is replaced only when the caller says so.
   virtual void SaveToFile(const std::string& fileName, const TChartPicture& picture,
-                          const TImageExportSettings& options) const;
+                          const TImageExportSettings& options,
+                          TWriteProtected protectedFile = TWriteProtected::Refuse) const;
   virtual QByteArray SaveToStream(const TChartPicture& picture, const TImageExportSettings& options) const = 0;
   virtual std::string Extension() const = 0;  // without the dot
   // "Description (*.ext)|*.ext", translated.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <cmath>
 #include <limits>
 
 using namespace curvella;
@@ -41,6 +43,12 @@ TEST(ParseNumber, ConvertsExactlyAndHandlesRangeLimits) {
   EXPECT_EQ(v, 0.0);
   ASSERT_TRUE(ParseNumber("0,000000001e-400", ',', v));
   EXPECT_EQ(v, 0.0);
+  // Callers that refuse a number can say why: too large is not the same as no number.
+  EXPECT_EQ(ParseNumberText("1e400", '.', v), TNumberText::TooLarge);
+  EXPECT_EQ(ParseNumberText("-1e400", '.', v), TNumberText::TooLarge);
+  EXPECT_EQ(ParseNumberText("1e400x", '.', v), TNumberText::NotANumber);
+  EXPECT_EQ(ParseNumberText("-1e-400", '.', v), TNumberText::Number);
+  EXPECT_TRUE(std::signbit(v));
   // A long mantissa with a comma separator takes the slow copy path.
   std::string longText = "1," + std::string(200, '5');
   ASSERT_TRUE(ParseNumber(longText, ',', v));

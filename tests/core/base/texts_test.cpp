@@ -45,9 +45,10 @@ TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
   // two on a minus before a power, eight undo step names of chart changes, five faults of axis limits, one
   // about saving a diagram over its project's file and the all-data filter, two for help that no program
   // shows, two that count what Remove Spikes replaces, the three floating-point faults, the two axis
-  // titles of a variance diagram, two for a logarithmic axis with nothing above zero and two for printing
-  // without a printer.
-  EXPECT_EQ(names.size(), 249u);
+  // titles of a variance diagram, two for a logarithmic axis with nothing above zero, two for printing
+  // without a printer, seven on saving over read-only files and into folders where no file can be made, one
+  // on a settings file kept aside, and one on a number too large for a double.
+  EXPECT_EQ(names.size(), 258u);
   std::set<std::string_view> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
   for (auto name : names) {

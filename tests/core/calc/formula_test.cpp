@@ -106,6 +106,11 @@ TEST(Formula, RangeChecksAndEnds) {
   EXPECT_STREQ(CheckRange(r)->Error.what(),
                "Wrong step value: 10.\r\n\r\nStep must be greater than zero but less than the range between minimum "
                "and maximum (10).");
+  // A negative step is quoted as it was given, though it is checked as positive.
+  r = Range(0, 1, -1, 0, true);
+  EXPECT_STREQ(CheckRange(r)->Error.what(),
+               "Wrong step value: -1.\r\n\r\nStep must be greater than zero but less than the range between minimum "
+               "and maximum (1).");
 }
 
 TEST(Formula, CodeRules) {

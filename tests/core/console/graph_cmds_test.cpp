@@ -77,6 +77,9 @@ TEST(ConsoleOverlap, MalformedLimitIsAnErrorAndKeepsThePreviousResult) {
   w.Run("overlap");
   TConsoleResult* before = w.console.LastResult();
   EXPECT_EQ(w.Run("overlap min=1,5"), (TLines{"'1,5' is not a valid floating point value"}));
+  EXPECT_EQ(w.Run("overlap max=-1e999"),
+            (TLines{"\"-1e999\" is too large for a 64-bit floating point value (at most 1.7976931348623157E308 "
+                    "either way)."}));
   EXPECT_EQ(w.console.LastResult(), before);
 }
 

@@ -1,6 +1,7 @@
 #include "core/model/project_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <deque>
 
@@ -203,4 +204,38 @@ TEST(ProjectCommands, AnExistingFileUnderTheFinalNameIsAskedAboutAgain) {
   w.dialogs.files = {TFileChoice{existing, 2}};
   EXPECT_TRUE(w.commands.SaveAs());
   EXPECT_EQ(w.dialogs.questions.size(), 2u);
+}
+
+// A read-only project file is replaced only after its own question, which
+// stands for the plain "already exists" one; it stays read-only.
+TEST(ProjectCommands, AReadOnlyFileIsReplacedOnlyWhenTheUserAgrees) {
+  TWorld w;
+  w.model.AddValues("g", {1, 2}, {3, 4});
+  const std::string file = w.File("locked.cprj");
+  w.dialogs.files = {TFileChoice{file, 1}};
+  ASSERT_TRUE(w.commands.SaveAs());
+  ::chmod(file.c_str(), 0444);
+  const std::string before = ReadAll(file);
+  w.model.Plot().SetTitle("new");
+  const std::string question = "File \"" + file + "\" is read-only.\r\n\r\nReplace it anyway?";
+
+  w.dialogs.answers = {TAnswer::No};
+  EXPECT_FALSE(w.commands.Save());
+  EXPECT_EQ(w.dialogs.questions, std::vector<std::string>{question});
+  EXPECT_EQ(ReadAll(file), before);
+
+  w.dialogs.files = {TFileChoice{file, 1}};
+  w.dialogs.answers = {TAnswer::No};
+  EXPECT_FALSE(w.commands.SaveAs());
+  EXPECT_EQ(w.dialogs.questions.size(), 2u);
+  EXPECT_EQ(w.dialogs.questions.back(), question);
+  EXPECT_EQ(ReadAll(file), before);
+
+  w.dialogs.answers = {TAnswer::Yes};
+  EXPECT_TRUE(w.commands.Save());
+  EXPECT_NE(ReadAll(file), before);
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_FALSE(w.model.plots.Modified);
 }

@@ -207,6 +207,9 @@ TEST(ProjectFile, LoadFailuresNameTheCause) {
       {doc("v2.cprj", "<CurvellaProject Version=\"2\"/>"), false, "Unsupported file version"},
       {doc("noy.cprj", "<CurvellaProject Version=\"1\"><Plot><Graphs><Graph><Values Count=\"1\"><Point X=\"1\"/>"
                        "</Values></Graph></Graphs></Plot></CurvellaProject>"), false, "is not a valid floating point value"},
+      {doc("huge.cprj", "<CurvellaProject Version=\"1\"><Plot><Graphs><Graph><Values Count=\"1\"><Point X=\"1\" "
+                        "Y=\"1e999\"/></Values></Graph></Graphs></Plot></CurvellaProject>"),
+       false, "\"1e999\" is too large for a 64-bit floating point value"},
       {doc("bad.cprj", "<CurvellaProject Version=\"1\"><Plot>"), false, "Error while loading project"},
       // A repeated attribute is not XML: neither the fast scan of points nor the DOM picks one of the values.
       {doc("dupx.cprj", "<CurvellaProject Version=\"1\"><Plot><Graphs><Graph><Values Count=\"1\"><P X=\"1\" X=\"5\" "
@@ -239,20 +242,23 @@ TEST(ProjectFile, LoadFailuresNameTheCause) {
 
 TEST(ProjectFile, LenientWhereTheFormatIs) {
   TTempDir dir;
-  // Wrong Count, other child names, no Kind/AutoTitle, a comment (forcing the DOM way).
+  // Wrong Count, other child names, no Kind/AutoTitle, a comment (forcing the DOM way); values below
+  // the smallest double read as zero either way.
   for (const char* comment : {"", "<!-- hand-edited -->"}) {
     const std::string file = dir.Write("l.cprj", std::string(kHead) + comment +
         "<CurvellaProject Version=\"1\"><Other/><plot Title=\"A\"><Graphs><Graph Title=\"g\">"
-        "<Values Count=\"7\"><Point X=\"1\" Y=\"2\"/><P Y='4' X='3'></P><Point X=\"INF\" Y=\"-5E-3\"/></Values>"
-        "</Graph></Graphs></plot></CurvellaProject>");
+        "<Values Count=\"7\"><Point X=\"1\" Y=\"2\"/><P Y='4' X='3'></P><Point X=\"INF\" Y=\"-5E-3\"/>"
+        "<Point X=\"1e-400\" Y=\"-1e-400\"/></Values></Graph></Graphs></plot></CurvellaProject>");
     TModelWorld w;
     LoadProject(w.plots, file, false);
     ASSERT_EQ(w.plots.Count(), 1u) << comment;
     const TGraph& g = *w.plots.Items(0)->GraphAt(0);
     EXPECT_EQ(g.Kind, TGraphKind::Data);
     EXPECT_TRUE(g.AutoTitle);
-    EXPECT_EQ(g.ValuesY(), (TValueArray{2, 4, -0.005}));
+    EXPECT_EQ(g.ValuesY(), (TValueArray{2, 4, -0.005, 0}));
     EXPECT_TRUE(std::isinf(g.ValueX(2)));
+    EXPECT_EQ(g.ValueX(3), 0.0);
+    EXPECT_TRUE(std::signbit(g.ValueY(3)));
   }
 }
 

@@ -135,9 +135,49 @@ TEST(PropSaverFile, FailedWriteLeavesTheOldFileIntact) {
   EXPECT_EQ(TPropSaver(file).ReadString("BIG", "Key1999", ""), std::string(100, 'x'));
 }
 
-// Writing defaults over a settings file that could not be read would lose the
-// user's whole configuration: the load says why, and Save leaves the file be.
-TEST(PropSaverFile, AFileThatCannotBeReadIsNeverOverwritten) {
+// Writing defaults over a settings file that could not be read would lose what
+// it held: the load says why, and Save first copies it to NAME.bad beside it.
+TEST(PropSaverFile, AFileThatDidNotReadIsKeptAsBadBeforeItIsReplaced) {
+  struct TCase {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  const TCase cases[] = {
+      {"zeros after a crash", std::string(4096, '\0'), "Illegal symbol"},
+      {"zeros after a section", std::string("[A]\r\nx=1\r\n\0\0\0\0", 14), "Illegal symbol"},
+      {"utf-32", std::string("\xFF\xFE\0\0[\0\0\0", 8), "UTF-32"},
+      {"entries without a section", "Language=1049\r\n", "no [section] line"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempDir dir;
+    const std::string file = dir.Write("s.ini", c.bytes);
+    ::chmod(file.c_str(), 0640);
+    TPropSaver s(file);
+    EXPECT_NE(s.LoadError().find(c.reason), std::string::npos) << s.LoadError();
+    s.WriteInteger("PREFERENCES", "Language", 1033);
+    s.Save();
+    EXPECT_EQ(ReadAll(file + ".bad"), c.bytes);
+    struct stat copy {};
+    ASSERT_EQ(::stat((file + ".bad").c_str(), &copy), 0);
+    EXPECT_EQ(copy.st_mode & 0777, 0640u);
+    EXPECT_EQ(ReadAll(file), "[PREFERENCES]\r\nLanguage=1033\r\n\r\n");
+  }
+
+  // The same bytes again use the copy there is; other bytes get a copy of their own.
+  TTempDir dir;
+  const std::string file = dir.Write("s.ini", "garbage");
+  EXPECT_EQ(KeepUnreadableCopy(file), file + ".bad");
+  EXPECT_EQ(KeepUnreadableCopy(file), file + ".bad");
+  dir.Write("s.ini", "other garbage");
+  EXPECT_EQ(KeepUnreadableCopy(file), file + ".bad2");
+  EXPECT_EQ(ReadAll(file + ".bad"), "garbage");
+  EXPECT_EQ(ReadAll(file + ".bad2"), "other garbage");
+}
+
+// What cannot be copied aside (a folder, a device, a FIFO) is never written over.
+TEST(PropSaverFile, ASettingsNameThatIsNoFileIsNeverOverwritten) {
   struct TCase {
     const char* name;
     std::function<std::string(const TTempDir&)> make;
@@ -150,15 +190,6 @@ TEST(PropSaverFile, AFileThatCannotBeReadIsNeverOverwritten) {
          return (d.Path() / "s.ini").string();
        },
        "Is a directory"},
-      {"zeros after a crash", [](const TTempDir& d) { return d.Write("s.ini", std::string(4096, '\0')); },
-       "Illegal symbol"},
-      {"zeros after a section",
-       [](const TTempDir& d) { return d.Write("s.ini", std::string("[A]\r\nx=1\r\n\0\0\0\0", 14)); },
-       "Illegal symbol"},
-      {"utf-32", [](const TTempDir& d) { return d.Write("s.ini", std::string("\xFF\xFE\0\0[\0\0\0", 8)); },
-       "UTF-32"},
-      {"entries without a section", [](const TTempDir& d) { return d.Write("s.ini", "Language=1049\r\n"); },
-       "no [section] line"},
       {"fifo", [](const TTempDir& d) { return MakeFifo(d.Path(), "s.ini"); }, "not a regular file"},
       {"device", [](const TTempDir& d) { return MakeCharDevice(d.Path(), "s.ini", 1, 5); }, "not a regular file"},
   };
@@ -168,7 +199,6 @@ TEST(PropSaverFile, AFileThatCannotBeReadIsNeverOverwritten) {
     const std::string file = c.make(dir);
     struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
-    const std::string oldBytes = S_ISREG(before.st_mode) ? ReadAll(file) : "";
 
     TPropSaver s(file);
     EXPECT_NE(s.LoadError().find(c.reason), std::string::npos) << s.LoadError();
@@ -184,9 +214,7 @@ TEST(PropSaverFile, AFileThatCannotBeReadIsNeverOverwritten) {
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(after.st_ino, before.st_ino);
-    if (S_ISREG(before.st_mode)) {
-      EXPECT_EQ(ReadAll(file), oldBytes);
-    }
+    EXPECT_FALSE(fs::exists(file + ".bad"));
 
     // Saved under another name, the text goes out as usual.
     s.SetFileName((dir.Path() / "copy.ini").string());

@@ -9,10 +9,12 @@
 #include <QGroupBox>
 #include <QImageReader>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 
 #include "core/chart/chart.h"
@@ -198,6 +200,29 @@ TEST_F(ChartOutput, AnExistingFinalNameIsAskedFor) {
   OnNextDialog([](QDialog* dlg) { dlg->accept(); });
   EXPECT_TRUE(SaveDiagramImage(&world.W(), *world.App, world.Page(), world.Prompts, files.Asker()));
   EXPECT_EQ(QImageReader(QString::fromStdString(files.Name + ".png")).size(), world.Page().Widget()->size());
+}
+
+// A read-only picture gets a question of its own (and only that one).
+TEST_F(ChartOutput, AReadOnlyPictureIsAskedAboutAsSuch) {
+  TFakeFileDialog files;
+  files.Name = (world.Dir.Path() / "locked.png").string();
+  files.Filter = 6;
+  world.Dir.Write("locked.png", "keep me");
+  ::chmod(files.Name.c_str(), 0444);
+  world.Prompts.YesNoCancelAnswer = TAnswer::No;
+  // Answering No ends it before the options window; should that window come, it is cancelled.
+  QPointer<QTimer> cancel = OnNextDialog([](QDialog* dlg) { dlg->reject(); });
+  EXPECT_FALSE(SaveDiagramImage(&world.W(), *world.App, world.Page(), world.Prompts, files.Asker()));
+  delete cancel;
+  ASSERT_EQ(world.Prompts.Questions.size(), 1u);
+  EXPECT_EQ(world.Prompts.Questions[0], "File \"" + files.Name + "\" is read-only.\r\n\r\nReplace it anyway?");
+  EXPECT_EQ(curvella::test::ReadAll(files.Name), "keep me");
+
+  world.Prompts.YesNoCancelAnswer = TAnswer::Yes;
+  OnNextDialog([](QDialog* dlg) { dlg->accept(); });
+  EXPECT_TRUE(SaveDiagramImage(&world.W(), *world.App, world.Page(), world.Prompts, files.Asker()));
+  EXPECT_EQ(world.Prompts.Questions.size(), 2u);
+  EXPECT_EQ(QImageReader(QString::fromStdString(files.Name)).size(), world.Page().Widget()->size());
 }
 
 TEST_F(ChartOutput, ARunWithoutSavingLeavesTheStoredSettings) {

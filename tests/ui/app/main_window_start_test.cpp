@@ -196,20 +196,35 @@ TEST(MainWindowLanguage, CaptionsFollowTheActiveLanguage) {
   TLanguage::Instance().ResetToEnglish();
 }
 
-// Defaults written over a settings file that could not be read would lose the
-// user's whole configuration: it is reported once and left alone.
-TEST(MainWindowStart, AnUnreadableSettingsFileIsReportedOnceAndKept) {
+// Defaults written over a settings file that could not be read would lose what
+// it held: it is reported once, kept as NAME.bad, and then written as usual.
+TEST(MainWindowStart, AnUnreadableSettingsFileIsReportedOnceAndKeptAside) {
   const std::string broken = "Language=1049\r\n" + std::string(64, '\0');
   TWindowWorld world(broken);
   world.Start();
   world.W().RecentProjects().Add("/data/one.cprj");
   world.Stop();
   ASSERT_EQ(world.Prompts.Errors.size(), 1u);
-  EXPECT_NE(world.Prompts.Errors[0].find("The settings file \"" + world.SettingsFile() + "\" could not be read"),
-            std::string::npos)
-      << world.Prompts.Errors[0];
-  EXPECT_NE(world.Prompts.Errors[0].find("Illegal symbol"), std::string::npos) << world.Prompts.Errors[0];
-  EXPECT_EQ(curvella::test::ReadAll(world.SettingsFile()), broken);
+  const std::string& shown = world.Prompts.Errors[0];
+  EXPECT_NE(shown.find("The settings file \"" + world.SettingsFile() + "\" could not be read"), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("Illegal symbol"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("kept as \"" + world.SettingsFile() + ".bad\""), std::string::npos) << shown;
+  EXPECT_EQ(curvella::test::ReadAll(world.SettingsFile() + ".bad"), broken);
+  EXPECT_EQ(TPropSaver(world.SettingsFile()).ReadRecentList("MRU_PROJECTS", 10),
+            std::vector<std::string>{"/data/one.cprj"});
+}
+
+// What cannot be copied aside (here a folder in its place) is said once and left alone.
+TEST(MainWindowStart, ASettingsNameThatIsNoFileIsReportedOnceAndLeftAlone) {
+  TWindowWorld world;
+  std::filesystem::create_directory(world.SettingsFile());
+  world.Start();
+  world.Stop();
+  ASSERT_EQ(world.Prompts.Errors.size(), 1u);
+  EXPECT_NE(world.Prompts.Errors[0].find("leaves the file unchanged"), std::string::npos) << world.Prompts.Errors[0];
+  EXPECT_TRUE(std::filesystem::is_directory(world.SettingsFile()));
+  EXPECT_FALSE(std::filesystem::exists(world.SettingsFile() + ".bad"));
 }
 
 TEST(MainWindowStart, ShortcutsSectionReplacesTheDefaults) {

@@ -280,7 +280,7 @@ TEST(ParamsRandomSample, RangeChecksKeepTheDialogOpenAtTheField) {
       {"zero step", 0, 100, 0, true, 101, TxtFmt("ParamErr_WrongStep", {0.0, 100.0}), 2, 0, 100, 0},
       {"step as wide as the range", 0, 100, 100, true, 101, TxtFmt("ParamErr_WrongStep", {100.0, 100.0}), 2, 0, 100, 100},
       {"negative step", 0, 100, -2, true, 101, "", 0, 0, 100, 2},
-      {"swapped, negative step too wide", 4, -4, -9, true, 101, TxtFmt("ParamErr_WrongStep", {9.0, 8.0}), 2, -4, 4, 9},
+      {"swapped, negative step too wide", 4, -4, -9, true, 101, TxtFmt("ParamErr_WrongStep", {-9.0, 8.0}), 2, -4, 4, 9},
       {"points amount ignores the step", 0, 1, 0, false, 5, "", 0, 0, 1, 0},
   };
   for (const Case& c : cases) {
