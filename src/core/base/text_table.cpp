@@ -164,6 +164,8 @@ const std::vector<TEntry>& Table() {
       {"ParamErr_WrongFloat", "\"%s\" is not a valid number."},
       // Our own: a range or a point count outside what can be computed.
       {"ParamErr_PointCount", "Number of points (%g) must be from 2 to %d."},
+      {"ParamErr_Tau0Positive",
+       "The measurement interval (tau0) must be greater than zero. Leave it empty to take it from the X values."},
       {"ParamErr_NoTau0", "X values of %s do not advance. Enter the measurement interval (tau0)."},
       // Our own: the axis titles of a variance diagram.
       {"Variance_AxisTau", "τ, s"},

@@ -97,7 +97,11 @@ void TwndParamsAllan::accept() {
   if (!ReadTau0(tau0)) {
     m_tau0->setFocus();
     m_tau0->selectAll();
-    if (m_showError) m_showError(TxtFmt("ParamErr_WrongFloat", {m_tau0->text().toStdString()}));
+    // A number that is no interval is told as such, not as "no number".
+    const std::string text = m_tau0->text().trimmed().toStdString();
+    double typed = 0;
+    const bool number = (ParseNumber(text, '.', typed) || ParseNumber(text, ',', typed)) && std::isfinite(typed);
+    if (m_showError) m_showError(number ? Txt("ParamErr_Tau0Positive") : TxtFmt("ParamErr_WrongFloat", {text}));
     return;
   }
   QDialog::accept();

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "core/base/texts.h"
 #include "core/model/graph.h"
 #include "core/model/plots.h"
 #include "ui/dialogs/params_allan.h"
@@ -21,9 +22,11 @@ TEST(ParamsAllan, Tau0FieldIsCheckedOnOk) {
     const char* text;
     bool accepted;
     double tau0;
+    const char* error = "";
   } cases[] = {
       {"", true, 0}, {"0.25", true, 0.25}, {"0,5", true, 0.5}, {" 3e-3 ", true, 0.003},
-      {"0", false, 0}, {"-1", false, 0}, {"abc", false, 0}, {"1e999", false, 0},
+      {"0", false, 0, "positive"}, {"-1", false, 0, "positive"}, {"abc", false, 0, "\"abc\" is not a valid number."},
+      {"1e999", false, 0, "\"1e999\" is not a valid number."},
   };
   for (const TCase& c : cases) {
     std::vector<std::string> errors;
@@ -39,7 +42,7 @@ TEST(ParamsAllan, Tau0FieldIsCheckedOnOk) {
       EXPECT_EQ(wnd.Params().Spacing, TTauSpacing::Octave);
     } else {
       EXPECT_TRUE(wnd.isVisible()) << c.text;
-      EXPECT_EQ(errors[0], "\"" + std::string(c.text) + "\" is not a valid number.");
+      EXPECT_EQ(errors[0], std::string_view(c.error) == "positive" ? Txt("ParamErr_Tau0Positive") : c.error) << c.text;
     }
   }
   // The field's hint names the graph's own step.
