@@ -2,6 +2,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "core/base/number_text.h"
@@ -15,7 +17,11 @@ TRangeProblem Problem(TRangeField field, std::string_view constName, const TFmtA
 }
 
 TRangeProblem CountProblem(TRangeField field, long double count) {
-  return Problem(field, "ParamErr_PointCount", {static_cast<double>(count), kMaxRangePoints});
+  if (count <= DBL_MAX) return Problem(field, "ParamErr_PointCount", {static_cast<double>(count), kMaxRangePoints});
+  // A span such as -1e308 to 1e308 counts more points than a double holds: say how many, not "INF".
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6Lg", count);
+  return Problem(field, "ParamErr_PointCount", {std::string(text), kMaxRangePoints});
 }
 
 // Steps that fit in the range. A quotient a few ulps short of a whole number

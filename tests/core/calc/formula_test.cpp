@@ -94,6 +94,11 @@ TEST(Formula, RangeChecksAndEnds) {
     ComputeFormula(Formula("Y = X", Range(0, max, 0.1, 0, true)), x, y);
     EXPECT_EQ(x.back(), max);
   }
+  // More points than a double can count are said as a number, not INF.
+  TRangeParams wide = Range(-1e308, 1e308, 1, 0, true);
+  const auto tooMany = CheckRange(wide);
+  ASSERT_TRUE(tooMany.has_value());
+  EXPECT_STREQ(tooMany->Error.what(), "Number of points (2e+308) must be from 2 to 500000000.");
   // The message states the limit; the window shows the ordered range.
   TRangeParams r = Range(10, 0, -2, 0, true);
   EXPECT_FALSE(CheckRange(r).has_value());
