@@ -114,7 +114,9 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
   };
   m_app.History.OnUndone = [this](TKavHistory&, TKavUndoCommand& cmd) {
     HistoryUndone(dynamic_cast<TGraphAppendCommand*>(&cmd) != nullptr);
+    SyncFactors();
   };
+  m_app.History.OnRedone = [this](TKavHistory&, TKavUndoCommand&) { SyncFactors(); };
   HistoryChanged();
 
   m_app.ChartForms.OnFormatLoaded = [this](const std::string& f) { m_mruWorkspaces->Add(f); };
@@ -163,6 +165,7 @@ TwndCurvellaMain::~TwndCurvellaMain() {
   m_app.History.OnChanged = nullptr;
   m_app.History.OnStateChanged = nullptr;
   m_app.History.OnUndone = nullptr;
+  m_app.History.OnRedone = nullptr;
   m_app.ChartForms.OnFormatLoaded = nullptr;
   m_app.ChartForms.OnFormatSaved = nullptr;
   try {

@@ -257,6 +257,7 @@ private:
   void ProjectLoaded();
   void ProjectReset();
   void HistoryChanged();
+  void SyncFactors();
   void HistoryUndone(bool graphAppend);
   void TabsChange(int index);
   void TabsContextMenu(const QPoint& globalPos, int tabIndex);

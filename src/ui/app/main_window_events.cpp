@@ -239,13 +239,17 @@ void TwndCurvellaMain::HistoryChanged() {
   };
   set("actnEditUndo", "KavEdit_Undo", m_app.History.UndoCommand());
   set("actnEditRedo", "KavEdit_Redo", m_app.History.RedoCommand());
-  // An undone or redone factor step changes what the status bar shows.
-  if (m_activePlot && (m_factorX != m_activePlot->FactorX || m_factorY != m_activePlot->FactorY)) {
-    m_factorX = m_activePlot->FactorX;
-    m_factorY = m_activePlot->FactorY;
-    UpdateStatus(4 | 8);
-    if (IChartPage* page = CurrentPage()) page->SetFactors(m_factorX, m_factorY);
-  }
+}
+
+// An undone or redone factor step changes what the status bar shows. Not on
+// every history change: a diagram being destroyed clears the history.
+void TwndCurvellaMain::SyncFactors() {
+  TPlot* plot = CurrentPlot();
+  if (!plot || (m_factorX == plot->FactorX && m_factorY == plot->FactorY)) return;
+  m_factorX = plot->FactorX;
+  m_factorY = plot->FactorY;
+  UpdateStatus(4 | 8);
+  if (IChartPage* page = CurrentPage()) page->SetFactors(m_factorX, m_factorY);
 }
 
 void TwndCurvellaMain::HistoryUndone(bool graphAppend) {
