@@ -154,6 +154,7 @@ const std::vector<TEntry>& Table() {
       {"FormulaEditor_Edit", "Edit Formula"},
       {"FormulaErr_EmptyY",
        "Expression for Y is not set. Check if you have \"Y=...\" statement in your formula code."},
+      {"FormulaErr_AtX", "The formula cannot be computed at X = %s: %s"},
       {"Formula_OK", "Formula is written correctly."},
       {"Formula_UnaryPower",
        "%s is %s here: a minus sign before a value is taken before the power. For the negative of the power "

@@ -1,6 +1,8 @@
 #include "core/calc/formula.h"
 
 #include <cctype>
+#include <algorithm>
+#include <cfenv>
 #include <cmath>
 
 #include "core/base/error.h"
@@ -50,7 +52,9 @@ bool ApplyFormulaCode(TStringCalc& calc, const std::string& code) {
       haveY = true;
     } else {
       double v = 0;
-      if (!ParseNumber(value, '.', v)) throw ECurvellaError("ParamErr_WrongFloat", {std::string(value)});
+      if (!ParseNumber(value, '.', v))
+        throw EFormulaConstant(ECurvellaError("ParamErr_WrongFloat", {std::string(value)}),
+                               static_cast<size_t>(value.data() - code.data()));
       calc.SetConstant(name, v);
     }
     return true;
@@ -65,6 +69,46 @@ void CheckFormula(const std::string& code) {
   calc.AddVariable("X");
   calc.Parse();
 }
+
+size_t FormulaErrorOffset(const std::string& code, const std::exception& e) {
+  if (const auto* constant = dynamic_cast<const EFormulaConstant*>(&e)) return constant->Offset();
+  const auto* calc = dynamic_cast<const EStringCalc*>(&e);
+  const size_t start = FormulaExpressionOffset(code);
+  if (!calc || start == std::string::npos) return std::string::npos;
+  // The evaluator counts from 1 within the expression.
+  return std::min(code.size(), start + static_cast<size_t>(std::max(calc->Position() - 1, 0)));
+}
+
+namespace {
+
+[[noreturn]] void ThrowFaultAt(double x, const EMathError& fault) {
+  throw EMathError(ECurvellaError("FormulaErr_AtX", {FormatNumber(x), fault.what()}));
+}
+
+// The whole range raised a fault flag; the points are computed again, a block
+// and then a point at a time, to tell the user the first X that fails and why
+// (flags of several points together would say only the worst).
+[[noreturn]] void ThrowFirstFault(const TStringCalc& calc, int xSlot, const TValueArray& x) {
+  constexpr size_t kBlock = 4096;
+  double y[kBlock];
+  for (size_t begin = 0; begin < x.size(); begin += kBlock) {
+    const size_t n = std::min(kBlock, x.size() - begin);
+    ClearFpFaults();
+    calc.EvaluateBlock(xSlot, x.data() + begin, y, n);
+    if (!std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW)) continue;
+    for (size_t i = begin; i < begin + n; ++i) {
+      try {
+        FpGuard([&] { calc.EvaluateBlock(xSlot, x.data() + i, y, 1); });
+      } catch (const EMathError& fault) {
+        ThrowFaultAt(x[i], fault);
+      }
+    }
+  }
+  CheckFpFaults();  // not found again: the plain fault
+  throw EMathError(ECurvellaError("Err_FpInvalidOp"));
+}
+
+}  // namespace
 
 void ComputeFormula(const TFormulaParams& params, TValueArray& x, TValueArray& y, TRandom* random,
                     IProgress* progress) {
@@ -88,14 +132,20 @@ void ComputeFormula(const TFormulaParams& params, TValueArray& x, TValueArray& y
       calc.SetVariableValue(xSlot, v);
       nx[i] = v;
       ny[i] = static_cast<double>(calc.EvaluateUnchecked());
+      // Checked at each point: the draws cannot be repeated to find it later.
+      try {
+        CheckFpFaults();
+      } catch (const EMathError& fault) {
+        ThrowFaultAt(v, fault);
+      }
     }
   } else {
     ParallelPieces(static_cast<uint64_t>(count), 0x10000, [&](uint64_t begin, uint64_t end) {
       for (uint64_t i = begin; i < end; ++i) nx[i] = points.X(static_cast<long long>(i));
       calc.EvaluateBlock(xSlot, nx.data() + begin, ny.data() + begin, end - begin);
     }, progress);
+    if (std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW)) ThrowFirstFault(calc, xSlot, nx);
   }
-  CheckFpFaults();
   x.swap(nx);
   y.swap(ny);
 }

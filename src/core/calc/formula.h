@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/error.h"
 #include "core/calc/range_params.h"
 #include "core/model/value_types.h"
 
@@ -21,14 +22,29 @@ struct TFormulaParams {
   TRangeParams Range;
 };
 
+// A constant whose value is no plain number, with where that value starts in
+// the code, so the formula window can put the cursor there.
+class EFormulaConstant : public ECurvellaError {
+public:
+  EFormulaConstant(const ECurvellaError& e, size_t offset) : ECurvellaError(e), m_offset(offset) {}
+  size_t Offset() const { return m_offset; }
+
+private:
+  size_t m_offset;
+};
+
 // Applies the code to the calculator: the last "Y" statement is the
 // expression, other statements are "." decimal constants. Returns whether a
-// "Y" statement was found; raises ParamErr_WrongFloat for a constant that is
-// not a plain number.
+// "Y" statement was found; raises EFormulaConstant (ParamErr_WrongFloat) for a
+// constant that is not a plain number.
 bool ApplyFormulaCode(TStringCalc& calc, const std::string& code);
 // Requires a Y expression (FormulaErr_EmptyY), declares X and parses.
 void CheckFormula(const std::string& code);
-// Fills both arrays with the points of the range; faults raise EMathError.
+// Where in the code an error of CheckFormula lies (a constant's value, or the
+// evaluator's place in the expression); npos when it has none.
+size_t FormulaErrorOffset(const std::string& code, const std::exception& e);
+// Fills both arrays with the points of the range; a fault raises EMathError
+// FormulaErr_AtX, which names the first X where it happened.
 // The arrays change only when all points were computed (a fault or a cancel
 // through the progress leaves them as they were).
 void ComputeFormula(const TFormulaParams& params, TValueArray& x, TValueArray& y, TRandom* random = nullptr,

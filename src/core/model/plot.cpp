@@ -112,6 +112,8 @@ TGraph* TPlot::AddGraph(std::unique_ptr<TGraphAppendParams> params, const std::v
   // The file name is formatted into the text table's part only: an error
   // message may itself contain "%" sequences.
   auto failureText = [](const std::string& fileName, const std::exception& e) {
+    // Formulas and samples come from no file: their own message says it all.
+    if (fileName.empty()) return std::string(e.what());
     return TxtFmt("Err_ReadData", {fileName}) + "\r\r" + e.what();
   };
 

@@ -331,10 +331,15 @@ void TwndCurvellaMain::actnAddFormulaExecute() {
   TPlot* plot = CurrentPlot();
   if (!plot) return;
   auto params = std::make_unique<TFormulaParams>(m_app.Params.Formula.Open(TPropSaver(m_app.Paths.SettingsFile, true)));
-  if (!ShowFormulaAdd(this, *params, *m_prompts)) return;
+  // The graph is added from the window, so a formula that fails over its
+  // range leaves the window open with the message.
+  auto add = [&](const TFormulaParams& confirmed) {
+    return plot->AddGraph(std::make_unique<TGraphAppendParams>(std::make_unique<TFormulaParams>(confirmed)),
+                          nullptr) != nullptr;
+  };
+  if (!ShowFormulaAdd(this, *params, *m_prompts, add)) return;
   // Only a confirmed add is remembered.
   m_app.Params.Formula.Close(*params, true, m_app.SaveStates);
-  plot->AddGraph(std::make_unique<TGraphAppendParams>(std::move(params)), nullptr);
 }
 
 }  // namespace curvella::ui

@@ -62,7 +62,20 @@ void TwndCurvellaMain::actnGrFormulaExecute() {
   TGraph* g = CurrentGraph();
   if (!g) return;
   if (g->Kind != TGraphKind::Formula) return m_prompts->ShowInfo(TxtFmt("Graph_NoFormula", {g->Title()}));
-  g->EditFormula([this](TFormulaParams& p) { return ShowFormulaEdit(this, p, *m_prompts); });
+  // The edit is applied from the window: a formula that fails over its range
+  // keeps the old one and leaves the window open with the message.
+  TFormulaParams params = *g->FormulaParams;
+  ShowFormulaEdit(this, params, *m_prompts, [&](const TFormulaParams& edited) {
+    try {
+      return g->EditFormula([&](TFormulaParams& target) {
+        target = edited;
+        return true;
+      });
+    } catch (const std::exception& e) {
+      m_prompts->ShowError(e.what());
+      return false;
+    }
+  });
 }
 
 void TwndCurvellaMain::actnGrHideExecute() {

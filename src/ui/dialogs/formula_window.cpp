@@ -93,22 +93,15 @@ bool TwndFormula::CodeIsValid(bool sayWhenCorrect) {
   const std::string code = CodeText();
   try {
     CheckFormula(code);
-  } catch (const EStringCalc& e) {
+  } catch (const std::exception& e) {
     m_prompts.ShowError(e.what());
-    const size_t start = FormulaExpressionOffset(code);
-    if (start != std::string::npos) {
-      // The evaluator counts from 1 within the expression; the editor counts
-      // characters of the whole text, in which CR LF is one break.
-      const size_t place = std::min(code.size(), start + static_cast<size_t>(std::max(e.Position() - 1, 0)));
+    if (const size_t place = FormulaErrorOffset(code, e); place != std::string::npos) {
+      // The editor counts characters of the whole text, in which CR LF is one break.
       const auto before = static_cast<int>(EditorText(code.substr(0, place)).size());
       QTextCursor cursor = m_code->textCursor();
       cursor.setPosition(std::min(before, m_code->document()->characterCount() - 1));
       m_code->setTextCursor(cursor);
     }
-    m_code->setFocus();
-    return false;
-  } catch (const std::exception& e) {
-    m_prompts.ShowError(e.what());
     m_code->setFocus();
     return false;
   }
@@ -127,26 +120,32 @@ void TwndFormula::CheckCode() { CodeIsValid(true); }
 
 void TwndFormula::accept() {
   if (!m_range->Validate(m_prompts) || !CodeIsValid(false)) return;
-  m_params.Code = CodeText();
-  m_params.Range = m_range->GetRange();
+  TFormulaParams confirmed{CodeText(), m_range->GetRange()};
+  if (m_apply && !m_apply(confirmed)) {
+    m_code->setFocus();
+    return;
+  }
+  m_params = std::move(confirmed);
   QDialog::accept();
 }
 
 namespace {
-bool ShowFormula(TwndFormula::TMode mode, QWidget* parent, TFormulaParams& params, IWindowPrompts& prompts) {
+bool ShowFormula(TwndFormula::TMode mode, QWidget* parent, TFormulaParams& params, IWindowPrompts& prompts,
+                 TwndFormula::TApply apply) {
   TwndFormula wnd(mode, params, prompts, parent);
+  wnd.SetApply(std::move(apply));
   if (wnd.exec() != QDialog::Accepted) return false;
   params = wnd.Params();
   return true;
 }
 }  // namespace
 
-bool ShowFormulaAdd(QWidget* parent, TFormulaParams& params, IWindowPrompts& prompts) {
-  return ShowFormula(TwndFormula::TMode::Add, parent, params, prompts);
+bool ShowFormulaAdd(QWidget* parent, TFormulaParams& params, IWindowPrompts& prompts, TwndFormula::TApply apply) {
+  return ShowFormula(TwndFormula::TMode::Add, parent, params, prompts, std::move(apply));
 }
 
-bool ShowFormulaEdit(QWidget* parent, TFormulaParams& params, IWindowPrompts& prompts) {
-  return ShowFormula(TwndFormula::TMode::Edit, parent, params, prompts);
+bool ShowFormulaEdit(QWidget* parent, TFormulaParams& params, IWindowPrompts& prompts, TwndFormula::TApply apply) {
+  return ShowFormula(TwndFormula::TMode::Edit, parent, params, prompts, std::move(apply));
 }
 
 }  // namespace curvella::ui

@@ -47,8 +47,9 @@ TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
   // shows, two that count what Remove Spikes replaces, the three floating-point faults, the two axis
   // titles of a variance diagram, two for a logarithmic axis with nothing above zero, two for printing
   // without a printer, seven on saving over read-only files and into folders where no file can be made, one
-  // on a settings file kept aside, one on a number too large for a double and one on a tau0 not above zero.
-  EXPECT_EQ(names.size(), 259u);
+  // on a settings file kept aside, one on a number too large for a double, one on a tau0 not above zero and one naming the X where a
+  // formula fails.
+  EXPECT_EQ(names.size(), 260u);
   std::set<std::string_view> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
   for (auto name : names) {

@@ -136,6 +136,23 @@ TEST(Formula, CodeRules) {
   EXPECT_NO_THROW(CheckFormula("a = 2.5;\r\n  Y = a * X"));
   EXPECT_THROW(CheckFormula("Y = X +"), EStringCalc);
 
+  // Where the window puts the cursor: at a bad constant's value, or at the
+  // evaluator's place in the expression, counted in the whole code.
+  const struct {
+    std::string code;
+    size_t offset;
+  } places[] = {{"k = ln(-1); Y = k*X", 4}, {"a = 1;\r\nb = 2x;\r\nY = a*X", 12}, {"k = 2; Y = X +", 14},
+                {"Y = X", std::string::npos}};
+  for (const auto& c : places) {
+    size_t found = std::string::npos;
+    try {
+      CheckFormula(c.code);
+    } catch (const std::exception& e) {
+      found = FormulaErrorOffset(c.code, e);
+    }
+    EXPECT_EQ(found, c.offset) << c.code;
+  }
+
   // Two Y statements: the last is computed, the first is the source.
   const std::string two = "Y = X; k = 3; Y = X*k";
   EXPECT_EQ(FormulaSource(two), "X");
@@ -254,8 +271,39 @@ TEST(Formula, TooFewPointsAndFaultsAreReportedByTheAdd) {
   auto f = std::make_unique<TFormulaParams>(Formula("Y = 1/X", Range(-1, 1, 1, 0, true)));
   EXPECT_EQ(w.Plot().AddGraph(std::make_unique<TGraphAppendParams>(std::move(f)), nullptr), nullptr);
   ASSERT_EQ(w.prompts.errors.size(), 1u);
-  EXPECT_NE(w.prompts.errors[0].find("Floating point division by zero"), std::string::npos);
+  // Told by the formula's own message, not as a file that could not be read.
+  EXPECT_EQ(w.prompts.errors[0], "The formula cannot be computed at X = 0: Floating point division by zero");
   EXPECT_TRUE(w.Plot().IsEmpty());
+}
+
+TEST(Formula, AFaultNamesTheFirstXWhereItHappensAndWhy) {
+  const struct {
+    const char* code;
+    TRangeParams range;
+    const char* message;
+  } cases[] = {
+      // The logarithm of -5 comes first: an invalid operation there, though ln(0) later divides by zero.
+      {"Y = ln(X)", Range(-5, 5, 0.5, 0, true), "The formula cannot be computed at X = -5: Invalid floating point operation"},
+      {"Y = sqrt(X - 7)", Range(0, 10, 1, 0, true), "The formula cannot be computed at X = 0: Invalid floating point operation"},
+      // Past the first blocks of points, on several threads.
+      {"Y = 1/(X - 123456)", Range(0, 999999, 1, 0, true),
+       "The formula cannot be computed at X = 123456: Floating point division by zero"},
+      {"Y = exp(X)", Range(0, 1000, 1, 0, true), "The formula cannot be computed at X = 710: Floating point overflow"},
+      // Drawn values are checked point by point.
+      {"Y = rnd(1)/(X - 3)", Range(0, 10, 1, 0, true),
+       "The formula cannot be computed at X = 3: Floating point division by zero"},
+  };
+  for (const auto& c : cases) {
+    TValueArray x{1}, y{2};
+    TRandom random(7);
+    try {
+      ComputeFormula(Formula(c.code, c.range), x, y, &random);
+      ADD_FAILURE() << c.code;
+    } catch (const EMathError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+    EXPECT_EQ(x, TValueArray{1}) << c.code;
+  }
 }
 
 TEST(Formula, RememberedFormulaDefaultsAndRoundTrip) {

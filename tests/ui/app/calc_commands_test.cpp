@@ -246,6 +246,47 @@ TEST(CalcCommands, FormulaAddWithCtrlEnterAndEditWithUndo) {
   EXPECT_EQ(g->ValuesY().size(), 5u);
 }
 
+// A formula that cannot be computed over its range keeps the window open with
+// the message naming the X, for a fix; an edit that fails keeps the old formula.
+TEST(CalcCommands, AFormulaThatFailsKeepsItsWindowOpen) {
+  TWindowWorld world;
+  world.Start();
+  OnNextDialog([&](QDialog* d) {
+    auto* f = As<TwndFormula>(d);
+    f->CodeEdit()->setPlainText(QStringLiteral("Y = ln(X)"));
+    Retype(f->RangeFrame()->MinEdit(), "-5");
+    Retype(f->RangeFrame()->MaxEdit(), "5");
+    Retype(f->RangeFrame()->StepEdit(), "1");
+    Key(d, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(world.Prompts.Errors,
+              (std::vector<std::string>{"The formula cannot be computed at X = -5: Invalid floating point operation"}));
+    EXPECT_EQ(world.Plot().GraphCount(), 0u);
+    f->CodeEdit()->setPlainText(QStringLiteral("Y = ln(X + 6)"));
+    Key(d, Qt::Key_Return, Qt::ControlModifier);
+  });
+  ASSERT_TRUE(world.W().ExecuteAction("actnAddFormula"));
+  ASSERT_EQ(world.Plot().GraphCount(), 1u);
+  TGraph* g = world.Plot().GraphAt(0);
+  EXPECT_EQ(g->Title(), "ln(X + 6)");
+  EXPECT_EQ(g->ValuesY().size(), 11u);
+
+  world.Prompts.Errors.clear();
+  OnNextDialog([&](QDialog* d) {
+    auto* f = As<TwndFormula>(d);
+    f->CodeEdit()->setPlainText(QStringLiteral("Y = 1/X"));
+    Key(d, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(world.Prompts.Errors,
+              (std::vector<std::string>{"The formula cannot be computed at X = 0: Floating point division by zero"}));
+    d->reject();
+  });
+  ASSERT_TRUE(world.W().ExecuteAction("actnGrFormula"));
+  EXPECT_EQ(g->Title(), "ln(X + 6)");
+  EXPECT_EQ(g->ValuesY().size(), 11u);
+  EXPECT_EQ(g->FormulaParams->Code, "Y = ln(X + 6)");
+}
+
 TEST(CalcCommands, RandomSampleIsAddedAsSample) {
   TWindowWorld world;
   world.Start();

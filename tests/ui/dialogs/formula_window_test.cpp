@@ -81,6 +81,12 @@ TEST(FormulaWindow, AnEvaluatorErrorPutsTheCursorWhereItStopped) {
   const int cursor = f.wnd.CodeEdit()->textCursor().position();
   EXPECT_GE(cursor, 11 + 3) << "not before the '+'";
   EXPECT_LE(cursor, 11 + 5) << "not after the '*'";
+
+  // A constant that is no number: the cursor goes to its value.
+  TOpenFormula constant(Params("a = 1;\r\nk = ln(-1);\r\nY = k*X"));
+  constant.wnd.CheckButton()->click();
+  ASSERT_EQ(constant.prompts.Errors.size(), 1u);
+  EXPECT_EQ(constant.wnd.CodeEdit()->textCursor().position(), 11);
 }
 
 // A minus before a power: Check explains it, OK asks whether to add it as it is.
