@@ -268,7 +268,8 @@ public:
   TLegendConCmd()
       : TChartConCmd("legend", "Show, hide or place the legend of the current diagram",
                      "LEGEND [on|off] [place=right|top|left|bottom|inside] [title=TEXT]\r\n"
-                     "  inside puts the legend over the plot's top right corner; title= heads it (\"\" for none).",
+                     "  inside lays the legend over the plot at its right edge, taking no room; title= heads it\r\n"
+                     "  (\"\" for none).",
                      "legend place=bottom title=\"Runs\"") {}
   TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
     std::vector<std::string> words;
