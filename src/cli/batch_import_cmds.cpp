@@ -144,7 +144,8 @@ public:
                   "  extra value separators (tab and blank always separate; write sep=\";\" for a\r\n"
                   "  semicolon; with a separator other than blanks an empty field is a missing\r\n"
                   "  value), dec= the decimal separator (default \".\", or \",\" in a semicolon table\r\n"
-                  "  of decimal commas). Missing or unreadable values leave points out.") {}
+                  "  of decimal commas). Missing or unreadable values leave points out.\r\n"
+                  "\r\nExample:\r\n  table data.csv x=time y='$3*1e3'") {}
 
   TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
     if (args.size() < 2) return console.Refuse("File name not specified.");
