@@ -13,6 +13,7 @@
 #include "core/model/plot.h"
 #include "core/readers/byte_source.h"
 #include "core/readers/clipboard_reader.h"
+#include "core/readers/column_expression.h"
 #include "core/readers/rs_file_reader.h"
 #include "core/readers/table_reader.h"
 
@@ -134,13 +135,17 @@ public:
                   "  One graph per X:Y pair of 1-based columns (X 0 generates X from the one-column\r\n"
                   "  settings); its title is the file name and the columns, e.g. \"data [1;3]\", or\r\n"
                   "  the header's names, \"data [time;flow]\". x= and y= take a column by its\r\n"
-                  "  number or by its name in the header: table data.csv x=time y=\"flow rate\".\r\n"
+                  "  number or by its name in the header: table data.csv x=time y=\"flow rate\";\r\n"
+                  "  or they compute a value from the line's columns, $N standing for column N:\r\n"
+                  "  table data.csv x=1 y='$3*1e3' (a formula's functions and operators; a line\r\n"
+                  "  where a column is missing or the result is no number gives no point).\r\n"
                   "  Without sep= a comma or semicolon table is recognised by its first lines, and\r\n"
                   "  its header is skipped. skip= ignores the first N non-empty lines, sep= gives\r\n"
                   "  extra value separators (tab and blank always separate; write sep=\";\" for a\r\n"
                   "  semicolon; with a separator other than blanks an empty field is a missing\r\n"
                   "  value), dec= the decimal separator (default \".\", or \",\" in a semicolon table\r\n"
-                  "  of decimal commas). Missing or unreadable values leave points out.") {}
+                  "  of decimal commas). Missing or unreadable values leave points out.\r\n"
+                  "\r\nExample:\r\n  table data.csv x=time y='$3*1e3'") {}
 
   TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
     if (args.size() < 2) return console.Refuse("File name not specified.");
@@ -157,6 +162,14 @@ public:
     if (!byName && (kv.Has("x") || kv.Has("y"))) return console.Refuse("Give either X:Y pairs or x= and y=.");
     const long long skip = kv.Int("skip").value_or(0);
     if (skip < 0 || skip > 0x7fffffff) return console.Refuse("skip= must be 0 or more.");
+    // x= or y= with "$N" in it is computed from the line's columns; compiled
+    // here, so that a wrong expression fails before the file is read.
+    auto expression = [&](const char* key) -> std::shared_ptr<TColumnExpression> {
+      const auto text = kv.Text(key);
+      if (!text || !IsColumnExpression(*text)) return nullptr;
+      return std::make_shared<TColumnExpression>(*text);
+    };
+    const std::shared_ptr<TColumnExpression> xExpression = expression("x"), yExpression = expression("y");
 
     std::string refusal;
     TConfigureTableScope answer(m_cli.ReaderSettings(), [&](TTableDataReader& reader, TTableGraphs& graphs) {
@@ -170,8 +183,8 @@ public:
       if (!kv.Has("dec") && layout.DecimalComma) options.DecimalSeparator = TTableOptions::kDecComma;
       if (!kv.Has("skip")) options.SkipFirstLines = static_cast<int>(layout.HeaderLines);
       if (byName) {
-        const int x = kv.Has("x") ? TableColumnOf(*kv.Text("x"), layout.Names) : 0;
-        const int y = TableColumnOf(*kv.Text("y"), layout.Names);
+        const int x = kv.Has("x") && !xExpression ? TableColumnOf(*kv.Text("x"), layout.Names) : 0;
+        const int y = yExpression ? 1 : TableColumnOf(*kv.Text("y"), layout.Names);
         for (const auto& [key, column] : {std::pair{"x", x}, std::pair{"y", y}})
           if (column < 0 || (std::string(key) == "y" && column == 0)) {
             std::string known;
@@ -180,6 +193,23 @@ public:
                       (known.empty() ? " It has no header line." : " Its columns: " + known + ".");
             return false;
           }
+        if (xExpression || yExpression) {
+          // Titled with the expressions as given: "data [time;$3*1e3]".
+          auto part = [&](int column, const std::shared_ptr<TColumnExpression>& e) {
+            if (e) return e->Text();
+            return static_cast<size_t>(column) <= layout.Names.size() && column > 0 ? layout.Names[column - 1]
+                                                                                     : std::to_string(column);
+          };
+          const std::string numbered = TableGraphTitle(file, 0, 0);
+          const std::string title = numbered.substr(0, numbered.size() - 4) + " [" +
+                                    (x == 0 && !xExpression ? std::string() : part(x, xExpression) + ";") +
+                                    part(y, yExpression) + "]";
+          TTableGraph& g = graphs.emplace_back(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), title);
+          g.XExpression = xExpression;
+          g.YExpression = yExpression;
+          reader.SetOptions(options);
+          return true;
+        }
         pairs = {{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)}};
       }
       reader.SetOptions(options);

@@ -86,29 +86,6 @@ public:
   }
 };
 
-class TDiagramCmd : public TBatchCmd {
-public:
-  explicit TDiagramCmd(TCliContext& cli)
-      : TBatchCmd(cli, "diagram", "Make a diagram current, or add one",
-                  "DIAGRAM N\r\n  Makes diagram N (from 1) current.\r\n"
-                  "DIAGRAM NEW [TITLE]\r\n  Adds a diagram (with a default title when none is given) and makes it "
-                  "current.") {}
-  TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
-    if (args.size() < 2) return console.Refuse("Diagram number or NEW expected.");
-    TPlots& plots = m_cli.Project();
-    if (SameText(args[1], "new")) {
-      m_cli.SetCurrentPlot(plots.AddPlot(args.size() > 2 ? args[2] : std::string()));
-      return TCmdResult::Done;
-    }
-    const long long n = ArgToInt(args[1]);
-    if (n < 1 || n > static_cast<long long>(plots.Count()))
-      return console.Refuse("Diagram " + args[1] + " does not exist; the project has " +
-                            std::to_string(plots.Count()) + " diagram(s).");
-    m_cli.SetCurrentPlot(plots.Items(static_cast<size_t>(n - 1)));
-    return TCmdResult::Done;
-  }
-};
-
 // ---------------------------------------------------------------- graphs and selection
 
 class TGraphsCmd : public TBatchCmd {
@@ -185,6 +162,7 @@ public:
       if (block.size() >= kBlock) {
         m_cli.WriteOutput(block);
         block.clear();
+        if (m_cli.OutputClosed()) break;  // nobody reads the rest
       }
     }
     m_cli.WriteOutput(block);
@@ -223,7 +201,6 @@ void RegisterProjectBatchCommands(TConsole& console, TCliContext& cli) {
   console.Register(std::make_unique<TSaveCmd>(cli));
   console.Register(std::make_unique<TNewCmd>(cli));
   console.Register(std::make_unique<TDiagramsCmd>(cli));
-  console.Register(std::make_unique<TDiagramCmd>(cli));
   console.Register(std::make_unique<TGraphsCmd>(cli));
   console.Register(std::make_unique<TSelectCmd>(cli));
   console.Register(std::make_unique<TValuesCmd>(cli));

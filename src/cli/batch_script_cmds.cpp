@@ -116,7 +116,7 @@ public:
       m_cli.WriteErrorText(message);
     };
     TPyScriptHost& host = engine.Host();
-    host.SetOutput([this](std::string_view text) { m_cli.WriteOutput(text); });
+    host.SetOutput([this](std::string_view text) { m_cli.WriteScriptOutput(text); });
     TGraph* graph = nullptr;
     {
       TInterruptScope interrupt;

@@ -69,6 +69,17 @@ TGraphArray TCliContext::SelectedGraphs() {
 
 void TCliContext::SetCurrentPlot(TPlot* plot) { m_currentPlot = plot; }
 
+bool TCliContext::MakeCurrentPlot(TPlot* plot) {
+  SetCurrentPlot(plot);
+  return true;
+}
+
+bool TCliContext::SetPictureSize(int width, int height) {
+  m_pictureWidth = width;
+  m_pictureHeight = height;
+  return true;
+}
+
 void TCliContext::SetCurrentGraph(TGraph* graph) {
   if (!graph || !graph->Plot()) return;
   TPlot* plot = graph->Plot();
@@ -210,6 +221,16 @@ void TCliContext::WriteLine(const std::string& line) {
 void TCliContext::WriteOutput(std::string_view text) {
   m_out << text;
   if (!m_out && m_outErrno == 0) m_outErrno = errno ? errno : EIO;
+}
+
+void TCliContext::WriteScriptOutput(std::string_view text) {
+  if (!m_scriptOutputToErr) {
+    WriteOutput(text);
+    return;
+  }
+  FlushOutput();
+  m_err << text;
+  m_err.flush();
 }
 
 void TCliContext::WriteErrorLine(const std::string& line) { WriteMessage(line); }

@@ -4,6 +4,7 @@
 // the model's prompts.
 #pragma once
 
+#include <cerrno>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -44,6 +45,8 @@ public:
   TGraph* CurrentGraph() override;
   TGraphArray SelectedGraphs() override;
   bool ExecuteAction(const std::string& name) override;
+  bool MakeCurrentPlot(TPlot* plot) override;
+  bool SetPictureSize(int width, int height) override;
   void WriteLine(const std::string& line) override;
   void WriteErrorLine(const std::string& line) override;
   void WriteErrorText(std::string_view text) override;
@@ -97,6 +100,16 @@ public:
   void SetMessagePrefix(std::string prefix) { m_messagePrefix = std::move(prefix); }
   // Text for standard output as it is, its lines ended by '\n'.
   void WriteOutput(std::string_view text);
+  // What a script prints: standard output, or standard error while that
+  // carries data only (a pipe, or -q).
+  void WriteScriptOutput(std::string_view text);
+  void SetScriptOutputToErr(bool toErr) { m_scriptOutputToErr = toErr; }
+  // The reader of standard output went away (a closed pipe): what is still
+  // written there is dropped, and that is no failure.
+  bool OutputClosed() const { return m_outErrno == EPIPE; }
+  // The size `size` set for pictures; 0 by 0 until then.
+  int PictureWidth() const { return m_pictureWidth; }
+  int PictureHeight() const { return m_pictureHeight; }
   // Hands what standard output holds to the system; false when a write to it
   // has failed, with the system's reason in OutputError().
   bool FlushOutput();
@@ -127,6 +140,8 @@ private:
   bool m_force = false;
   std::string m_messagePrefix;
   int m_outErrno = 0;
+  bool m_scriptOutputToErr = false;
+  int m_pictureWidth = 0, m_pictureHeight = 0;
 };
 
 }  // namespace curvella

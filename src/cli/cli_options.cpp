@@ -23,6 +23,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
       } else if (a == "-k" || a == "--keep-going") o.KeepGoing = true;
       else if (a == "--no-settings") o.NoSettings = true;
       else if (a == "--force") o.Force = true;
+      else if (a == "-q" || a == "--quiet") o.Quiet = true;
       else if (a == "-h" || a == "--help") o.Help = true;
       else if (a == "--version") o.Version = true;
       else throw EUsageError("unknown option " + a);
@@ -59,9 +60,9 @@ std::vector<TCommandLine> SplitCommands(std::string_view text) {
       continue;
     } else if (c == ';' && !inQuotes) {
       flush(false);
-    } else if (c == '#' && !inQuotes && TrimBlanks(current).empty()) {
+    } else if (c == '#' && !inQuotes && (current.empty() || current.back() == ' ')) {
+      // A "#" that starts a word begins a comment; color=#ff0000 and sep=# stay values.
       inComment = true;
-      current.clear();
     } else {
       if (c == '"') inQuotes = !inQuotes;
       current += c == '\t' && !inQuotes ? ' ' : c;

@@ -24,6 +24,7 @@ struct TCliOptions {
   bool KeepGoing = false;
   bool NoSettings = false;
   bool Force = false;  // saves and exports replace read-only files
+  bool Quiet = false;  // standard output carries data only: scripts print to standard error
   bool Help = false;
   bool Version = false;
 };
@@ -47,11 +48,11 @@ struct TCommandLine {
 
 inline constexpr const char* kMsgOpenQuote = "The double quote is not closed (a quoted text ends on its line).";
 
-// Commands in order; blank pieces and "#" comments (from the start of a
-// command to the end of its line) are dropped.
+// Commands in order; blank pieces and "#" comments (from a "#" that starts a
+// word outside quotes to the end of its line) are dropped.
 std::vector<TCommandLine> SplitCommands(std::string_view text);
 
 inline constexpr const char* kUsageLine =
-    "Usage: curvella-cli [PROJECT] [-c COMMANDS | -f FILE]... [-o OUTPUT] [--force] [--keep-going] [--no-settings]";
+    "Usage: curvella-cli [PROJECT] [-c COMMANDS | -f FILE]... [-o OUTPUT] [--force] [--keep-going] [--no-settings] [-q]";
 
 }  // namespace curvella

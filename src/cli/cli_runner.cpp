@@ -1,10 +1,14 @@
 #include "cli/cli_runner.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -37,14 +41,17 @@ constexpr const char* kHelpHead =
     "  -o OUTPUT         save the project to OUTPUT after the commands\n"
     "      --force       replace read-only files: OUTPUT and what save, export\n"
     "                    and format save write (each also takes force=yes)\n"
+    "  -q, --quiet       keep standard output for data: what scripts print goes to\n"
+    "                    standard error (as it does when standard output is a pipe)\n"
     "  -k, --keep-going  go on with the next command after a failure\n"
     "      --no-settings do not read the program's settings file\n"
     "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
     "The -c texts and -f files run in the order given; without any, commands are\n"
-    "read from standard input when it is not a terminal. A \"#\" where a command\n"
-    "would start begins a comment that runs to the end of its line. Blanks and\n"
+    "read from standard input when it is not a terminal. A \"#\" that starts a\n"
+    "word outside quotes begins a comment that runs to the end of its line\n"
+    "(add f.txt  # raw data); in color=#ff0000 it is part of the value. Blanks and\n"
     "tabs separate words; double quotes keep them in one word, and a quote must be\n"
     "closed on its own line:\n"
     "formula \"k = 2; Y = k*X\" min=0 max=1 step=0.1\n"
@@ -67,12 +74,19 @@ constexpr const char* kHelpHead =
     "on standard error.\n"
     "Exit status: 0 success; 1 a command failed (an error, a refusal or an unknown\n"
     "command) or output could not be written, processing stops there unless\n"
-    "--keep-going; 2 bad usage.\n"
+    "--keep-going; 2 bad usage. A reader of standard output that stops reading\n"
+    "(values | head) is no failure: the rest of the output is dropped and the\n"
+    "commands go on.\n"
     "\n"
     "Commands (\"help COMMAND\" in a command list shows more):\n";
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr const char* kStdinName = "<stdin>";
+
+bool OutputIsPipe(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
 
 }  // namespace
 
@@ -105,6 +119,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, bool stdinIsT
 
   TCliContext cli(out, err);
   cli.SetForce(options.Force);
+  cli.SetScriptOutputToErr(options.Quiet || (&out == &std::cout && OutputIsPipe(STDOUT_FILENO)));
   TConsoleOptions consoleOptions;
   consoleOptions.EchoInput = false;
   consoleOptions.BlankLineAfterCommand = false;
@@ -116,7 +131,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, bool stdinIsT
   bool outputReported = false;
   // A write to standard output that failed (a full disk, a closed pipe) is reported once.
   auto outputFailed = [&] {
-    if (cli.FlushOutput()) return false;
+    if (cli.FlushOutput() || cli.OutputClosed()) return false;
     if (!outputReported) err << "curvella-cli: cannot write to standard output: " << cli.OutputError() << "\n";
     outputReported = true;
     return true;

@@ -23,11 +23,12 @@ TEST(CliUsage, HelpListsEveryCommandAndTheActionsExecRuns) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out.rfind("Usage: curvella-cli [PROJECT] [-c COMMANDS | -f FILE]... [-o OUTPUT]", 0), 0u);
-  const char* commands[] = {"add",     "clh",     "cls",    "derive",   "diagram", "diagrams", "exec",
-                            "export",  "find",    "format", "formula",  "graphs",  "help",     "hist",
-                            "marks",   "max",     "min",    "modify",   "new",     "open",     "overlap",
-                            "paste",   "plot",    "random", "redo",     "regularity", "save",  "select",
-                            "setPoint", "sort",   "table",  "undo",     "values",  "ver",      "where"};
+  const char* commands[] = {"add",     "axis",    "caption", "clh",      "cls",     "derive",   "diagram",
+                            "diagrams", "exec",   "export",  "find",     "font",    "format",   "formula",
+                            "graphs",  "help",    "hist",    "legend",   "marks",   "max",      "min",
+                            "modify",  "new",     "open",    "overlap",  "paste",   "plot",     "random",
+                            "redo",    "regularity", "save", "select",   "setPoint", "size",    "sort",
+                            "style",   "table",   "title",   "undo",     "values",  "ver",      "where"};
   for (const char* name : commands) {
     // "  name", blanks up to 16 characters, a description of one line.
     std::string head = std::string("\n  ") + name;

@@ -101,7 +101,7 @@ TEST(CliExport, RefusalsWriteNothing) {
       {"export " + file + " height=10000", "height must lie between 1 and 9999."},
       {"export " + file + " quality=0", "quality must lie between 1 and 100."},
       {"export " + file + " format=tiff", "expected one of bmp, wmf, emf, jpg, gif, png, svg, pdf."},
-      {"export " + file + " size=3", "known: width, height, format, quality, force."},
+      {"export " + file + " size=3", "known: width, height, format, quality, diagram, force."},
       {"export " + (dir.Path() / "no" / "x.png").string(),
        "No new file can be made in the folder \"" + (dir.Path() / "no").string() + "\": No such file or directory."},
   };
@@ -129,5 +129,62 @@ TEST(CliExport, AReadOnlyPictureIsReplacedOnlyWhenForced) {
     const TCliRun r = RunCli(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadAll(file).compare(1, 3, "PNG"), 0);
+  }
+}
+
+TEST(CliExport, APlotScriptWithoutFormatFiles) {
+  // Titles, a log axis, a red line without markers and the legend below, in
+  // three formats from one run; the SVG shows the texts and the colour.
+  TTempDir dir;
+  std::string values;
+  for (int i = 1; i <= 200; ++i) values += std::to_string(i) + "\t" + std::to_string(1e-3 * i * i) + "\n";
+  const std::string data = dir.Write("res.txt", values);
+  const std::string base = (dir.Path() / "pic").string();
+  const std::string script = dir.Write("plot.cvl",
+                                       "add " + data + "  # raw data\n"
+                                       "title \"Resonance\" sub=\"Sample 4\"\n"
+                                       "axis x title=\"Frequency, Hz\"\n"
+                                       "axis y title=\"Amplitude\" log=yes min=1e-3 max=1e3\n"
+                                       "style color=red width=2 marker=none\n"
+                                       "legend place=bottom\n"
+                                       "size 640 480\n"
+                                       "export " + base + ".png; export " + base + ".svg; export " + base + ".pdf\n");
+  const TCliRun r = RunCli({"-f", script});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  for (const char* ext : {"png", "pdf"})
+    EXPECT_GT(std::filesystem::file_size(base + "." + ext), 1000u) << ext;
+  const std::string svg = ReadAll(base + ".svg");
+  EXPECT_NE(svg.find("width=\"640px\""), std::string::npos) << "the size command's";
+  for (const char* text : {">Resonance<", ">Sample 4<", ">Frequency, Hz<", ">Amplitude<", ">1000<", ">0.001<"})
+    EXPECT_NE(svg.find(text), std::string::npos) << text;
+  EXPECT_NE(svg.find("stroke=\"#ff0000\""), std::string::npos);
+}
+
+TEST(CliExport, EveryDiagramToItsOwnFile) {
+  TTempDir dir;
+  const std::string data = dir.Write("d.txt", "0\t1\n1\t3\n2\t2\n");
+  const std::string folder = dir.Path().string() + "/";
+  const TCliRun r = RunCli({"-c", "add " + data + "; diagram new \"Phase/2\"; add " + data + "; diagram new; diagram 2; "
+                                   "export \"" + folder + "{title}.svg\" diagram=all width=300 height=200; "
+                                   "export " + folder + "n%d diagram=all format=pdf; export " + folder + "one.png diagram=1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* name : {"Diagram 1.svg", "Phase_2.svg", "Diagram 2.svg", "n1", "n2", "n3", "one.png"})
+    EXPECT_TRUE(std::filesystem::exists(folder + name)) << name;
+  EXPECT_EQ(HeaderSize("svg", ReadAll(folder + "Phase_2.svg")), (std::pair<std::uint32_t, std::uint32_t>{300, 200}));
+
+  struct TCase {
+    std::string commands, err;
+  };
+  const TCase refused[] = {
+      {"diagram new; export " + folder + "x.png diagram=all", "needs \"%d\" or \"{title}\" in the file name"},
+      {"diagram new A; diagram new A; export " + folder + "{title}.png diagram=all",
+       "Diagrams 2 and 3 would both be saved as " + folder + "A.png"},
+      {"export " + folder + "x.png diagram=3", "Diagram 3 does not exist; the project has 1 diagram(s)."},
+  };
+  for (const TCase& c : refused) {
+    const TCliRun bad = RunCli({"-c", c.commands});
+    EXPECT_EQ(bad.status, 1) << c.commands;
+    EXPECT_NE(bad.err.find(c.err), std::string::npos) << bad.err;
   }
 }

@@ -123,6 +123,37 @@ TEST(CliImport, TableColumnsByTheHeadersNames) {
       << unknown.err;
 }
 
+TEST(CliImport, TableColumnsComputedFromTheLine) {
+  TTempDir dir;
+  // Line 3 has no flow, line 4 divides by zero: neither gives a point.
+  const std::string file = dir.Write("flow.csv", "time,flow,level\n0,1.5,2\n1,,8\n2,2.5,0\n3,4,4\n");
+  struct TCase {
+    std::string args;
+    int status;
+    std::string out;  // graphs, then values of the new graph
+    std::string err;
+  };
+  const TCase cases[] = {
+      {"x=time y='$2*1e3'", 0, "1\tflow [time;$2*1e3]\t3\n0\t1500\n2\t2500\n3\t4000\n", ""},
+      {"x='$1 * 60' y='$2 / $3'", 0, "1\tflow [$1 * 60;$2 / $3]\t2\n0\t0.75\n180\t1\n", ""},
+      {"x='$1' y=level", 0, "1\tflow [$1;level]\t4\n0\t2\n1\t8\n2\t0\n3\t4\n", ""},
+      {"y='sqrt($3)'", 0, "1\tflow [sqrt($3)]\t4\n1\t1.4142135623730951\n2\t2.8284271247461903\n3\t0\n4\t2\n", ""},
+      {"x=1 y='$2 +'", 1, "", "In \"$2 +\": "},
+      {"x=1 y='$0 + 1'", 1, "", "\"$\" must be followed by a column number from 1 to 255."},
+      {"x=1 y='$2 * k'", 1, "", "In \"$2 * k\": Unknown variable or constant"},
+  };
+  for (const TCase& c : cases) {
+    const TCliRun r = RunCli({"-c", "table " + file + " " + c.args + "; graphs; values"});
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+    std::string out = r.out;
+    // Only the title and the count of the listing's line.
+    if (const size_t tab = out.find("\tdata\t"); tab != std::string::npos) out.erase(tab, out.find('\n', tab) - tab);
+    EXPECT_EQ(out, c.out) << c.args;
+    if (c.err.empty()) EXPECT_EQ(r.err, "") << c.args;
+    else EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
+  }
+}
+
 TEST(CliImport, TableAddsAGraphPerColumnPair) {
   TTempDir dir;
   const std::string file = dir.Write("run.txt", "t u v\n0 1 2\n1 3 4\n\n2 5 6\n");

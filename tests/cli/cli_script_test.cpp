@@ -4,7 +4,9 @@
 // endless or sleeping script stopped by its time limit, and one that ignores
 // the stop left behind.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "cli/cli_run.h"
@@ -113,6 +115,31 @@ TEST(CliScript, AnExceptionGivesItsTracebackAndNoGraph) {
             std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("ValueError: no data in x.dat"), std::string::npos) << r.err;
+}
+
+TEST(CliScript, WithQuietOrIntoAPipeWhatAScriptPrintsGoesToStandardError) {
+  TTempDir dir;
+  const std::string file = dir.Write("talk.py", "print('made two points')\nValuesX.Value = [1, 2]\nValuesY.Value = [3, 4]\n");
+  const std::string commands = "script " + file + "; values";
+  const TCliRun plain = RunCli({"-c", commands});
+  EXPECT_EQ(plain.out, "made two points\n1\t3\n2\t4\n") << "into a file it stays in standard output";
+  const TCliRun quiet = RunCli({"-q", "-c", commands});
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.out, "1\t3\n2\t4\n");
+  EXPECT_EQ(quiet.err, "made two points\n");
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  TCliRunOptions piped;
+  piped.stdoutFd = fds[1];
+  const TCliRun r = RunCli({"-c", commands}, piped);
+  close(fds[1]);
+  std::string data(256, '\0');
+  data.resize(static_cast<size_t>(std::max<ssize_t>(0, read(fds[0], data.data(), data.size()))));
+  close(fds[0]);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(data, "1\t3\n2\t4\n");
+  EXPECT_EQ(r.err, "made two points\n");
 }
 
 TEST(CliScript, NoValuesStayFromTheRunBefore) {

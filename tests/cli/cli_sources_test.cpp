@@ -57,6 +57,10 @@ TEST(CliSources, CommentsTabsAndQuotes) {
       {"# values; values\n" + kLine + "; values", 0, "0\t0\n1\t1\n", ""},
       {kLine + "; # values; values\nvalues 1", 0, "0\t0\n1\t1\n", ""},
       {kLine + ";  \t# values\n", 0, "", ""},
+      // A "#" that starts a word ends the command there, as in gnuplot.
+      {kLine + "  # two points; values\nvalues 1 #first", 0, "0\t0\n1\t1\n", ""},
+      {"diagram new Raw#1 # not the title\ndiagrams", 0, "1\tDiagram 1\t0\t\n2\tRaw#1\t0\t*\n", ""},
+      {kLine + "; style color=#ff0000 # red; graphs", 0, "", ""},
       // "#" inside quotes or inside a word is text.
       {"diagram new \"#2\"; diagrams", 0, "1\tDiagram 1\t0\t\n2\t#2\t0\t*\n", ""},
       {kLine + "; select 1#; values", 1, "", "-c 1, command 2: select 1#: '1#' is not a valid integer value\n"},
@@ -140,8 +144,12 @@ TEST(CliOutput, AStandardOutputThatCannotBeWrittenFails) {
     EXPECT_EQ(r.err, std::string("curvella-cli: cannot write to standard output: ") + c.reason + "\n");
   }
 
-  // A reader that has gone away: a failure, not an end by signal. Enough
-  // lines that some are written before the project is saved.
+}
+
+TEST(CliOutput, AReaderThatStopsReadingIsNoFailure) {
+  // values | head: the rest of the output is dropped, the commands after it
+  // still run, nothing is said and the run succeeds. Enough lines that some
+  // are written before the project is saved.
   TTempDir dir;
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -149,9 +157,9 @@ TEST(CliOutput, AStandardOutputThatCannotBeWrittenFails) {
   TCliRunOptions closed;
   closed.stdoutFd = fds[1];
   const std::string saved = (dir.Path() / "p.cprj").string();
-  const TCliRun r = RunCli({"-c", "formula \"Y = X\" min=0 max=1 points=100000; values; save " + saved}, closed);
+  const TCliRun r = RunCli({"-c", "formula \"Y = X\" min=0 max=1 points=100000; values; graphs; save " + saved}, closed);
   close(fds[1]);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "curvella-cli: cannot write to standard output: Broken pipe\n");
-  EXPECT_FALSE(std::filesystem::exists(saved)) << "processing stops at the failed write";
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(std::filesystem::exists(saved));
 }

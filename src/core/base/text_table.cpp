@@ -309,6 +309,7 @@ const std::vector<TEntry>& Table() {
       {"TChart_UndoAddAnnotation", "add annotation"},
       {"TChart_UndoDelAnnotation", "delete annotation"},
       {"TChart_UndoFactor", "axis factor"},
+      {"TChart_UndoFont", "chart font"},
       {"TChart_UndoFormatAxis", "format axis"},
       {"TChart_UndoFormatFoot", "format first caption"},
       {"TChart_UndoFormatLegend", "format legend"},

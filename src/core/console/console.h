@@ -81,7 +81,7 @@ private:
 
 // The console commands in the order the console tries them: help, ver,
 // clh/cls/hist/where, overlap, add, exec, sort, setPoint, plot, min/max,
-// marks, regularity, adev.
+// marks, regularity, adev, then the chart commands (chart_cmds.h).
 void RegisterStandardCommands(TConsole& console);
 
 }  // namespace curvella

@@ -61,12 +61,20 @@ std::string LowerCase(std::string_view s) {
 TCmdArgs SplitWords(std::string_view line, bool quoted) {
   TCmdArgs words;
   std::string word;
-  bool inWord = false, inQuotes = false;
+  bool inWord = false;
+  char quote = 0;  // the quote whose run is open
   for (char c : line) {
-    if (quoted && c == '"') {
-      inQuotes = !inQuotes;
+    // A single quote groups only where a word or a key's value starts
+    // (y='$3 * 1e3'), so an apostrophe inside a word stays a letter.
+    const bool opens = quoted && !quote &&
+                       (c == '"' || (c == '\'' && (!inWord || (!word.empty() && word.back() == '=' &&
+                                                               word.find('=') == word.size() - 1))));
+    if (opens) {
+      quote = c;
       inWord = true;  // "" is an empty word of its own
-    } else if (c == ' ' && !inQuotes) {
+    } else if (quote && c == quote) {
+      quote = 0;
+    } else if (c == ' ' && !quote) {
       if (inWord) words.push_back(std::move(word));
       word.clear();
       inWord = false;

@@ -40,6 +40,22 @@ public:
   virtual void WriteErrorText(std::string_view text);
   virtual void ClearOutput() {}
 
+  // Makes the diagram current (its tab in the program); false where the
+  // program cannot, and the command refuses.
+  virtual bool MakeCurrentPlot(TPlot* plot) {
+    (void)plot;
+    return false;
+  }
+  // A command changed the diagram's axis factors (a status bar shows them).
+  virtual void AxisFactorsChanged(TPlot& plot) { (void)plot; }
+  // The size of the pictures exported from now on; false where the program
+  // keeps no such size.
+  virtual bool SetPictureSize(int width, int height) {
+    (void)width;
+    (void)height;
+    return false;
+  }
+
   // The program's diagnostic line writer (also used outside the console).
   virtual TDiagnosticWriter& Diagnostics() = 0;
 

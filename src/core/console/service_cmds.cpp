@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/console/chart_cmds.h"
 #include "core/console/console.h"
 #include "core/console/standard_cmds.h"
 #include "core/model/plot.h"
@@ -107,6 +108,7 @@ void RegisterStandardCommands(TConsole& console) {
   console.Register(std::make_unique<TPointMarksConCmd>());
   console.Register(std::make_unique<TRegularityComCmd>());
   console.Register(std::make_unique<TAllanDevConCmd>());
+  RegisterChartCommands(console);
 }
 
 }  // namespace curvella

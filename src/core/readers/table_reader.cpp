@@ -6,6 +6,7 @@
 #include "core/readers/table_reader.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cstdint>
 #include <memory>
 
@@ -134,6 +135,9 @@ void TTableDataReader::ReadTable() {
     g.ValuesX.clear();
     g.ValuesY.clear();
     m_columns = std::max<size_t>(m_columns, std::max(g.XColumn, g.YColumn));
+    for (const auto* e : {g.XExpression.get(), g.YExpression.get()})
+      if (e)
+        for (std::uint8_t c : e->Columns()) m_columns = std::max<size_t>(m_columns, c);
   }
   if (m_columns == 0) return;  // no graph wants anything
 
@@ -143,6 +147,9 @@ void TTableDataReader::ReadTable() {
   for (const TTableGraph& g : m_graphs) {
     if (g.XColumn) m_wanted[g.XColumn - 1] = 1;
     if (g.YColumn) m_wanted[g.YColumn - 1] = 1;
+    for (const auto* e : {g.XExpression.get(), g.YExpression.get()})
+      if (e)
+        for (std::uint8_t c : e->Columns()) m_wanted[c - 1] = 1;
   }
   m_values.assign(m_columns, 0.0);
   m_valueLine.assign(m_columns, 0);  // line indexes start at 1
@@ -153,7 +160,17 @@ void TTableDataReader::ReadTable() {
   InitValueSeparators();
   // A comma or semicolon table: an empty field is a missing value, not a gap.
   m_fieldMode = !HardSeparators(m_options.ValueSeparators).empty();
-  ScanInput();
+  {
+    // A computed column that divides by zero leaves its point out; its
+    // flags must not reach a later fault check.
+    std::fenv_t env;
+    std::feholdexcept(&env);
+    struct TRestore {
+      std::fenv_t& Env;
+      ~TRestore() { std::fesetenv(&Env); }
+    } restore{env};
+    ScanInput();
+  }
   for (TTableGraph& g : m_graphs) g.Points.MoveTo(g.ValuesX, g.ValuesY);
 }
 
@@ -183,13 +200,20 @@ void TTableDataReader::LineEnd() {
   const size_t line = m_lineIndex;
   for (TTableGraph& g : m_graphs) {
     double x;
-    if (g.XColumn == 0) {
+    if (g.XExpression) {
+      if (!g.XExpression->Evaluate(m_values.data(), m_valueLine.data(), line, x)) continue;
+    } else if (g.XColumn == 0) {
       // Every line read moves generated X on, whether or not its Y is usable.
       x = g.NextX;
       g.NextX += m_inc;
     } else if (m_valueLine[g.XColumn - 1] == line) {
       x = m_values[g.XColumn - 1];
     } else {
+      continue;
+    }
+    if (g.YExpression) {
+      double y;
+      if (g.YExpression->Evaluate(m_values.data(), m_valueLine.data(), line, y)) g.Points.Add(x, y);
       continue;
     }
     if (g.YColumn == 0 || m_valueLine[g.YColumn - 1] != line) continue;

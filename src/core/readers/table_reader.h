@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/readers/column_expression.h"
 #include "core/readers/csv_reader.h"
 #include "core/readers/point_store.h"
 #include "core/readers/table_settings.h"
@@ -23,6 +25,8 @@ struct TTableGraph {
   std::uint8_t XColumn = 0;  // 1-based; 0: X is generated
   std::uint8_t YColumn = 1;  // 1-based; 0 never exists, so it takes no points
   std::string Title;
+  // Set, X or Y is computed from the line's columns instead of read from one.
+  std::shared_ptr<TColumnExpression> XExpression, YExpression;
   double NextX = 0;  // the generated X of the next point
   // Collects the points while reading; the arrays get them, cut to size, at the end.
   TPointStore Points;

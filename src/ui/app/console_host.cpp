@@ -2,10 +2,14 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QTabWidget>
 
+#include "core/chart/image_export.h"
+#include "core/model/plot.h"
 #include "core/model/plots.h"
 #include "core/settings/version_info.h"
 #include "ui/app/app_context.h"
+#include "ui/app/chart_page.h"
 #include "ui/app/main_window.h"
 #include "ui/tools/console_window.h"
 #include "ui/controls/window_place.h"
@@ -13,7 +17,10 @@
 namespace curvella::ui {
 
 TConsoleHost::TConsoleHost(TwndCurvellaMain& window) : m_main(window) {
-  m_console = std::make_unique<TConsole>(*this);
+  // Quotes group words, so titles of several words reach the chart commands whole.
+  TConsoleOptions options;
+  options.QuotedWords = true;
+  m_console = std::make_unique<TConsole>(*this, options);
   RegisterStandardCommands(*m_console);
   m_window = std::make_unique<TConsoleWindow>(*m_console, m_main.App().Diagnostics, &m_main);
 }
@@ -39,6 +46,31 @@ bool TConsoleHost::ExecuteAction(const std::string& name) {
   if (!action) return false;
   // A known but disabled command does nothing, as its menu item would.
   m_main.ExecuteAction(full);
+  return true;
+}
+
+bool TConsoleHost::MakeCurrentPlot(TPlot* plot) {
+  IChartPage* page = plot ? m_main.PageOf(plot) : nullptr;
+  if (!page) return false;
+  m_main.Tabs()->setCurrentWidget(page->Widget());
+  return true;
+}
+
+void TConsoleHost::AxisFactorsChanged(TPlot& plot) {
+  // SetFactor with the values the plot already has records nothing; it
+  // brings the status bar and the chart page up to date.
+  if (&plot != m_main.CurrentPlot()) return;
+  m_main.SetFactor(true, plot.FactorX);
+  m_main.SetFactor(false, plot.FactorY);
+}
+
+bool TConsoleHost::SetPictureSize(int width, int height) {
+  // What Save Diagram as Image proposes next.
+  TAppContext& app = m_main.App();
+  TImageExportSettings& settings = app.ImageExport.Get(app.Paths.SettingsFile);
+  settings.Width = width;
+  settings.Height = height;
+  settings.AsScreenSize = false;
   return true;
 }
 

@@ -32,6 +32,9 @@ public:
   TGraph* CurrentGraph() override;
   TGraphArray SelectedGraphs() override;
   bool ExecuteAction(const std::string& name) override;
+  bool MakeCurrentPlot(TPlot* plot) override;
+  void AxisFactorsChanged(TPlot& plot) override;
+  bool SetPictureSize(int width, int height) override;
   void WriteLine(const std::string& line) override;
   void ClearOutput() override;
   TDiagnosticWriter& Diagnostics() override;

@@ -22,11 +22,16 @@ TEST(ConsoleHelp, ListsEveryCommandSortedWithNamesPaddedTo16) {
       "Command list:",
       "add             Add graph from file.",
       "adev            Allan deviation of selected graphs over averaging times.",
+      "axis            Format the X or Y axis of the current diagram.",
+      "caption         Set the captions under the current diagram.",
       "clh             Clear history.",
       "cls             Clear console.",
+      "diagram         Make a diagram current, or add one.",
       "exec            Execute program command.",
+      "font            Set the font of every text of the current diagram.",
       "help            Help on commands.",
       "hist            List history.",
+      "legend          Show, hide or place the legend of the current diagram.",
       "marks           On or off point markers for graphs.",
       "max             Maximize result of previous command.",
       "min             Minimize result of previous command.",
@@ -34,7 +39,10 @@ TEST(ConsoleHelp, ListsEveryCommandSortedWithNamesPaddedTo16) {
       "plot            Plot result of previous command.",
       "regularity      Plot regularity line of selected graphs.",
       "setPoint        Set value of graph point.",
+      "size            Set the size of the pictures exported from now on.",
       "sort            Sort selected graph.",
+      "style           Set the line and markers of graphs.",
+      "title           Set the title and the subtitle of the current diagram.",
       "ver             Show program version.",
       "where           Show current dir.",
       "",
@@ -114,6 +122,10 @@ TEST(ConsoleLine, WordsAndQuotes) {
   EXPECT_EQ(SplitWords("formula \"Y = X\" min=1"), (TCmdArgs{"formula", "\"Y", "=", "X\"", "min=1"}));
   EXPECT_EQ(SplitWords("formula \"Y = X\" min=1", true), (TCmdArgs{"formula", "Y = X", "min=1"}));
   EXPECT_EQ(SplitWords("title=\"a b\" \"\"", true), (TCmdArgs{"title=a b", ""}));
+  // A single quote groups where a word or a value starts; inside a word it is a letter.
+  EXPECT_EQ(SplitWords("table d y='$3 * 2' it's '\"q\" x' \"'\"", true),
+            (TCmdArgs{"table", "d", "y=$3 * 2", "it's", "\"q\" x", "'"}));
+  EXPECT_EQ(SplitWords("a='b c' a=b='c d'", true), (TCmdArgs{"a=b c", "a=b='c", "d'"}));
 }
 
 TEST(ConsoleService, VersionHistoryAndWhere) {

@@ -29,7 +29,25 @@ public:
   std::map<std::string, std::function<void()>> actions;
 
   TPlots& Project() override { return m_plots; }
-  TPlot* CurrentPlot() override { return m_plots.Count() ? m_plots.Items(0) : nullptr; }
+  TPlot* CurrentPlot() override {
+    if (currentPlot && m_plots.IndexOf(currentPlot) >= 0) return currentPlot;
+    return m_plots.Count() ? m_plots.Items(0) : nullptr;
+  }
+  // Whether MakeCurrentPlot and SetPictureSize work here, as in a program that has tabs and pictures.
+  bool switchesPlots = false;
+  TPlot* currentPlot = nullptr;
+  int pictureWidth = 0, pictureHeight = 0;
+  bool MakeCurrentPlot(TPlot* plot) override {
+    if (!switchesPlots) return false;
+    currentPlot = plot;
+    return true;
+  }
+  bool SetPictureSize(int width, int height) override {
+    if (!switchesPlots) return false;
+    pictureWidth = width;
+    pictureHeight = height;
+    return true;
+  }
   TGraph* CurrentGraph() override { return currentGraph; }
   TGraphArray SelectedGraphs() override {
     TGraphArray graphs;
@@ -64,7 +82,12 @@ private:
 struct TConsoleWorld {
   TModelWorld model;
   TTestConsoleContext context{model.plots};
-  TConsole console{context};
+  TConsole console{context, QuotedOptions()};
+  static TConsoleOptions QuotedOptions() {
+    TConsoleOptions o;
+    o.QuotedWords = true;
+    return o;
+  }
 
   TConsoleWorld() {
     RegisterStandardReaders(model.readers);

@@ -8,11 +8,17 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
 
+#include "core/chart/chart.h"
+#include "core/chart/image_export.h"
+#include "core/model/graph.h"
+#include "core/model/plot.h"
 #include "core/model/plots.h"
 #include "core/settings/shortcut_table.h"
 #include "ui/app/action_table.h"
+#include "ui/app/app_context.h"
 #include "ui/app/console_host.h"
 #include "ui/tools/console_window.h"
 #include "window_world.h"
@@ -80,4 +86,43 @@ TEST(MainWindowConsole, ExecRunsTheWindowsActionsAndCommandsSeeTheProject) {
   ASSERT_TRUE(w.ExecuteAction("actnConsole"));
   EXPECT_EQ(&w.Console()->Window(), &console);
   EXPECT_TRUE(console.isVisible());
+}
+
+// The chart commands change the window's diagram as its dialogs do: one step
+// each that Undo takes back, the factor shown in the status bar, diagrams
+// made and chosen as tabs, the picture size the next Save as Image proposes.
+TEST(MainWindowConsole, ChartCommandsAreUndoneAndFollowTheWindow) {
+  TWindowWorld world;
+  TwndCurvellaMain& w = world.Start();
+  world.AddGraph("a", 4, 2.0);
+  ASSERT_TRUE(w.ExecuteAction("actnConsole"));
+  TConsoleWindow& console = w.Console()->Window();
+  TChart& chart = world.Plot().Chart();
+
+  Enter(console, "title \"Two words\" sub='Sample 4'");
+  EXPECT_EQ(chart.Title.Lines, (std::vector<std::string>{"Two words"}));
+  Enter(console, "style color=red width=2");
+  EXPECT_EQ(world.Plot().GraphAt(0)->Series().Format().LinePen.Width, 2);
+  Enter(console, "axis x factor=1e3");
+  EXPECT_EQ(w.FactorX(), 3) << "the window's factor follows";
+  ASSERT_TRUE(w.ExecuteAction("actnEditUndo"));
+  EXPECT_EQ(world.Plot().FactorX, 0);
+  EXPECT_EQ(w.FactorX(), 0);
+  ASSERT_TRUE(w.ExecuteAction("actnEditUndo"));
+  EXPECT_EQ(world.Plot().GraphAt(0)->Series().Format().LinePen.Width, 1);
+  ASSERT_TRUE(w.ExecuteAction("actnEditUndo"));
+  EXPECT_TRUE(chart.Title.Lines.empty() && chart.SubTitle.Lines.empty());
+
+  Enter(console, "diagram new \"Second one\"");
+  ASSERT_EQ(w.Project()->Count(), 2u);
+  EXPECT_EQ(w.CurrentPlot(), w.Project()->Items(1));
+  Enter(console, "diagram 1");
+  EXPECT_EQ(w.CurrentPlot(), w.Project()->Items(0));
+  EXPECT_EQ(w.Tabs()->currentIndex(), 0);
+
+  Enter(console, "size 640 480");
+  EXPECT_FALSE(console.Output()->toPlainText().contains("Pictures have no size here."));
+  const TImageExportSettings& image = w.App().ImageExport.Get(w.App().Paths.SettingsFile);
+  EXPECT_EQ(image.Width, 640);
+  EXPECT_EQ(image.Height, 480);
 }
