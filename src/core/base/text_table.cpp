@@ -334,6 +334,7 @@ const std::vector<TEntry>& Table() {
       {"Undo_Despike", "removing spikes"},
       {"Despike_Confirm", "Remove Spikes would replace %d of %d points.\r\n\r\nContinue?"},
       {"Despike_Replaced", "Remove Spikes replaced %d of %d points."},
+      {"Despike_Would", "Remove Spikes would replace %d of %d points."},
       {"Undo_Flip", "graphs flipping"},
       {"Undo_FlipX", "flip along X axis"},
       {"Undo_FlipY", "flip along Y axis"},

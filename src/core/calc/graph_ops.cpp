@@ -357,20 +357,34 @@ void ModInverse(TPlot& plot, const TGraphArray& graphs, const TMiscParams& p) {
   ModifyEach(plot, graphs, "Undo_Inverse", Txt("Func_Inverse"), [&](TGraph& g) { InvertGraph(g, p); });
 }
 
-TDespikeReport ModDespike(TPlot& plot, const TGraphArray& graphs, const TDespikeParams& p, TRandom& random,
-                          const std::function<bool(const TDespikeReport&)>& confirm) {
+namespace {
+
+TDespikeReport WorkOutDespike(const TGraphArray& graphs, const TDespikeParams& p, TRandom& random,
+                              std::vector<TValueArray>* results) {
   TDespikeReport report;
   const std::string operation = TLanguage::Instance().TranslateForm("Remove Spikes");
-  std::vector<TValueArray> results;
-  results.reserve(graphs.size());
+  if (results) results->reserve(graphs.size());
   for (TGraph* g : graphs) {
     NameFaults(operation, g->Title(), [&] {
       TValueArray y = g->ValuesY();
       report.Replaced += DespikeValues(y, p, random);
       report.Points += y.size();
-      results.push_back(std::move(y));
+      if (results) results->push_back(std::move(y));
     });
   }
+  return report;
+}
+
+}  // namespace
+
+TDespikeReport PreviewDespike(const TGraphArray& graphs, const TDespikeParams& p, TRandom random) {
+  return WorkOutDespike(graphs, p, random, nullptr);
+}
+
+TDespikeReport ModDespike(TPlot& plot, const TGraphArray& graphs, const TDespikeParams& p, TRandom& random,
+                          const std::function<bool(const TDespikeReport&)>& confirm) {
+  std::vector<TValueArray> results;
+  TDespikeReport report = WorkOutDespike(graphs, p, random, &results);
   if (confirm && report.Replaced * 20 > report.Points && !confirm(report)) return report;
   size_t next = 0;
   ModifyEach(plot, graphs, "Undo_Despike", "Remove Spikes", [&](TGraph& g) {
@@ -383,6 +397,10 @@ TDespikeReport ModDespike(TPlot& plot, const TGraphArray& graphs, const TDespike
 
 std::string DespikeReportText(const TDespikeReport& report) {
   return TxtFmt("Despike_Replaced", {static_cast<int64_t>(report.Replaced), static_cast<int64_t>(report.Points)});
+}
+
+std::string DespikePreviewText(const TDespikeReport& report) {
+  return TxtFmt("Despike_Would", {static_cast<int64_t>(report.Replaced), static_cast<int64_t>(report.Points)});
 }
 
 void ModTrim(TPlot& plot, const TGraphArray& graphs, const TTrimParams& p, const TVisibleRange& visible) {

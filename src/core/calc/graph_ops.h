@@ -99,8 +99,13 @@ struct TDespikeReport {
 // confirm is asked first and nothing changes when it says no.
 TDespikeReport ModDespike(TPlot& plot, const TGraphArray& graphs, const TDespikeParams& p, TRandom& random,
                           const std::function<bool(const TDespikeReport&)>& confirm = {});
+// What ModDespike would do with a random source in this state (a copy, so the
+// same draws later give the same result); nothing changes.
+TDespikeReport PreviewDespike(const TGraphArray& graphs, const TDespikeParams& p, TRandom random);
 // "Remove Spikes replaced 3 of 201 points."
 std::string DespikeReportText(const TDespikeReport& report);
+// "Remove Spikes would replace 199 of 201 points."
+std::string DespikePreviewText(const TDespikeReport& report);
 void ModTrim(TPlot& plot, const TGraphArray& graphs, const TTrimParams& p, const TVisibleRange& visible);
 // Trim with both visible bounds and no refinement.
 void ModTrimVisible(TPlot& plot, const TGraphArray& graphs, const TVisibleRange& visible);

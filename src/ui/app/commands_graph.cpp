@@ -225,7 +225,15 @@ void TwndCurvellaMain::actnModDialogExecute() {
                      [&](auto& v) { return new TwndParamsMisc(TwndParamsMisc::TForm::Inverse, v, *m_prompts, this); }))
       ModInverse(plot, graphs, *p);
   } else if (name == "actnModDespike") {
-    if (auto p = ask(r.Despike, [&](auto& v) { return new TwndParamsDespike(v, *m_prompts, this); })) {
+    auto make = [&](auto& v) {
+      auto* wnd = new TwndParamsDespike(v, *m_prompts, this);
+      // The copy of the random source makes the same draws as the change after OK.
+      wnd->SetPreview([&](const TDespikeParams& shown) {
+        return DespikePreviewText(PreviewDespike(graphs, shown, m_app.Random));
+      });
+      return wnd;
+    };
+    if (auto p = ask(r.Despike, make)) {
       const TDespikeReport done = ModDespike(plot, graphs, *p, m_app.Random, [this](const TDespikeReport& would) {
         return m_prompts->AskYesNo(TxtFmt("Despike_Confirm", {static_cast<int64_t>(would.Replaced),
                                                               static_cast<int64_t>(would.Points)}));

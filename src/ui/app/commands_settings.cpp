@@ -18,7 +18,8 @@ namespace curvella::ui {
 void TwndCurvellaMain::actnToolPreferencesExecute() { OpenPreferences(-1); }
 
 void TwndCurvellaMain::OpenPreferences(int page) {
-  TwndPreferences wnd(m_app.Preferences, m_app.ReaderSettings, page < 0 ? m_preferencesPage : page, this);
+  TwndPreferences wnd(m_app.Preferences, m_app.ReaderSettings, page < 0 ? m_preferencesPage : page, this,
+                      m_prompts);
   const bool ok = wnd.exec() == QDialog::Accepted;
   m_preferencesPage = wnd.Page();
   if (!ok) return;

@@ -3,8 +3,10 @@
 #include <utility>
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/base/texts.h"
@@ -38,9 +40,25 @@ TwndParamsDespike::TwndParamsDespike(const TDespikeParams& params, IWindowPrompt
   form->addRow(m_maxLabel, m_max);
   form->addRow(m_minLabel, m_min);
   m_layout->addLayout(form);
+
+  auto* previewRow = new QHBoxLayout;
+  m_preview = new QPushButton(FormText("Preview"), this);
+  m_preview->setObjectName(QStringLiteral("btnPreview"));
+  m_preview->setAutoDefault(false);
+  m_preview->hide();
+  m_previewText = new QLabel(this);
+  m_previewText->setObjectName(QStringLiteral("lblPreview"));
+  m_previewText->setWordWrap(true);
+  previewRow->addWidget(m_preview);
+  previewRow->addWidget(m_previewText, 1);
+  m_layout->addLayout(previewRow);
   FinishLayout();
   Relabel();
 
+  connect(m_preview, &QPushButton::clicked, this, &TwndParamsDespike::ShowPreview);
+  // A count of other values must not stay beside the new ones.
+  connect(m_kind, &TKavRadioGroup::Changed, m_previewText, &QLabel::clear);
+  for (TKavFloatEdit* edit : {m_max, m_min}) connect(edit, &QLineEdit::textEdited, m_previewText, &QLabel::clear);
   connect(m_kind, &TKavRadioGroup::Changed, this, &TwndParamsDespike::Relabel);
   m_max->installEventFilter(this);
   m_min->installEventFilter(this);
@@ -66,6 +84,23 @@ bool TwndParamsDespike::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return TKavParamsDialog::eventFilter(watched, event);
+}
+
+void TwndParamsDespike::SetPreview(std::function<std::string(const TDespikeParams&)> preview) {
+  m_previewOf = std::move(preview);
+  m_preview->setVisible(static_cast<bool>(m_previewOf));
+}
+
+void TwndParamsDespike::ShowPreview() {
+  if (!m_previewOf || !m_max->CheckedValue(m_prompts) || !m_min->CheckedValue(m_prompts)) return;
+  TDespikeParams p = Params();
+  if (p.Max < p.Min) std::swap(p.Max, p.Min);  // as OK puts them
+  try {
+    m_previewText->setText(Qs(m_previewOf(p)));
+  } catch (const std::exception& e) {
+    m_previewText->clear();
+    m_prompts.ShowError(e.what());
+  }
 }
 
 TDespikeParams TwndParamsDespike::Params() const {

@@ -1,11 +1,16 @@
 // TwndParamsDespike, "Remove Spikes": the band a point may stray from the
-// running reference, in percents of it or as absolute bounds.
+// running reference, in percents of it or as absolute bounds. Preview says how
+// many points the values shown would replace.
 #pragma once
+
+#include <functional>
+#include <string>
 
 #include "core/calc/graph_ops.h"
 #include "ui/controls/params_dialog.h"
 
 class QLabel;
+class QPushButton;
 
 namespace curvella::ui {
 
@@ -23,6 +28,11 @@ public:
   TKavFloatEdit* MinEdit() const { return m_min; }
   QLabel* MaxLabel() const { return m_maxLabel; }
   QLabel* MinLabel() const { return m_minLabel; }
+  QPushButton* PreviewButton() const { return m_preview; }
+  QLabel* PreviewLabel() const { return m_previewText; }
+
+  // What the values would do, in words; the Preview button shows only when set.
+  void SetPreview(std::function<std::string(const TDespikeParams&)> preview);
 
   void done(int result) override;
 
@@ -31,6 +41,7 @@ protected:
 
 private:
   void Relabel();
+  void ShowPreview();
 
   TDespikeParams m_params;
   TKavRadioGroup* m_kind;
@@ -38,6 +49,9 @@ private:
   TKavFloatEdit* m_min;
   QLabel* m_maxLabel;
   QLabel* m_minLabel;
+  QPushButton* m_preview;
+  QLabel* m_previewText;
+  std::function<std::string(const TDespikeParams&)> m_previewOf;
 };
 
 }  // namespace curvella::ui

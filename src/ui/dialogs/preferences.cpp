@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include "core/base/number_text.h"
+#include "core/base/texts.h"
+#include "ui/app/qt_prompts.h"
 #include "ui/controls/dialog_buttons.h"
 #include "ui/controls/executable_filter.h"
 #include "ui/controls/form_text.h"
@@ -72,8 +74,9 @@ QLabel* Note(const char* text, QWidget* parent) {
 
 }  // namespace
 
-TwndPreferences::TwndPreferences(const TPreferences& prefs, const TReaderSettings& readers, int page, QWidget* parent)
-    : QDialog(parent) {
+TwndPreferences::TwndPreferences(const TPreferences& prefs, const TReaderSettings& readers, int page, QWidget* parent,
+                                 IWindowPrompts* prompts)
+    : QDialog(parent), m_prompts(prompts) {
   setObjectName(QStringLiteral("wndPreferences"));
   setWindowTitle(FormText("Program Settings"));
   auto* layout = new QVBoxLayout(this);
@@ -236,6 +239,7 @@ void TwndPreferences::accept() {
   for (QLineEdit* edit : {m_firstValue, m_increment})
     if (!ReadNumber(edit, value)) {
       SetPage(kPageFiles);
+      if (m_prompts) m_prompts->ShowError(TxtFmt("ParamErr_WrongFloat", {edit->text().trimmed().toStdString()}));
       edit->setFocus();
       edit->selectAll();
       return;  // the window stays until the number reads

@@ -22,12 +22,16 @@ class QStackedWidget;
 
 namespace curvella::ui {
 
+class IWindowPrompts;
+
 class TwndPreferences : public QDialog {
   Q_OBJECT
 public:
   enum TPage : int { kPageOptions, kPageGeneral, kPageFiles, kPageExport, kPageCount };
 
-  TwndPreferences(const TPreferences& prefs, const TReaderSettings& readers, int page, QWidget* parent);
+  // A number that does not read is said through the prompts when there are any.
+  TwndPreferences(const TPreferences& prefs, const TReaderSettings& readers, int page, QWidget* parent,
+                  IWindowPrompts* prompts = nullptr);
 
   // The window's values over the given objects; fields it does not show stay.
   void Take(TPreferences& prefs, TReaderSettings& readers) const;
@@ -60,6 +64,7 @@ private:
   QWidget* ExportPage(const TPreferences& prefs);
   bool ReadNumber(QLineEdit* edit, double& out) const;
 
+  IWindowPrompts* m_prompts;
   QListWidget* m_pages;
   QStackedWidget* m_stack;
   std::array<QCheckBox*, 6> m_options{};

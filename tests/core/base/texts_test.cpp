@@ -44,12 +44,12 @@ TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
   // not stop, ParamErr_NoTau0, two about shortcut files that do not load, nine of advice on delimited files,
   // two on a minus before a power, nine undo step names of chart changes, five faults of axis limits, one
   // about saving a diagram over its project's file and the all-data filter, two for help that no program
-  // shows, two that count what Remove Spikes replaces, the three floating-point faults, the two axis
+  // shows, three that count what Remove Spikes replaces, the three floating-point faults, the two axis
   // titles of a variance diagram, two for a logarithmic axis with nothing above zero, two for printing
   // without a printer, seven on saving over read-only files and into folders where no file can be made, one
   // on a settings file kept aside, one on a number too large for a double, one on a tau0 not above zero and
   // one naming the X where a formula fails.
-  EXPECT_EQ(names.size(), 261u);
+  EXPECT_EQ(names.size(), 262u);
   std::set<std::string_view> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
   for (auto name : names) {

@@ -355,6 +355,9 @@ TEST(GraphOps, DespikeCountsWhatItReplacesAndAsksBeforeReplacingMuch) {
     const int steps = w.history.Position();
     std::vector<TDespikeReport> asked;
     TRandom r(5);
+    // The preview draws from a copy of the source, so it counts what the change will do.
+    const TDespikeReport preview = PreviewDespike({g}, {0, 0.5, 0.5}, r);
+    EXPECT_EQ(g->ValuesY(), peak);
     const TDespikeReport done = ModDespike(w.Plot(), {g}, {0, 0.5, 0.5}, r, [&](const TDespikeReport& would) {
       asked.push_back(would);
       return answer;
@@ -362,6 +365,9 @@ TEST(GraphOps, DespikeCountsWhatItReplacesAndAsksBeforeReplacingMuch) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].Points, 201u);
     EXPECT_GT(asked[0].Replaced * 20, asked[0].Points);
+    EXPECT_EQ(preview.Replaced, asked[0].Replaced);
+    EXPECT_EQ(DespikePreviewText(preview),
+              "Remove Spikes would replace " + std::to_string(preview.Replaced) + " of 201 points.");
     EXPECT_EQ(done.Done, answer);
     size_t changed = 0;
     for (size_t i = 0; i < peak.size(); ++i) changed += g->ValueY(i) != peak[i];

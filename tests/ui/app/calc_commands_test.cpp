@@ -6,7 +6,9 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
@@ -285,6 +287,32 @@ TEST(CalcCommands, AFormulaThatFailsKeepsItsWindowOpen) {
   EXPECT_EQ(g->Title(), "ln(X + 6)");
   EXPECT_EQ(g->ValuesY().size(), 11u);
   EXPECT_EQ(g->FormulaParams->Code, "Y = ln(X + 6)");
+}
+
+// Preview counts what OK then does; a changed value takes the old count away.
+TEST(CalcCommands, RemoveSpikesPreviewCountsWhatOkReplaces) {
+  TWindowWorld world;
+  world.Start();
+  TGraph* g = world.AddGraph("g", 40, 2);
+  const TValueArray before = g->ValuesY();
+  world.Prompts.YesNo = true;
+  std::string shown;
+  OnNextDialog([&](QDialog* d) {
+    auto* w = As<TwndParamsDespike>(d);
+    ASSERT_TRUE(w->PreviewButton()->isVisible());
+    w->PreviewButton()->click();
+    EXPECT_TRUE(g->ValuesY() == before) << "a preview changes nothing";
+    shown = w->PreviewLabel()->text().toStdString();
+    QTest::keyClicks(w->MaxEdit(), QStringLiteral("1"));
+    EXPECT_TRUE(w->PreviewLabel()->text().isEmpty());
+    Retype(w->MaxEdit(), "0.5");
+    Key(d, Qt::Key_Return);
+  });
+  ASSERT_TRUE(world.W().ExecuteAction("actnModDespike"));
+  size_t changed = 0;
+  for (size_t i = 0; i < before.size(); ++i) changed += g->ValuesY()[i] != before[i];
+  EXPECT_GT(changed, 0u);
+  EXPECT_EQ(shown, "Remove Spikes would replace " + std::to_string(changed) + " of 40 points.");
 }
 
 TEST(CalcCommands, RandomSampleIsAddedAsSample) {

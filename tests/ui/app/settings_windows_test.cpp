@@ -423,11 +423,13 @@ TEST(PreferencesWindow, CancelChangesNothing) {
 TEST(PreferencesWindow, ANumberThatDoesNotReadKeepsTheWindowOpen) {
   TPreferences prefs("/tmp");
   TReaderSettings readers;
-  TwndPreferences wnd(prefs, readers, TwndPreferences::kPageOptions, nullptr);
+  TFakePrompts prompts;
+  TwndPreferences wnd(prefs, readers, TwndPreferences::kPageOptions, nullptr, &prompts);
   wnd.FirstValueEdit()->setText(QStringLiteral("abc"));
   wnd.accept();
   EXPECT_EQ(wnd.result(), QDialog::Rejected);
   EXPECT_EQ(wnd.Page(), TwndPreferences::kPageFiles);
+  EXPECT_EQ(prompts.Errors, (std::vector<std::string>{"\"abc\" is not a valid number."}));
   wnd.FirstValueEdit()->setText(QStringLiteral("2"));
   wnd.accept();
   EXPECT_EQ(wnd.result(), QDialog::Accepted);
