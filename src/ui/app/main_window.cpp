@@ -26,6 +26,7 @@
 #include "ui/app/progress_window.h"
 #include "ui/app/qt_prompts.h"
 #include "ui/app/recent_list.h"
+#include "ui/controls/dialogs_on_top.h"
 #include "ui/controls/plain_text_guard.h"
 #include "ui/dialogs/open_table.h"
 #include "ui/dialogs/preferences.h"
@@ -86,6 +87,7 @@ TwndCurvellaMain::TwndCurvellaMain(TAppContext& app, QStringList args, IWindowPr
   // Keys reach the window before its controls.
   qApp->installEventFilter(this);
   InstallPlainTextGuard(*qApp);
+  InstallDialogsOnTop(*qApp);
   setAcceptDrops(true);
 
   TModelServices services;
