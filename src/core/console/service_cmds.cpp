@@ -107,6 +107,7 @@ void RegisterStandardCommands(TConsole& console) {
   console.Register(std::make_unique<TPointMarksConCmd>());
   console.Register(std::make_unique<TRegularityComCmd>());
   console.Register(std::make_unique<TAllanDevConCmd>());
+  console.Register(std::make_unique<TFitConCmd>());
 }
 
 }  // namespace curvella

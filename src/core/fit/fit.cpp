@@ -392,8 +392,15 @@ TFitResult FitCurve(const TValueArray& x, const TValueArray& y, const TFitOption
   TEvaluator eval(calc, xSlot, freeSlots, points);
   TSums now = eval.WithDerivatives(p);
   if (now.Bad != SIZE_MAX) throw ECurvellaError("Fit_ErrStartFault", {FormatNumber(points.X[now.Bad])});
-  if (auto unresolved = UnresolvedParameters(now.A); !unresolved.empty())
-    throw ECurvellaError("Fit_ErrSingular", {JoinNames(freeNames, unresolved)});
+  // A parameter the model does not depend on at the start cannot be moved.
+  // Columns that are merely close to dependent are left to the damping: hard
+  // problems start so (MGH17 from its first start, to the last digit).
+  {
+    std::vector<size_t> idle;
+    for (size_t j = 0; j < k; ++j)
+      if (!(now.A(static_cast<Eigen::Index>(j), static_cast<Eigen::Index>(j)) > 0)) idle.push_back(j);
+    if (!idle.empty()) throw ECurvellaError("Fit_ErrSingular", {JoinNames(freeNames, idle)});
+  }
 
   // Moré's scaling: each parameter measured by the largest column norm seen.
   TVector d = ColumnScales(now.A);
@@ -443,6 +450,12 @@ TFitResult FitCurve(const TValueArray& x, const TValueArray& y, const TFitOption
       predicted = 2 * step.dot(now.G) - step.dot(now.A * step);
       actual = now.Cost - trial.Cost;
       if (trial.Bad == SIZE_MAX && predicted > 0) rho = actual / predicted;
+      // Close to the minimum both changes sink below the rounding of the sum
+      // (about sqrt(eps) of the parameters): the Gauss-Newton step is still
+      // good, as it comes from the gradient, which keeps its digits.
+      const long double noise = 1024 * std::numeric_limits<long double>::epsilon() * now.Cost;
+      if (trial.Bad == SIZE_MAX && rho <= 0 && predicted >= 0 && predicted <= noise && std::fabs(actual) <= noise)
+        rho = 0.5L;
     }
     if (rho > 0) {
       TVector next = p + step;

@@ -139,10 +139,10 @@ std::filesystem::path FixtureFolder() { return std::filesystem::path(CURVELLA_SO
 
 }  // namespace
 
-// One lower (Misra1a), one average (MGH17) and three higher difficulty
+// One lower (Misra1a), one average (Kirby2) and three higher difficulty
 // problems (Thurber, MGH09, Bennett5), each from both starts.
 TEST(NistStrd, KeptProblemsAgreeWithTheCertifiedValuesFromBothStarts) {
-  for (const char* name : {"Misra1a", "MGH17", "Thurber", "MGH09", "Bennett5"}) {
+  for (const char* name : {"Misra1a", "Kirby2", "Thurber", "MGH09", "Bennett5"}) {
     const TNistProblem p = ReadNist(FixtureFolder() / (std::string(name) + ".dat"));
     ASSERT_FALSE(p.Params.empty()) << name;
     ASSERT_FALSE(p.X.empty()) << name;
