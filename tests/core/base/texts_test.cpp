@@ -47,8 +47,9 @@ TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
   // shows, two that count what Remove Spikes replaces, the three floating-point faults, the two axis
   // titles of a variance diagram, two for a logarithmic axis with nothing above zero, two for printing
   // without a printer, seven on saving over read-only files and into folders where no file can be made, one
-  // on a settings file kept aside, one on a number too large for a double and one on a tau0 not above zero.
-  EXPECT_EQ(names.size(), 259u);
+  // on a settings file kept aside, one on a number too large for a double and one on a tau0 not above zero,
+  // and ten of curve fitting (a progress text, eight refusals and one on a fit that does not converge).
+  EXPECT_EQ(names.size(), 269u);
   std::set<std::string_view> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
   for (auto name : names) {

@@ -25,6 +25,7 @@ TEST(ConsoleHelp, ListsEveryCommandSortedWithNamesPaddedTo16) {
       "clh             Clear history.",
       "cls             Clear console.",
       "exec            Execute program command.",
+      "fit             Fit a model formula to the selected graph.",
       "help            Help on commands.",
       "hist            List history.",
       "marks           On or off point markers for graphs.",
