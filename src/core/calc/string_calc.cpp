@@ -515,11 +515,17 @@ void TStringCalc::EvaluateBlockWithDerivatives(int slot, const int* params, size
           if (depends[level - 1]) {
             const TCalcFunction derivative = CalcDerivativeOf(in.fn);
             long double slope[kBlock];
-            for (size_t i = 0; i < count; ++i) slope[i] = derivative(v[i]);
+            if (derivative == in.fn) {  // exp: the value is its own slope
+              for (size_t i = 0; i < count; ++i) slope[i] = v[i] = in.fn(v[i]);
+            } else {
+              for (size_t i = 0; i < count; ++i) slope[i] = derivative(v[i]);
+              for (size_t i = 0; i < count; ++i) v[i] = in.fn(v[i]);
+            }
             for (size_t j = 1; j <= k; ++j)
               for (size_t i = 0; i < count; ++i) v[j * kBlock + i] *= slope[i];
+          } else {
+            for (size_t i = 0; i < count; ++i) v[i] = in.fn(v[i]);
           }
-          for (size_t i = 0; i < count; ++i) v[i] = in.fn(v[i]);
           break;
         }
         case TOp::Random: break;  // refused above
@@ -528,38 +534,59 @@ void TStringCalc::EvaluateBlockWithDerivatives(int slot, const int* params, size
           long double* a = stack.data() + (level - 1) * levelSize;
           const long double* b = stack.data() + level * levelSize;
           const bool da = depends[level - 1], db = depends[level];
-          // Derivative rows of a from those of a and b: d = fa * da + fb * db.
-          auto combine = [&](auto fa, auto fb) {
+          // Derivative rows of a from those of a and b: d = fa * da + fb * db,
+          // the factors worked out once per point.
+          long double fa[kBlock], fb[kBlock];
+          auto combine = [&] {
             for (size_t j = 1; j <= k; ++j) {
               long double* ra = a + j * kBlock;
               const long double* rb = b + j * kBlock;
               if (da && db) {
-                for (size_t i = 0; i < count; ++i) ra[i] = fa(i) * ra[i] + fb(i) * rb[i];
+                for (size_t i = 0; i < count; ++i) ra[i] = fa[i] * ra[i] + fb[i] * rb[i];
               } else if (da) {
-                for (size_t i = 0; i < count; ++i) ra[i] = fa(i) * ra[i];
+                for (size_t i = 0; i < count; ++i) ra[i] *= fa[i];
               } else {
-                for (size_t i = 0; i < count; ++i) ra[i] = fb(i) * rb[i];
+                for (size_t i = 0; i < count; ++i) ra[i] = fb[i] * rb[i];
               }
             }
           };
           const bool anyDerivative = da || db;
           switch (in.op) {
             case TOp::Add:
-              if (anyDerivative) combine([](size_t) { return 1.0L; }, [](size_t) { return 1.0L; });
-              for (size_t i = 0; i < count; ++i) a[i] += b[i];
+            case TOp::Subtract: {
+              const long double sign = in.op == TOp::Add ? 1.0L : -1.0L;
+              if (da && db) {
+                for (size_t j = 1; j <= k; ++j)
+                  for (size_t i = 0; i < count; ++i) a[j * kBlock + i] += sign * b[j * kBlock + i];
+              } else if (db) {
+                for (size_t j = 1; j <= k; ++j)
+                  for (size_t i = 0; i < count; ++i) a[j * kBlock + i] = sign * b[j * kBlock + i];
+              }
+              if (in.op == TOp::Add) {
+                for (size_t i = 0; i < count; ++i) a[i] += b[i];
+              } else {
+                for (size_t i = 0; i < count; ++i) a[i] -= b[i];
+              }
               break;
-            case TOp::Subtract:
-              if (anyDerivative) combine([](size_t) { return 1.0L; }, [](size_t) { return -1.0L; });
-              for (size_t i = 0; i < count; ++i) a[i] -= b[i];
-              break;
+            }
             case TOp::Multiply:
-              if (anyDerivative) combine([&](size_t i) { return b[i]; }, [&](size_t i) { return a[i]; });
+              if (anyDerivative) {
+                std::copy(b, b + count, fa);
+                std::copy(a, a + count, fb);
+                combine();
+              }
               for (size_t i = 0; i < count; ++i) a[i] *= b[i];
               break;
             case TOp::Divide: {
               for (size_t i = 0; i < count; ++i) a[i] /= b[i];  // a is now the quotient q
               // d(u/v) = du / v - q dv / v
-              if (anyDerivative) combine([&](size_t i) { return 1 / b[i]; }, [&](size_t i) { return -a[i] / b[i]; });
+              if (anyDerivative) {
+                for (size_t i = 0; i < count; ++i) {
+                  fa[i] = 1 / b[i];
+                  fb[i] = -a[i] * fa[i];
+                }
+                combine();
+              }
               break;
             }
             default: {  // power
@@ -567,9 +594,13 @@ void TStringCalc::EvaluateBlockWithDerivatives(int slot, const int* params, size
               std::copy(a, a + count, base);
               for (size_t i = 0; i < count; ++i) a[i] = CalcPower(a[i], b[i]);
               // d(u^w) = w u^(w-1) du + u^w ln(u) dw; the second only when the exponent varies.
-              if (anyDerivative)
-                combine([&](size_t i) { return b[i] * CalcPower(base[i], b[i] - 1); },
-                        [&](size_t i) { return a[i] * std::log(base[i]); });
+              if (anyDerivative) {
+                if (da)
+                  for (size_t i = 0; i < count; ++i) fa[i] = b[i] * CalcPower(base[i], b[i] - 1);
+                if (db)
+                  for (size_t i = 0; i < count; ++i) fb[i] = a[i] * std::log(base[i]);
+                combine();
+              }
               break;
             }
           }
