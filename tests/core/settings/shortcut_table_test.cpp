@@ -66,7 +66,7 @@ TEST(ShortCutTable, ConfigurationFilesRoundTripAndDropUnknownCommands) {
 
 TEST(ShortCutTable, TheDefaultSetKeepsItsOrderAndSurvivesSectionsAndFiles) {
   const auto table = LoadDefaultShortCuts(AnyName);
-  ASSERT_EQ(table.size(), 49u);
+  ASSERT_EQ(table.size(), 50u);
   EXPECT_EQ(table.front(), (TKeyboardShortCut{"actnProjectNew", 16462}));
   EXPECT_EQ(table.back(), (TKeyboardShortCut{"actnAddFolder", 49197}));
   EXPECT_TRUE(std::none_of(table.begin(), table.end(), [](const auto& e) { return e.ShortCut == 0; }));
@@ -83,7 +83,7 @@ TEST(ShortCutTable, TheDefaultSetKeepsItsOrderAndSurvivesSectionsAndFiles) {
   EXPECT_EQ(LoadShortCutsFile(file, AnyName), table);
 
   const auto withoutCut = LoadDefaultShortCuts([](const std::string& n) { return n != "actnEditCut"; });
-  EXPECT_EQ(withoutCut.size(), 47u);
+  EXPECT_EQ(withoutCut.size(), 48u);
   EXPECT_EQ(FirstShortCut(withoutCut, "actnEditCut"), 0);
 }
 
