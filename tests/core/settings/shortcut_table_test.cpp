@@ -68,7 +68,7 @@ TEST(ShortCutTable, TheDefaultSetKeepsItsOrderAndSurvivesSectionsAndFiles) {
   const auto table = LoadDefaultShortCuts(AnyName);
   ASSERT_EQ(table.size(), 50u);
   EXPECT_EQ(table.front(), (TKeyboardShortCut{"actnProjectNew", 16462}));
-  EXPECT_EQ(table.back(), (TKeyboardShortCut{"actnAddFolder", 49197}));
+  EXPECT_EQ(table.back(), (TKeyboardShortCut{"actnPlotFit", 24646}));
   EXPECT_TRUE(std::none_of(table.begin(), table.end(), [](const auto& e) { return e.ShortCut == 0; }));
   // A command may own several keys; the first one in the text is its menu key.
   EXPECT_EQ(std::count_if(table.begin(), table.end(), [](const auto& e) { return e.Action == "actnEditCut"; }), 2);
