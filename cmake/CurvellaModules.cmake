@@ -1,7 +1,7 @@
 # The folders of the core whose code calls each other (model, undo, chart side,
 # readers, computations, searches) are one static library; base and settings
 # stand alone, so a test binary only builds what it needs.
-set(CURVELLA_MODEL_FOLDERS model undo chart readers calc analysis console)
+set(CURVELLA_MODEL_FOLDERS model undo chart readers calc analysis console fit)
 
 function(curvella_core_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})

@@ -33,7 +33,7 @@ if(UI)
   foreach(lang en ru)
     foreach(page index getting-started curvella-cli add-formula add-sample add-table edit-copy find-delta find-dev
                  find-max find-mean find-min find-wnd func-despike func-flip func-invert func-move func-norm
-                 func-scale func-trim prog-prop plot-variance read-files scripts)
+                 func-scale func-trim prog-prop plot-variance fit read-files scripts)
       list(APPEND required share/curvella/help/${lang}/${page}.html)
     endforeach()
   endforeach()

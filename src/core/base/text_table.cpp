@@ -171,6 +171,19 @@ const std::vector<TEntry>& Table() {
       // Our own: the axis titles of a variance diagram.
       {"Variance_AxisTau", "τ, s"},
       {"Variance_AxisSigma", "σ(τ)"},
+      // Our own: curve fitting.
+      {"Progress_Fit", "Fitting"},
+      {"Fit_ErrNoParams", "The model has no parameter to fit."},
+      {"Fit_ErrNoStart", "No start value for parameter %s."},
+      {"Fit_ErrUnknownParam", "%s is not a parameter of the model (or is given twice)."},
+      {"Fit_ErrTooFewPoints", "%d parameters cannot be fitted to %d points."},
+      {"Fit_ErrRandom", "A model with random numbers cannot be fitted."},
+      {"Fit_ErrZeroWeight", "Weights 1/Y and 1/Y² need Y different from zero (X = %s)."},
+      {"Fit_ErrStartFault",
+       "The model cannot be evaluated at X = %s with the start values. Change the start values or the model."},
+      {"Fit_ErrSingular",
+       "The data cannot tell these parameters apart: %s. Fix one of them, change the start values or the model."},
+      {"Fit_NotConverged", "The fit did not converge in %d iterations."},
       {"ParamErr_WrongStep",
        "Wrong step value: %g.\r\n\r\n"
        "Step must be greater than zero but less than the range between minimum and maximum (%g)."},

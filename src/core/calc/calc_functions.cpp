@@ -92,6 +92,53 @@ long double ArcCscH(long double x) { return std::asinh(1 / x); }
 long double RadToDeg(long double x) { return x * (180 / kPi); }
 long double DegToRad(long double x) { return x * (kPi / 180); }
 
+// Derivatives, for fitting. Written from the functions' own definitions above
+// (cot = 1/tan, arccot = atan(1/x), ...), so each matches its function's branch.
+long double DSin(long double x) { return Cos(x); }
+long double DCos(long double x) { return -Sin(x); }
+long double DTan(long double x) { const long double c = Cos(x); return 1 / (c * c); }
+long double DCot(long double x) { const long double s = Sin(x); return -1 / (s * s); }
+long double DSec(long double x) { const long double c = Cos(x); return Sin(x) / (c * c); }
+long double DCsc(long double x) { const long double s = Sin(x); return -Cos(x) / (s * s); }
+long double DLn(long double x) { return 1 / x; }
+long double DLg(long double x) { return 1 / (x * 2.30258509299404568401799145468436421L); }
+long double DLog2(long double x) { return 1 / (x * 0.693147180559945309417232121458176568L); }
+long double DSqrt(long double x) { return 0.5L / std::sqrt(x); }
+long double DZero(long double) { return 0; }
+long double DArcSin(long double x) { return 1 / std::sqrt(1 - x * x); }
+long double DArcCos(long double x) { return -1 / std::sqrt(1 - x * x); }
+long double DArcTan(long double x) { return 1 / (1 + x * x); }
+long double DArcCot(long double x) { return -1 / (1 + x * x); }
+long double DArcSec(long double x) { return 1 / (x * x * std::sqrt(1 - 1 / (x * x))); }
+long double DArcCsc(long double x) { return -1 / (x * x * std::sqrt(1 - 1 / (x * x))); }
+long double DTanH(long double x) { const long double c = std::cosh(x); return 1 / (c * c); }
+long double DCotH(long double x) { const long double s = std::sinh(x); return -1 / (s * s); }
+long double DSecH(long double x) { return -std::tanh(x) / std::cosh(x); }
+long double DCscH(long double x) { return -1 / (std::tanh(x) * std::sinh(x)); }
+long double DArcSinH(long double x) { return 1 / std::sqrt(x * x + 1); }
+long double DArcCosH(long double x) { return 1 / std::sqrt(x * x - 1); }
+long double DArcTanH(long double x) { return 1 / (1 - x * x); }
+long double DArcSecH(long double x) { return -1 / (x * x * std::sqrt(1 / (x * x) - 1)); }
+long double DArcCscH(long double x) { return -1 / (x * x * std::sqrt(1 / (x * x) + 1)); }
+long double DRadToDeg(long double) { return 180 / kPi; }
+long double DDegToRad(long double) { return kPi / 180; }
+
+struct TDerivative {
+  TCalcFunction fn, derivative;
+};
+
+constexpr TDerivative kDerivatives[] = {
+    {Sin, DSin},         {Cos, DCos},           {Tan, DTan},           {Cot, DCot},
+    {Sec, DSec},         {Csc, DCsc},           {Exp, Exp},            {Ln, DLn},
+    {Lg, DLg},           {Log2, DLog2},         {Sqrt, DSqrt},         {Abs, Sign},
+    {Sign, DZero},       {Pos, DZero},          {Neg, DZero},          {ArcSin, DArcSin},
+    {ArcCos, DArcCos},   {ArcTan, DArcTan},     {ArcCot, DArcCot},     {ArcSec, DArcSec},
+    {ArcCsc, DArcCsc},   {SinH, CosH},          {CosH, SinH},          {TanH, DTanH},
+    {CotH, DCotH},       {SecH, DSecH},         {CscH, DCscH},         {ArcSinH, DArcSinH},
+    {ArcCosH, DArcCosH}, {ArcTanH, DArcTanH},   {ArcCotH, DArcTanH},   {ArcSecH, DArcSecH},
+    {ArcCscH, DArcCscH}, {RadToDeg, DRadToDeg}, {DegToRad, DDegToRad},
+};
+
 struct TBuiltIn {
   std::string_view name;
   TCalcBuiltIn function;
@@ -166,6 +213,12 @@ const TCalcBuiltIn* FindCalcFunction(std::string_view name) {
                              [](const THashed& e, std::uint32_t h) { return e.hash < h; });
   for (; it != table.end() && it->hash == hash; ++it)
     if (it->entry->name == name) return &it->entry->function;
+  return nullptr;
+}
+
+TCalcFunction CalcDerivativeOf(TCalcFunction fn) {
+  for (const TDerivative& d : kDerivatives)
+    if (d.fn == fn) return d.derivative;
   return nullptr;
 }
 

@@ -19,6 +19,10 @@ struct TCalcBuiltIn {
 // Built-in function by its exact (case-sensitive) name; null when there is none.
 const TCalcBuiltIn* FindCalcFunction(std::string_view name);
 
+// The derivative of a built-in function (not the random one); null for a
+// function that is not built in.
+TCalcFunction CalcDerivativeOf(TCalcFunction fn);
+
 // a^b: repeated squaring for a whole b up to 2147483647 in magnitude, else through
 // the logarithm. Faults show in the floating-point flags, as with the operators.
 long double CalcPower(long double a, long double b);

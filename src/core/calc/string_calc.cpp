@@ -406,7 +406,8 @@ bool TStringCalc::UsesRandom() const {
   return false;
 }
 
-void TStringCalc::EvaluateBlock(int slot, const double* x, double* y, size_t n) const {
+template <class T>
+void TStringCalc::EvaluateBlockInto(int slot, const double* x, T* y, size_t n) const {
   if (m_program.empty()) throw ECurvellaError::Plain("The expression has not been parsed");
   if (UsesRandom()) throw std::logic_error("random numbers in a block evaluation");
   constexpr size_t kBlock = 64;
@@ -451,7 +452,170 @@ void TStringCalc::EvaluateBlock(int slot, const double* x, double* y, size_t n) 
           break;
       }
     }
-    for (size_t i = 0; i < count; ++i) y[start + i] = static_cast<double>(stack[i]);
+    for (size_t i = 0; i < count; ++i) y[start + i] = static_cast<T>(stack[i]);
+  }
+}
+
+void TStringCalc::EvaluateBlock(int slot, const double* x, double* y, size_t n) const {
+  EvaluateBlockInto(slot, x, y, n);
+}
+
+void TStringCalc::EvaluateBlock(int slot, const double* x, long double* y, size_t n) const {
+  EvaluateBlockInto(slot, x, y, n);
+}
+
+void TStringCalc::EvaluateBlockWithDerivatives(int slot, const int* params, size_t k, const double* x,
+                                               long double* y, long double* dy, size_t n) const {
+  if (m_program.empty()) throw ECurvellaError::Plain("The expression has not been parsed");
+  if (UsesRandom()) throw std::logic_error("random numbers in a differentiated evaluation");
+  std::vector<int> paramOf(m_variableValues.size(), -1);
+  for (size_t j = 0; j < k; ++j) paramOf.at(static_cast<size_t>(params[j])) = static_cast<int>(j);
+
+  // A stack level is a row of kBlock values and, when it depends on a
+  // parameter, k rows of derivatives; which levels depend is the same for
+  // every point, so derivatives of constants are never computed.
+  constexpr size_t kBlock = 64;
+  const size_t levelSize = kBlock * (k + 1);
+  std::vector<long double> stack(m_stack.size() * levelSize);
+  std::vector<char> depends(m_stack.size());
+  const long double* vars = m_variableValues.data();
+  for (size_t start = 0; start < n; start += kBlock) {
+    const size_t count = std::min(kBlock, n - start);
+    size_t level = 0;  // the next free level
+    for (const TInstruction& in : m_program) {
+      switch (in.op) {
+        case TOp::PushConst:
+        case TOp::PushVar: {
+          long double* v = stack.data() + level * levelSize;
+          depends[level] = 0;
+          if (in.op == TOp::PushConst) {
+            std::fill(v, v + count, in.value);
+          } else if (in.slot == static_cast<std::uint32_t>(slot)) {
+            for (size_t i = 0; i < count; ++i) v[i] = x[start + i];
+          } else {
+            std::fill(v, v + count, vars[in.slot]);
+            if (const int p = paramOf[in.slot]; p >= 0) {
+              depends[level] = 1;
+              std::fill(v + kBlock, v + levelSize, 0.0L);
+              std::fill(v + kBlock * (1 + p), v + kBlock * (2 + p), 1.0L);
+            }
+          }
+          ++level;
+          break;
+        }
+        case TOp::Negate: {
+          long double* v = stack.data() + (level - 1) * levelSize;
+          const size_t rows = depends[level - 1] ? k + 1 : 1;
+          for (size_t r = 0; r < rows; ++r)
+            for (size_t i = 0; i < count; ++i) v[r * kBlock + i] = -v[r * kBlock + i];
+          break;
+        }
+        case TOp::Call: {
+          long double* v = stack.data() + (level - 1) * levelSize;
+          if (depends[level - 1]) {
+            const TCalcFunction derivative = CalcDerivativeOf(in.fn);
+            long double slope[kBlock];
+            if (derivative == in.fn) {  // exp: the value is its own slope
+              for (size_t i = 0; i < count; ++i) slope[i] = v[i] = in.fn(v[i]);
+            } else {
+              for (size_t i = 0; i < count; ++i) slope[i] = derivative(v[i]);
+              for (size_t i = 0; i < count; ++i) v[i] = in.fn(v[i]);
+            }
+            for (size_t j = 1; j <= k; ++j)
+              for (size_t i = 0; i < count; ++i) v[j * kBlock + i] *= slope[i];
+          } else {
+            for (size_t i = 0; i < count; ++i) v[i] = in.fn(v[i]);
+          }
+          break;
+        }
+        case TOp::Random: break;  // refused above
+        default: {
+          --level;
+          long double* a = stack.data() + (level - 1) * levelSize;
+          const long double* b = stack.data() + level * levelSize;
+          const bool da = depends[level - 1], db = depends[level];
+          // Derivative rows of a from those of a and b: d = fa * da + fb * db,
+          // the factors worked out once per point.
+          long double fa[kBlock], fb[kBlock];
+          auto combine = [&] {
+            for (size_t j = 1; j <= k; ++j) {
+              long double* ra = a + j * kBlock;
+              const long double* rb = b + j * kBlock;
+              if (da && db) {
+                for (size_t i = 0; i < count; ++i) ra[i] = fa[i] * ra[i] + fb[i] * rb[i];
+              } else if (da) {
+                for (size_t i = 0; i < count; ++i) ra[i] *= fa[i];
+              } else {
+                for (size_t i = 0; i < count; ++i) ra[i] = fb[i] * rb[i];
+              }
+            }
+          };
+          const bool anyDerivative = da || db;
+          switch (in.op) {
+            case TOp::Add:
+            case TOp::Subtract: {
+              const long double sign = in.op == TOp::Add ? 1.0L : -1.0L;
+              if (da && db) {
+                for (size_t j = 1; j <= k; ++j)
+                  for (size_t i = 0; i < count; ++i) a[j * kBlock + i] += sign * b[j * kBlock + i];
+              } else if (db) {
+                for (size_t j = 1; j <= k; ++j)
+                  for (size_t i = 0; i < count; ++i) a[j * kBlock + i] = sign * b[j * kBlock + i];
+              }
+              if (in.op == TOp::Add) {
+                for (size_t i = 0; i < count; ++i) a[i] += b[i];
+              } else {
+                for (size_t i = 0; i < count; ++i) a[i] -= b[i];
+              }
+              break;
+            }
+            case TOp::Multiply:
+              if (anyDerivative) {
+                std::copy(b, b + count, fa);
+                std::copy(a, a + count, fb);
+                combine();
+              }
+              for (size_t i = 0; i < count; ++i) a[i] *= b[i];
+              break;
+            case TOp::Divide: {
+              for (size_t i = 0; i < count; ++i) a[i] /= b[i];  // a is now the quotient q
+              // d(u/v) = du / v - q dv / v
+              if (anyDerivative) {
+                for (size_t i = 0; i < count; ++i) {
+                  fa[i] = 1 / b[i];
+                  fb[i] = -a[i] * fa[i];
+                }
+                combine();
+              }
+              break;
+            }
+            default: {  // power
+              long double base[kBlock];
+              std::copy(a, a + count, base);
+              for (size_t i = 0; i < count; ++i) a[i] = CalcPower(a[i], b[i]);
+              // d(u^w) = w u^(w-1) du + u^w ln(u) dw; the second only when the exponent varies.
+              if (anyDerivative) {
+                if (da)
+                  for (size_t i = 0; i < count; ++i) fa[i] = b[i] * CalcPower(base[i], b[i] - 1);
+                if (db)
+                  for (size_t i = 0; i < count; ++i) fb[i] = a[i] * std::log(base[i]);
+                combine();
+              }
+              break;
+            }
+          }
+          depends[level - 1] = anyDerivative;
+          break;
+        }
+      }
+    }
+    const long double* v = stack.data();
+    for (size_t i = 0; i < count; ++i) y[start + i] = v[i];
+    long double* d = dy + start * k;
+    for (size_t j = 0; j < k; ++j) {
+      const long double* r = depends[0] ? v + (j + 1) * kBlock : nullptr;
+      for (size_t i = 0; i < count; ++i) d[i * k + j] = r ? r[i] : 0.0L;
+    }
   }
 }
 

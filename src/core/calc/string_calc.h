@@ -94,6 +94,15 @@ public:
   // Leaves the calculator untouched, so threads may share a parsed calculator
   // that does not use random numbers. Faults show in the calling thread's flags.
   void EvaluateBlock(int slot, const double* x, double* y, size_t n) const;
+  // The same, with the values kept in extended precision.
+  void EvaluateBlock(int slot, const double* x, long double* y, size_t n) const;
+  // Values and first derivatives by the k variables `params` (their slots) for
+  // n values of variable `slot`: y[i], and dy[i * k + j] = dy[i] / d params[j].
+  // Forward differentiation of the program, under the same rules as
+  // EvaluateBlock; a derivative that does not exist at a point (a pole of the
+  // derivative, a power with a negative base and a varied exponent) is not finite.
+  void EvaluateBlockWithDerivatives(int slot, const int* params, size_t k, const double* x, long double* y,
+                                    long double* dy, size_t n) const;
 
 private:
   enum class TOp : std::uint8_t { PushConst, PushVar, Negate, Add, Subtract, Multiply, Divide, Power, Call, Random };
@@ -110,6 +119,8 @@ private:
     std::uint32_t hash;
   };
 
+  template <class T>
+  void EvaluateBlockInto(int slot, const double* x, T* y, size_t n) const;
   int FindVariable(std::string_view name, std::uint32_t hash) const;
   int FindConstant(std::string_view name, std::uint32_t hash) const;
 

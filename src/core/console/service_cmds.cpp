@@ -109,6 +109,7 @@ void RegisterStandardCommands(TConsole& console) {
   console.Register(std::make_unique<TRegularityComCmd>());
   console.Register(std::make_unique<TAllanDevConCmd>());
   RegisterChartCommands(console);
+  console.Register(std::make_unique<TFitConCmd>());
 }
 
 }  // namespace curvella

@@ -103,6 +103,14 @@ public:
   TCmdResult Execute(TConsole& console, const TCmdArgs& args) override;
 };
 
+class TFitConCmd : public TConsoleCmd {
+public:
+  std::string Name() const override { return "fit"; }
+  std::string Description() const override { return "Fit a model formula to the selected graph."; }
+  std::string Help() const override;
+  TCmdResult Execute(TConsole& console, const TCmdArgs& args) override;
+};
+
 // Messages more than one command writes.
 inline constexpr const char* kMsgPlotEmpty = "Plot is empty.";
 

@@ -27,7 +27,7 @@ const std::string& DefaultShortCutsText() {
       "actnLimitsX=24664\r\nactnLimitsY=24665\r\nactnLimitAutoX=32856\r\n"
       "actnLimitAutoY=32857\r\nactnLimitAxesBoth=16571\r\nactnLimitAuto=32955\r\n"
       "actnAdd=45\r\nactnAddTable=24621\r\nactnAddFormula=16453\r\n"
-      "actnAddFormula1=24645\r\nactnAddFolder=49197\r\n";
+      "actnAddFormula1=24645\r\nactnAddFolder=49197\r\nactnPlotFit=24646\r\n";
   return text;
 }
 

@@ -175,6 +175,8 @@ const TActionDef kActions[] = {
      0, afNone, nullptr, &W::actnPlotEnvelopeExecute},
     {"actnPlotVariance", "Plot", "Allan Variance...", "Allan Variance...|Plot Allan variances of selected graphs", 0,
      afNone, nullptr, &W::actnPlotVarianceExecute},
+    {"actnPlotFit", "Plot", "Fit...", "Fit...|Fit a model formula to the selected graph", 0, afNone, nullptr,
+     &W::actnPlotFitExecute},
     // ---- Format ----
     {"actnFmtTitle", "Format", "Title Format...", "Title Format...|", 0, afNone, nullptr, &W::actnFmtDialogExecute},
     {"actnFmtSubtitle", "Format", "Subtitle Format...", "Subtitle Format...|", 0, afNone, nullptr,

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/fit/fit_settings.h"
 #include "core/base/random.h"
 #include "core/calc/param_settings.h"
 #include "core/calc/remembered_params.h"
@@ -51,6 +52,7 @@ public:
   TDiagnosticWriter Diagnostics;
   // The variance dialog's values (PARAMS_VARIANCE).
   TRemembered<TVarianceParams> Variance{"PARAMS_VARIANCE", LoadParams, SaveParams};
+  TRemembered<TFitWindowParams> Fit{"PARAMS_FIT", LoadParams, SaveParams};
   // The parameter dialogs' and the formula window's values (PARAMS_*).
   TRememberedParams Params;
 };

@@ -104,6 +104,7 @@ const TActionIconDef kIcons[] = {
     {"actnPlotEnvelopeTop", nullptr, "envelope-top"},
     {"actnPlotEnvelopeBot", nullptr, "envelope-bottom"},
     {"actnPlotVariance", nullptr, "allan-variance"},
+    {"actnPlotFit", nullptr, "curve-fit"},
     {"actnFmtTitle", nullptr, "format-title"},
     {"actnFmtSubtitle", nullptr, "format-subtitle"},
     {"actnFmtFoot", nullptr, "format-foot"},

@@ -13,6 +13,12 @@
 #include "core/calc/derived_graphs.h"
 #include "core/calc/graph_ops.h"
 #include "core/chart/format_files.h"
+#include "core/base/progress.h"
+#include "core/fit/fit_graphs.h"
+#include "core/model/append_params.h"
+#include "core/model/graph.h"
+#include "core/model/plots.h"
+#include "core/undo/history.h"
 #include "core/model/plot.h"
 #include "core/settings/prop_saver.h"
 #include "core/settings/settings_sections.h"
@@ -24,6 +30,7 @@
 #include "ui/app/qt_prompts.h"
 #include "ui/app/text_viewer.h"
 #include "ui/controls/window_place.h"
+#include "ui/dialogs/fit_window.h"
 #include "ui/dialogs/formula_window.h"
 #include "ui/dialogs/graphs_select.h"
 #include "ui/dialogs/params_allan.h"
@@ -301,6 +308,56 @@ void TwndCurvellaMain::actnPlotVarianceExecute() {
   const bool ok = wnd.exec() == QDialog::Accepted;
   m_app.Variance.Close(wnd.Params(), ok, m_app.SaveStates);
   if (ok) AddVarianceGraphs(*m_plots, graphs, wnd.Params(), m_app.Diagnostics.AsSink(), &Progress());
+}
+
+void TwndCurvellaMain::actnPlotFitExecute() {
+  if (!HasGraphs()) return;
+  SettleSelection();
+  const TGraphArray graphs = SelectedGraphs();
+  if (graphs.empty()) return;
+  TPlot* plot = CurrentPlot();
+  TGraph* data = graphs.front();
+  // The curve shown while the window is open is a graph of its own, outside
+  // the history, taken out again before anything else happens to the diagram.
+  TGraph* preview = nullptr;
+  const bool wasModified = m_plots->Modified;
+  auto dropPreview = [&] {
+    if (!preview) return;
+    const bool enabled = m_app.History.Enabled;
+    m_app.History.Enabled = false;
+    plot->DeleteGraph(preview);
+    m_app.History.Enabled = enabled;
+    preview = nullptr;
+    m_plots->Modified = wasModified;
+  };
+  auto showCurve = [&](const TValueArray& x, const TValueArray& y) {
+    dropPreview();
+    if (x.size() < 2) return;
+    const bool enabled = m_app.History.Enabled;
+    m_app.History.Enabled = false;
+    TValueArray cx = x, cy = y;
+    TGraphAppendParams params(&cx, &cy, "fit", "fit(" + data->Title() + ")");
+    try {
+      preview = plot->AppendGraph(params);
+    } catch (const std::exception&) {
+      preview = nullptr;
+    }
+    m_app.History.Enabled = enabled;
+    m_plots->Modified = wasModified;
+  };
+  const TPropSaver settings(m_app.Paths.SettingsFile, true);
+  TwndFit wnd(*data, m_app.Fit.Open(settings), &Progress(), showCurve,
+              [this](const std::string& text) { m_prompts->ShowError(text); }, this);
+  const bool ok = wnd.exec() == QDialog::Accepted;
+  dropPreview();
+  m_app.Fit.Close(wnd.Params(), ok, m_app.SaveStates);
+  if (!ok || !wnd.Result()) return;
+  try {
+    AddFitGraphs(*plot, *data, wnd.Options(), *wnd.Result(), wnd.Residuals());
+  } catch (const ECancelled&) {
+  } catch (const std::exception& e) {
+    m_prompts->ShowError(e.what());
+  }
 }
 
 // ===========================================================================

@@ -185,6 +185,7 @@ public:
   void actnPlotCombineExecute();
   void actnPlotEnvelopeExecute();
   void actnPlotVarianceExecute();
+  void actnPlotFitExecute();
   void actnFmtDialogExecute();
   void actnFmtSavePlotSettingsExecute();
   void actnFmtLoadPlotSettingsExecute();

@@ -216,7 +216,7 @@ void TwndCurvellaMain::CreateMenus() {
   AddItems(m, *this, {"actnPlotDeriv", "actnPlotDeriv2", "|", "actnPlotSum", "actnPlotDiff", "actnPlotProduct",
                       "actnPlotQuot", "|", "actnPlotEnvelopeTop", "actnPlotEnvelopeBot", "|"});
   Captioned(m->addMenu(FormText("Frequency stability analysis")), "Frequency stability analysis")->menuAction()->setVisible(false);
-  AddItems(m, *this, {"actnPlotVariance"});
+  AddItems(m, *this, {"actnPlotVariance", "|", "actnPlotFit"});
 
   m = add("mnuFormat", "Format");
   AddItems(m, *this, {"actnFmtTitle", "actnFmtSubtitle", "actnFmtFoot", "actnFmtSubfoot", "|", "actnFmtFrame",

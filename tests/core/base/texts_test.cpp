@@ -47,9 +47,10 @@ TEST_F(TextsTest, TableHoldsTheInheritedConstantsPlusOursDistinct) {
   // shows, three that count what Remove Spikes replaces, the three floating-point faults, the two axis
   // titles of a variance diagram, two for a logarithmic axis with nothing above zero, two for printing
   // without a printer, seven on saving over read-only files and into folders where no file can be made, one
-  // on a settings file kept aside, one on a number too large for a double, one on a tau0 not above zero and
-  // one naming the X where a formula fails.
-  EXPECT_EQ(names.size(), 262u);
+  // on a settings file kept aside, one on a number too large for a double, one on a tau0 not above zero,
+  // one naming the X where a formula fails, and ten of curve fitting (a progress text, eight refusals and
+  // one on a fit that does not converge).
+  EXPECT_EQ(names.size(), 272u);
   std::set<std::string_view> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
   for (auto name : names) {

@@ -28,6 +28,7 @@ TEST(ConsoleHelp, ListsEveryCommandSortedWithNamesPaddedTo16) {
       "cls             Clear console.",
       "diagram         Make a diagram current, or add one.",
       "exec            Execute program command.",
+      "fit             Fit a model formula to the selected graph.",
       "font            Set the font of every text of the current diagram.",
       "help            Help on commands.",
       "hist            List history.",

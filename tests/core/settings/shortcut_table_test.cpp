@@ -66,9 +66,9 @@ TEST(ShortCutTable, ConfigurationFilesRoundTripAndDropUnknownCommands) {
 
 TEST(ShortCutTable, TheDefaultSetKeepsItsOrderAndSurvivesSectionsAndFiles) {
   const auto table = LoadDefaultShortCuts(AnyName);
-  ASSERT_EQ(table.size(), 49u);
+  ASSERT_EQ(table.size(), 50u);
   EXPECT_EQ(table.front(), (TKeyboardShortCut{"actnProjectNew", 16462}));
-  EXPECT_EQ(table.back(), (TKeyboardShortCut{"actnAddFolder", 49197}));
+  EXPECT_EQ(table.back(), (TKeyboardShortCut{"actnPlotFit", 24646}));
   EXPECT_TRUE(std::none_of(table.begin(), table.end(), [](const auto& e) { return e.ShortCut == 0; }));
   // A command may own several keys; the first one in the text is its menu key.
   EXPECT_EQ(std::count_if(table.begin(), table.end(), [](const auto& e) { return e.Action == "actnEditCut"; }), 2);
@@ -83,7 +83,7 @@ TEST(ShortCutTable, TheDefaultSetKeepsItsOrderAndSurvivesSectionsAndFiles) {
   EXPECT_EQ(LoadShortCutsFile(file, AnyName), table);
 
   const auto withoutCut = LoadDefaultShortCuts([](const std::string& n) { return n != "actnEditCut"; });
-  EXPECT_EQ(withoutCut.size(), 47u);
+  EXPECT_EQ(withoutCut.size(), 48u);
   EXPECT_EQ(FirstShortCut(withoutCut, "actnEditCut"), 0);
 }
 

@@ -47,7 +47,7 @@ TEST(ShortCutCodes, QtKeysMapToTheStoredCodes) {
 
 TEST(ShortCutCodes, EveryDefaultCodeSurvivesTheTripThroughAQtKey) {
   const auto table = LoadDefaultShortCuts([](const std::string&) { return true; });
-  ASSERT_EQ(table.size(), 49u);
+  ASSERT_EQ(table.size(), 50u);
   for (const auto& e : table) {
     const QKeySequence seq = KeySequenceFromShortCut(e.ShortCut);
     ASSERT_FALSE(seq.isEmpty()) << e.Action;
@@ -63,7 +63,7 @@ TEST(ShortCutCodes, EveryDefaultCodeSurvivesTheTripThroughAQtKey) {
 TEST(ActionTable, NamesAreUniqueAndEveryDefaultShortcutNamesACommand) {
   std::set<std::string> names;
   for (const auto& a : ActionTable()) EXPECT_TRUE(names.insert(a.Name).second) << a.Name;
-  EXPECT_EQ(LoadDefaultShortCuts([](const std::string& n) { return FindActionDef(n) != nullptr; }).size(), 49u);
+  EXPECT_EQ(LoadDefaultShortCuts([](const std::string& n) { return FindActionDef(n) != nullptr; }).size(), 50u);
   EXPECT_EQ(FindActionDef("actnPlotQuot")->Tag, 3);
   EXPECT_STREQ(FindActionDef("actnResSelectNextPlot")->Category, "Reserved");
 }

@@ -124,7 +124,7 @@ protected:
 
 TEST_F(KeyboardSetup, WithoutAShortcutsSectionTheDefaultSetRuns) {
   const auto& table = world.W().ShortCuts();
-  EXPECT_EQ(table.size(), 49u);
+  EXPECT_EQ(table.size(), 50u);
   EXPECT_EQ(FindShortCut(table, 16462)->Action, "actnProjectNew");
   EXPECT_EQ(FindShortCut(table, 8238)->Action, "actnEditCut");
   EXPECT_EQ(FindShortCut(table, 16451)->Action, "actnEditCopy");
@@ -216,13 +216,13 @@ TEST_F(KeyboardSetup, AssigningCtrlNMovesItAndOkRewritesTheSectionAndMenus) {
   EXPECT_EQ(FindShortCut(table, 16462)->Action, "actnDiagNew");
   EXPECT_EQ(FirstShortCut(table, "actnProjectNew"), 0);
   EXPECT_EQ(FindShortCut(table, 46), nullptr);
-  EXPECT_EQ(table.size(), 48u);
+  EXPECT_EQ(table.size(), 49u);
   EXPECT_EQ(world.W().Action("actnDiagNew")->property("shortcutText").toString(), QStringLiteral("Ctrl+N"));
   EXPECT_TRUE(world.W().Action("actnProjectNew")->property("shortcutText").toString().isEmpty());
 
   TPropSaver saver(world.SettingsFile(), true);
   const auto lines = saver.SectionLines(kSectionShortcuts);
-  EXPECT_EQ(lines.size(), 48u);
+  EXPECT_EQ(lines.size(), 49u);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "actnDiagNew=16462"), lines.end());
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "actnProjectNew=16462"), lines.end());
 

@@ -1,0 +1,550 @@
+// Index:
+//   1. The model: parameters, the evaluator, constant statements
+//   2. Sums over the points (in parallel pieces)
+//   3. Linear algebra on the scaled normal matrix
+//   4. The Levenberg-Marquardt loop
+//   5. The fitted formula
+#include "core/fit/fit.h"
+
+#include <Eigen/Dense>
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+
+#include "core/base/error.h"
+#include "core/base/number_text.h"
+#include "core/base/parallel_work.h"
+#include "core/base/progress.h"
+#include "core/base/texts.h"
+#include "core/calc/formula.h"
+#include "core/calc/string_calc.h"
+
+namespace curvella {
+
+namespace {
+
+using TMatrix = Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic>;
+using TVector = Eigen::Matrix<long double, Eigen::Dynamic, 1>;
+
+// ---------------------------------------------------------------------------
+// 1. The model
+// ---------------------------------------------------------------------------
+
+bool HasYStatement(const std::string& model) { return FormulaExpressionOffset(model) != std::string::npos; }
+
+// Sets the model's constants and expression into the calculator and declares X.
+int PrepareModel(TStringCalc& calc, const std::string& model) {
+  if (HasYStatement(model)) ApplyFormulaCode(calc, model);
+  else calc.SetExpression(model);
+  if (TrimBlanks(calc.Expression().substr(1, calc.Expression().size() - 2)).empty())
+    throw ECurvellaError("FormulaErr_EmptyY");
+  return calc.AddVariable("X");
+}
+
+// Parses the model, declaring every unknown name as a parameter; the names in
+// the order the parser meets them, which is the order of the text.
+std::vector<std::string> ParseWithParameters(TStringCalc& calc) {
+  std::vector<std::string> names;
+  for (;;) {
+    try {
+      calc.Parse();
+      return names;
+    } catch (const EStringCalc& e) {
+      if (e.Code() != TCalcErrorCode::UnknownName) throw;
+      names.push_back(e.Text());
+      calc.AddVariable(e.Text());
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// 2. Sums over the points
+// ---------------------------------------------------------------------------
+
+constexpr uint64_t kPiece = 8192;
+constexpr size_t kChunk = 256;
+// Fewer points are summed on the calling thread alone.
+constexpr size_t kParallelFrom = 32768;
+
+// The points that take part, with the square roots of their weights.
+struct TPoints {
+  std::vector<double> X, Y;
+  std::vector<long double> SqrtW;  // empty: all 1
+  size_t Size() const { return X.size(); }
+  long double Sw(size_t i) const { return SqrtW.empty() ? 1.0L : SqrtW[i]; }
+};
+
+// One evaluation at a set of parameter values: weighted residuals, their sum
+// of squares and, with derivatives, the normal matrix A = JᵀJ and g = Jᵀr.
+struct TSums {
+  long double Cost = 0;
+  TMatrix A;
+  TVector G;
+  // The first point (index) where the model or a derivative is no finite number.
+  size_t Bad = SIZE_MAX;
+};
+
+class TEvaluator {
+public:
+  TEvaluator(TStringCalc& calc, int xSlot, std::vector<int> freeSlots, const TPoints& points)
+      : m_calc(calc), m_xSlot(xSlot), m_free(std::move(freeSlots)), m_points(points) {
+    const size_t n = points.Size(), k = m_free.size();
+    m_residual.resize(n);
+    m_jacobian.resize(n * k);
+  }
+
+  void SetValues(const TVector& p) {
+    for (size_t j = 0; j < m_free.size(); ++j) m_calc.SetVariableValue(m_free[j], p[static_cast<Eigen::Index>(j)]);
+  }
+
+  // Residuals and Jacobian at p, both kept for the acceleration.
+  TSums WithDerivatives(const TVector& p) {
+    SetValues(p);
+    const size_t k = m_free.size();
+    return Sum(true, [&](size_t begin, size_t count, long double* f, long double* df) {
+      m_calc.EvaluateBlockWithDerivatives(m_xSlot, m_free.data(), k, m_points.X.data() + begin, f, df, count);
+    });
+  }
+
+  // The weighted residuals' sum of squares at p; nothing kept.
+  TSums Cost(const TVector& p) {
+    SetValues(p);
+    return Sum(false, [&](size_t begin, size_t count, long double* f, long double*) {
+      m_calc.EvaluateBlock(m_xSlot, m_points.X.data() + begin, f, count);
+    });
+  }
+
+  // Jᵀ·fvv, where fvv is the model's second derivative along v, by the
+  // difference (2/h)((f(p + hv) - f(p))/h - Jv) on the kept residuals and
+  // Jacobian. Bad is set when the model fails at p + hv.
+  TSums SecondDirectional(const TVector& p, const TVector& v, long double h) {
+    SetValues(p + h * v);
+    const size_t k = m_free.size();
+    TSums total;
+    total.G = TVector::Zero(static_cast<Eigen::Index>(k));
+    std::vector<TSums> pieces = ForPieces([&](uint64_t begin, uint64_t end, TSums& s) {
+      s.G = TVector::Zero(static_cast<Eigen::Index>(k));
+      long double f[kChunk];
+      for (uint64_t c = begin; c < end; c += kChunk) {
+        const size_t count = static_cast<size_t>(std::min<uint64_t>(kChunk, end - c));
+        m_calc.EvaluateBlock(m_xSlot, m_points.X.data() + c, f, count);
+        for (size_t i = 0; i < count; ++i) {
+          const size_t at = c + i;
+          const long double sw = m_points.Sw(at);
+          const double* jrow = m_jacobian.data() + at * k;
+          long double jv = 0;
+          for (size_t j = 0; j < k; ++j) jv += jrow[j] * v[static_cast<Eigen::Index>(j)];
+          // f(p) = Y - r / sw is the model at p.
+          const long double fp = m_points.Y[at] - m_residual[at] / sw;
+          const long double fvv = (2 / h) * ((f[i] - fp) / h - jv / sw) * sw;
+          if (!std::isfinite(fvv)) {
+            s.Bad = std::min(s.Bad, at);
+            continue;
+          }
+          for (size_t j = 0; j < k; ++j) s.G[static_cast<Eigen::Index>(j)] += jrow[j] * fvv;
+        }
+      }
+    });
+    for (const TSums& s : pieces) {
+      total.G += s.G;
+      total.Bad = std::min(total.Bad, s.Bad);
+    }
+    return total;
+  }
+
+private:
+  template <class Body>
+  std::vector<TSums> ForPieces(Body&& body) {
+    const uint64_t n = m_points.Size();
+    std::vector<TSums> pieces(static_cast<size_t>((n + kPiece - 1) / kPiece));
+    ParallelPieces(n, kPiece, [&](uint64_t begin, uint64_t end) { body(begin, end, pieces[begin / kPiece]); },
+                   nullptr, 0, n >= kParallelFrom);
+    return pieces;
+  }
+
+  template <class Eval>
+  TSums Sum(bool derivatives, Eval&& eval) {
+    const size_t k = m_free.size();
+    const auto ek = static_cast<Eigen::Index>(k);
+    std::vector<TSums> pieces = ForPieces([&](uint64_t begin, uint64_t end, TSums& s) {
+      long double f[kChunk];
+      std::vector<long double> df(derivatives ? kChunk * k : 0);
+      // The normal matrix's upper triangle, summed flat for speed.
+      std::vector<long double> a(derivatives ? k * k : 0, 0.0L), g(derivatives ? k : 0, 0.0L);
+      long double cost = 0;
+      for (uint64_t c = begin; c < end; c += kChunk) {
+        const size_t count = static_cast<size_t>(std::min<uint64_t>(kChunk, end - c));
+        eval(static_cast<size_t>(c), count, f, df.data());
+        for (size_t i = 0; i < count; ++i) {
+          const size_t at = c + i;
+          const long double sw = m_points.Sw(at);
+          const long double r = (m_points.Y[at] - f[i]) * sw;
+          if (!std::isfinite(r)) {
+            s.Bad = std::min(s.Bad, at);
+            continue;
+          }
+          cost += r * r;
+          if (!derivatives) continue;
+          m_residual[at] = r;
+          const long double* d = df.data() + i * k;
+          double* jrow = m_jacobian.data() + at * k;
+          bool finite = true;
+          for (size_t j = 0; j < k; ++j) {
+            const long double dj = d[j] * sw;
+            finite = finite && std::isfinite(dj);
+            jrow[j] = static_cast<double>(dj);
+            g[j] += dj * r;
+            for (size_t l = j; l < k; ++l) a[j * k + l] += dj * d[l] * sw;
+          }
+          if (!finite) s.Bad = std::min(s.Bad, at);
+        }
+      }
+      s.Cost = cost;
+      if (derivatives) {
+        s.A = TMatrix::Zero(ek, ek);
+        s.G = TVector::Zero(ek);
+        for (size_t j = 0; j < k; ++j) {
+          s.G[static_cast<Eigen::Index>(j)] = g[j];
+          for (size_t l = j; l < k; ++l) s.A(static_cast<Eigen::Index>(j), static_cast<Eigen::Index>(l)) = a[j * k + l];
+        }
+      }
+    });
+    TSums total;
+    if (derivatives) {
+      total.A = TMatrix::Zero(ek, ek);
+      total.G = TVector::Zero(ek);
+    }
+    // Pieces are added in their order, so the sums do not depend on the threads.
+    for (const TSums& s : pieces) {
+      total.Cost += s.Cost;
+      total.Bad = std::min(total.Bad, s.Bad);
+      if (derivatives) {
+        total.A += s.A;
+        total.G += s.G;
+      }
+    }
+    if (derivatives) total.A = total.A.selfadjointView<Eigen::Upper>();
+    return total;
+  }
+
+  TStringCalc& m_calc;
+  int m_xSlot;
+  std::vector<int> m_free;
+  const TPoints& m_points;
+  std::vector<long double> m_residual;  // weighted, at the last point with derivatives
+  std::vector<double> m_jacobian;       // weighted, row-major n x k; only the acceleration reads it
+};
+
+// ---------------------------------------------------------------------------
+// 3. Linear algebra
+// ---------------------------------------------------------------------------
+
+// Columns whose scale is zero count as unit columns, so a parameter the model
+// does not depend on shows as a zero singular value.
+TVector ColumnScales(const TMatrix& a) {
+  TVector d(a.rows());
+  for (Eigen::Index j = 0; j < a.rows(); ++j) {
+    const long double s = std::sqrt(a(j, j));
+    d[j] = s > 0 && std::isfinite(s) ? s : 1.0L;
+  }
+  return d;
+}
+
+// A relative singular value at or below this marks a direction of the
+// parameters that the data cannot fix.
+constexpr long double kSingular = 64 * std::numeric_limits<long double>::epsilon();
+
+// The names of the parameters that take part in the directions the scaled
+// normal matrix cannot resolve; empty when it is regular.
+std::vector<size_t> UnresolvedParameters(const TMatrix& a) {
+  const TVector d = ColumnScales(a);
+  const TMatrix s = d.asDiagonal().inverse() * a * d.asDiagonal().inverse();
+  Eigen::JacobiSVD<TMatrix> svd(s, Eigen::ComputeFullV);
+  const TVector& sv = svd.singularValues();
+  std::vector<size_t> out;
+  const long double top = sv.size() ? sv[0] : 0;
+  for (Eigen::Index c = 0; c < sv.size(); ++c) {
+    if (sv[c] > kSingular * top && top > 0) continue;
+    for (Eigen::Index j = 0; j < s.rows(); ++j)
+      if (std::fabs(svd.matrixV()(j, c)) > 0.05L) out.push_back(static_cast<size_t>(j));
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+// Solves (A + mu·D²) x = b through the scaled matrix.
+TVector SolveDamped(const TMatrix& a, const TVector& d, long double mu, const TVector& b) {
+  const TMatrix dinv = d.cwiseInverse().asDiagonal();
+  TMatrix s = dinv * a * dinv;
+  s.diagonal().array() += mu;
+  const TVector rhs = dinv * b;
+  Eigen::LDLT<TMatrix> ldlt(s);
+  TVector z;
+  if (ldlt.info() == Eigen::Success && ldlt.isPositive()) z = ldlt.solve(rhs);
+  if (z.size() != rhs.size() || !z.allFinite()) z = s.jacobiSvd(Eigen::ComputeThinU | Eigen::ComputeThinV).solve(rhs);
+  return dinv * z;
+}
+
+// ---------------------------------------------------------------------------
+// 4. The loop
+// ---------------------------------------------------------------------------
+
+std::string JoinNames(const std::vector<std::string>& names, const std::vector<size_t>& which) {
+  std::string text;
+  for (size_t i : which) {
+    if (!text.empty()) text += ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+TPoints SelectPoints(const TValueArray& x, const TValueArray& y, const TFitOptions& o) {
+  const double lo = std::isnan(o.XMin) ? -HUGE_VAL : std::isnan(o.XMax) ? o.XMin : std::min(o.XMin, o.XMax);
+  const double hi = std::isnan(o.XMax) ? HUGE_VAL : std::isnan(o.XMin) ? o.XMax : std::max(o.XMin, o.XMax);
+  TPoints p;
+  const size_t n = std::min(x.size(), y.size());
+  for (size_t i = 0; i < n; ++i) {
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || x[i] < lo || x[i] > hi) continue;
+    p.X.push_back(x[i]);
+    p.Y.push_back(y[i]);
+    if (o.Weights == TFitWeights::None) continue;
+    if (y[i] == 0) throw ECurvellaError("Fit_ErrZeroWeight", {FormatNumber(x[i])});
+    const long double ay = std::fabs(static_cast<long double>(y[i]));
+    p.SqrtW.push_back(o.Weights == TFitWeights::InverseY ? 1 / std::sqrt(ay) : 1 / ay);
+  }
+  return p;
+}
+
+// Restores the caller's floating-point flags: trial steps may overflow on purpose.
+class TFlagsKeeper {
+public:
+  TFlagsKeeper() { std::fegetexceptflag(&m_flags, FE_ALL_EXCEPT); }
+  ~TFlagsKeeper() { std::fesetexceptflag(&m_flags, FE_ALL_EXCEPT); }
+
+private:
+  std::fexcept_t m_flags;
+};
+
+}  // namespace
+
+std::vector<std::string> FitParameterNames(const std::string& model) {
+  TStringCalc calc;
+  PrepareModel(calc, model);
+  return ParseWithParameters(calc);
+}
+
+std::string FitModelExpression(const std::string& model) {
+  const size_t at = FormulaExpressionOffset(model);
+  if (at == std::string::npos) return std::string(TrimBlanks(model));
+  const std::string_view rest = std::string_view(model).substr(at);
+  return std::string(TrimBlanks(rest.substr(0, rest.find(';'))));
+}
+
+TFitResult FitCurve(const TValueArray& x, const TValueArray& y, const TFitOptions& options, IProgress* progress) {
+  TFlagsKeeper flags;
+  TStringCalc calc;
+  const int xSlot = PrepareModel(calc, options.Model);
+  const std::vector<std::string> modelNames = ParseWithParameters(calc);
+  if (calc.UsesRandom()) throw ECurvellaError("Fit_ErrRandom");
+
+  TFitResult result;
+  std::vector<int> slots, freeSlots;
+  std::vector<size_t> freeIndex;  // index into the result's lists
+  for (const TFitParam& p : options.Params) {
+    if (std::find(modelNames.begin(), modelNames.end(), p.Name) == modelNames.end())
+      throw ECurvellaError("Fit_ErrUnknownParam", {p.Name});
+    if (std::find(result.Names.begin(), result.Names.end(), p.Name) != result.Names.end())
+      throw ECurvellaError("Fit_ErrUnknownParam", {p.Name});
+    if (!std::isfinite(p.Start)) throw ECurvellaError("ParamErr_WrongFloat", {FormatNumber(p.Start)});
+    const int slot = calc.AddVariable(p.Name);
+    calc.SetVariableValue(slot, p.Start);
+    result.Names.push_back(p.Name);
+    result.Values.push_back(p.Start);
+    result.Errors.push_back(0);
+    result.Fixed.push_back(p.Fixed);
+    slots.push_back(slot);
+    if (!p.Fixed) {
+      freeSlots.push_back(slot);
+      freeIndex.push_back(result.Names.size() - 1);
+    }
+  }
+  for (const std::string& name : modelNames)
+    if (std::find(result.Names.begin(), result.Names.end(), name) == result.Names.end())
+      throw ECurvellaError("Fit_ErrNoStart", {name});
+  if (freeSlots.empty()) throw ECurvellaError("Fit_ErrNoParams");
+
+  const TPoints points = SelectPoints(x, y, options);
+  const size_t n = points.Size(), k = freeSlots.size();
+  if (n < k) throw ECurvellaError("Fit_ErrTooFewPoints", {static_cast<long long>(k), static_cast<long long>(n)});
+  result.FreeCount = k;
+  result.Points = n;
+  result.Dof = static_cast<long long>(n) - static_cast<long long>(k);
+
+  std::vector<std::string> freeNames;
+  for (size_t i : freeIndex) freeNames.push_back(result.Names[i]);
+  const auto ek = static_cast<Eigen::Index>(k);
+  TVector p(ek);
+  for (size_t j = 0; j < k; ++j) p[static_cast<Eigen::Index>(j)] = options.Params[freeIndex[j]].Start;
+
+  if (progress) progress->Start(Txt("Progress_Fit"), static_cast<uint64_t>(std::max(options.MaxIterations, 1)));
+  TEvaluator eval(calc, xSlot, freeSlots, points);
+  TSums now = eval.WithDerivatives(p);
+  if (now.Bad != SIZE_MAX) throw ECurvellaError("Fit_ErrStartFault", {FormatNumber(points.X[now.Bad])});
+  // A parameter the model does not depend on at the start cannot be moved.
+  // Columns that are merely close to dependent are left to the damping: hard
+  // problems start so (MGH17 from its first start, to the last digit).
+  {
+    std::vector<size_t> idle;
+    for (size_t j = 0; j < k; ++j)
+      if (!(now.A(static_cast<Eigen::Index>(j), static_cast<Eigen::Index>(j)) > 0)) idle.push_back(j);
+    if (!idle.empty()) throw ECurvellaError("Fit_ErrSingular", {JoinNames(freeNames, idle)});
+  }
+
+  // Moré's scaling: each parameter measured by the largest column norm seen.
+  TVector d = ColumnScales(now.A);
+  const long double tol = options.Tolerance > 0 ? options.Tolerance : 1e-12L;
+  long double mu = 1e-3L, nu = 2;
+  constexpr long double kAccelH = 0.1L, kAccelMax = 0.75L;
+  int iteration = 0;
+  TFitStop stop = TFitStop::IterationLimit;
+  auto smallStep = [&](const TVector& step) {
+    for (Eigen::Index j = 0; j < ek; ++j)
+      if (!(std::fabs(step[j]) <= tol * (std::fabs(p[j]) + tol))) return false;
+    return true;
+  };
+  while (true) {
+    // Converged already: no residual left, or the gradient at right angles to the residuals.
+    if (now.Cost == 0) {
+      stop = TFitStop::SmallGradient;
+      break;
+    }
+    long double gmax = 0;
+    for (Eigen::Index j = 0; j < ek; ++j) gmax = std::max(gmax, std::fabs(now.G[j]) / (d[j] * std::sqrt(now.Cost)));
+    if (gmax <= tol * tol) {
+      stop = TFitStop::SmallGradient;
+      break;
+    }
+    if (iteration >= options.MaxIterations) break;
+    ++iteration;
+    if (progress) progress->Step(static_cast<uint64_t>(iteration));
+
+    const TVector v = SolveDamped(now.A, d, mu, now.G);
+    TVector step = v;
+    bool accept = v.allFinite();
+    if (accept) {
+      const TSums second = eval.SecondDirectional(p, v, kAccelH);
+      if (second.Bad == SIZE_MAX) {
+        const TVector a = SolveDamped(now.A, d, mu, -second.G);
+        const long double ratio = 2 * (d.asDiagonal() * a).norm() / (d.asDiagonal() * v).norm();
+        // A large correction means the model bends too much for the step.
+        if (ratio <= kAccelMax && a.allFinite()) step = v + a / 2;
+        else accept = false;
+      }
+    }
+    long double rho = -1, actual = 0, predicted = 0;
+    TSums trial;
+    if (accept) {
+      trial = eval.Cost(p + step);
+      predicted = 2 * step.dot(now.G) - step.dot(now.A * step);
+      actual = now.Cost - trial.Cost;
+      if (trial.Bad == SIZE_MAX && predicted > 0) rho = actual / predicted;
+      // Close to the minimum both changes sink below the rounding of the sum
+      // (about sqrt(eps) of the parameters): the Gauss-Newton step is still
+      // good, as it comes from the gradient, which keeps its digits.
+      const long double noise = 1024 * std::numeric_limits<long double>::epsilon() * now.Cost;
+      if (trial.Bad == SIZE_MAX && rho <= 0 && predicted >= 0 && predicted <= noise && std::fabs(actual) <= noise)
+        rho = 0.5L;
+    }
+    if (rho > 0) {
+      TVector next = p + step;
+      TSums at = eval.WithDerivatives(next);
+      if (at.Bad == SIZE_MAX) {
+        const long double before = now.Cost;
+        p = next;
+        now = std::move(at);
+        const TVector dn = ColumnScales(now.A);
+        d = d.cwiseMax(dn);
+        mu *= std::max(1.0L / 3, 1 - std::pow(2 * rho - 1, 3));
+        nu = 2;
+        if (smallStep(step)) {
+          stop = TFitStop::SmallStep;
+          break;
+        }
+        if (actual <= tol * tol * before && predicted <= tol * tol * before) {
+          stop = TFitStop::SmallChange;
+          break;
+        }
+        continue;
+      }
+    }
+    // Rejected: a shorter, more gradient-like step next time.
+    mu *= nu;
+    nu *= 2;
+    if (v.allFinite() && smallStep(v)) {
+      stop = TFitStop::SmallStep;
+      break;
+    }
+    if (!std::isfinite(mu)) break;
+  }
+  eval.SetValues(p);
+
+  if (auto unresolved = UnresolvedParameters(now.A); !unresolved.empty())
+    throw ECurvellaError("Fit_ErrSingular", {JoinNames(freeNames, unresolved)});
+
+  // Covariance s²·A⁻¹, from the scaled matrix's decomposition.
+  const TVector dn = ColumnScales(now.A);
+  const TMatrix dinv = dn.cwiseInverse().asDiagonal();
+  const TMatrix s = dinv * now.A * dinv;
+  const TMatrix sinv = s.jacobiSvd(Eigen::ComputeFullU | Eigen::ComputeFullV).solve(TMatrix::Identity(ek, ek));
+  const TMatrix unscaled = dinv * sinv * dinv;
+  const long double variance = result.Dof > 0 ? now.Cost / static_cast<long double>(result.Dof)
+                                              : std::numeric_limits<long double>::quiet_NaN();
+  for (size_t j = 0; j < k; ++j) {
+    const auto ej = static_cast<Eigen::Index>(j);
+    result.Values[freeIndex[j]] = static_cast<double>(p[ej]);
+    result.Errors[freeIndex[j]] = static_cast<double>(std::sqrt(variance * unscaled(ej, ej)));
+  }
+  result.Correlation.resize(k * k);
+  for (size_t j = 0; j < k; ++j)
+    for (size_t l = 0; l < k; ++l) {
+      const auto ej = static_cast<Eigen::Index>(j), el = static_cast<Eigen::Index>(l);
+      result.Correlation[j * k + l] =
+          j == l ? 1.0 : static_cast<double>(unscaled(ej, el) / std::sqrt(unscaled(ej, ej) * unscaled(el, el)));
+    }
+
+  // R² against the weighted mean.
+  long double sw = 0, swy = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const long double w = points.Sw(i) * points.Sw(i);
+    sw += w;
+    swy += w * points.Y[i];
+  }
+  const long double mean = swy / sw;
+  long double total = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const long double dy = (points.Y[i] - mean) * points.Sw(i);
+    total += dy * dy;
+  }
+  result.Rss = static_cast<double>(now.Cost);
+  result.Rsd = static_cast<double>(std::sqrt(variance));
+  result.R2 = static_cast<double>(1 - now.Cost / total);
+  result.Iterations = iteration;
+  result.Stop = stop;
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// 5. The fitted formula
+// ---------------------------------------------------------------------------
+
+std::string FittedFormulaCode(const std::string& model, const TFitResult& result) {
+  std::string code;
+  for (size_t i = 0; i < result.Names.size(); ++i)
+    code += result.Names[i] + " = " + FormatRoundTrip(result.Values[i]) + ";\r\n";
+  if (HasYStatement(model)) return code + std::string(TrimBlanks(model));
+  return code + "Y = " + std::string(TrimBlanks(model));
+}
+
+}  // namespace curvella

@@ -1,0 +1,54 @@
+// The evaluator's forward derivatives against central differences in extended
+// precision, for every built-in function and operator.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/calc/string_calc.h"
+
+using namespace curvella;
+
+TEST(StringCalcDerivatives, EveryFunctionAndOperatorMatchesCentralDifferences) {
+  // a and b are the parameters; X runs over values where every function is defined.
+  const std::vector<std::string> formulas = {
+      "sin(a*X)", "cos(a*X)", "tan(a*X)", "ctg(a*X + 1)", "sec(a*X)", "csc(a*X + 1)", "exp(a*X)", "ln(a*X + 2)",
+      "lg(a*X + 2)", "log(a*X + 2)", "sqrt(a*X + 2)", "abs(a*X - 0.05)", "sign(a*X)*a", "pos(a*X)*a",
+      "neg(a*X)*a", "arcsin(a*X/2)", "arccos(a*X/2)", "arctan(a*X)", "arcctg(a*X + 3)", "arcsec(a*X + 3)",
+      "arccsc(a*X + 3)", "sinh(a*X)", "cosh(a*X)", "tanh(a*X)", "ctgh(a*X + 3)", "sech(a*X)", "csch(a*X + 3)",
+      "arcsinh(a*X)", "arccosh(a*X + 3)", "arctanh(a*X/2)", "arcctgh(a*X + 3)", "arcsech(a*X/4 + 0.5)",
+      "arccsch(a*X + 3)", "rad2deg(a*X)", "deg2rad(a*X)", "a*X^3 - b/X + (a - b)*(a + b)", "(a*X + 3)^b",
+      "b^(a*X)", "-a*X + 2^a", "a/(b*X + 5)", "X^2 + 1 + a*0",
+  };
+  const double xs[] = {0.3, 0.45, 0.7};
+  const long double a0 = 0.8L, b0 = 1.3L;
+  for (const std::string& f : formulas) {
+    TStringCalc calc;
+    calc.SetExpression(f);
+    const int x = calc.AddVariable("X");
+    const int slots[2] = {calc.AddVariable("a"), calc.AddVariable("b")};
+    calc.Parse();
+    calc.SetVariableValue(slots[0], a0);
+    calc.SetVariableValue(slots[1], b0);
+    long double y[3], dy[6];
+    calc.EvaluateBlockWithDerivatives(x, slots, 2, xs, y, dy, 3);
+    for (int i = 0; i < 3; ++i) {
+      calc.SetVariableValue(x, xs[i]);
+      EXPECT_EQ(y[i], calc.EvaluateUnchecked()) << f;  // the very same value as plain evaluation
+      for (int j = 0; j < 2; ++j) {
+        const long double h = 1e-7L;
+        const long double p = j == 0 ? a0 : b0;
+        calc.SetVariableValue(slots[j], p + h);
+        const long double up = calc.EvaluateUnchecked();
+        calc.SetVariableValue(slots[j], p - h);
+        const long double down = calc.EvaluateUnchecked();
+        calc.SetVariableValue(slots[j], p);
+        const long double diff = (up - down) / (2 * h);
+        EXPECT_NEAR(static_cast<double>(dy[i * 2 + j]), static_cast<double>(diff),
+                    1e-6 * std::max(1.0, std::fabs(static_cast<double>(diff))))
+            << f << " d/d" << (j ? "b" : "a") << " at X = " << xs[i];
+      }
+    }
+  }
+}
