@@ -79,8 +79,15 @@ TCmdResult TConsole::Refuse(std::string_view message) {
 }
 
 TLineOutcome TConsole::ExecuteLine(std::string_view line) {
-  const TCmdArgs words = SplitWords(line, m_options.QuotedWords);
+  bool openQuote = false;
+  const TCmdArgs words = SplitWords(line, m_options.QuotedWords, &openQuote);
   if (words.empty()) return TLineOutcome::Empty;
+  // The rest of the line in one word would reach the command as its text.
+  if (openQuote) {
+    WriteError("A quote is not closed.");
+    if (m_options.BlankLineAfterCommand) m_context.WriteLine("");
+    return TLineOutcome::Refused;
+  }
   for (const auto& cmd : m_commands) {
     const std::string name = cmd->Name();
     if (!name.empty() && !SameText(name, words[0])) continue;

@@ -58,7 +58,7 @@ std::string LowerCase(std::string_view s) {
   return out;
 }
 
-TCmdArgs SplitWords(std::string_view line, bool quoted) {
+TCmdArgs SplitWords(std::string_view line, bool quoted, bool* openQuote) {
   TCmdArgs words;
   std::string word;
   bool inWord = false;
@@ -84,6 +84,7 @@ TCmdArgs SplitWords(std::string_view line, bool quoted) {
     }
   }
   if (inWord) words.push_back(std::move(word));
+  if (openQuote) *openQuote = quote != 0;
   return words;
 }
 

@@ -50,7 +50,8 @@ std::string LowerCase(std::string_view s);
 // Words at blanks (runs of blanks make no empty words). With quoted, a double
 // quote starts or ends a run in which blanks do not split; so does a single
 // quote at the start of a word or of a key's value (y='$3 * 2'); the quotes go.
-TCmdArgs SplitWords(std::string_view line, bool quoted = false);
+// openQuote, when given, tells whether a quote was left open at the end.
+TCmdArgs SplitWords(std::string_view line, bool quoted = false, bool* openQuote = nullptr);
 
 // Conversions for arguments; a malformed text raises ECurvellaError with the
 // conversion message ("'abc' is not a valid integer value"). Reals use ".".

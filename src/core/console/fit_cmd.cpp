@@ -70,14 +70,9 @@ std::string TFitConCmd::Help() const {
 
 TCmdResult TFitConCmd::Execute(TConsole& console, const TCmdArgs& args) {
   if (args.size() < 2) return console.Refuse("Model formula not specified.");
-  // The console window splits at every blank: a quoted formula is put together again.
+  // Both consoles group quoted words: the formula is one word.
   size_t next = 1;
-  std::string model = args[next++];
-  if (!model.empty() && model.front() == '"') {
-    while ((model.size() < 2 || model.back() != '"') && next < args.size()) model += ' ' + args[next++];
-    if (model.size() < 2 || model.back() != '"') return console.Refuse("The formula's closing quote is missing.");
-    model = model.substr(1, model.size() - 2);
-  }
+  const std::string model = args[next++];
 
   const std::vector<std::string> names = FitParameterNames(model);
   TFitOptions options;

@@ -127,6 +127,11 @@ TEST(ConsoleLine, WordsAndQuotes) {
   EXPECT_EQ(SplitWords("table d y='$3 * 2' it's '\"q\" x' \"'\"", true),
             (TCmdArgs{"table", "d", "y=$3 * 2", "it's", "\"q\" x", "'"}));
   EXPECT_EQ(SplitWords("a='b c' a=b='c d'", true), (TCmdArgs{"a=b c", "a=b='c", "d'"}));
+  bool open = false;
+  SplitWords("fit \"Y = a*X a=1", true, &open);
+  EXPECT_TRUE(open);
+  SplitWords("fit \"Y = a*X\" a=1 it's", true, &open);
+  EXPECT_FALSE(open);
 }
 
 TEST(ConsoleService, VersionHistoryAndWhere) {

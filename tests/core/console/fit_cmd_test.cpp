@@ -105,7 +105,7 @@ TEST(ConsoleFit, FailuresAreRefusedWithAMessageAndAddNothing) {
     const char* message;
   } cases[] = {
       {"fit", "Model formula not specified."},
-      {"fit \"Y = a*X a=1", "The formula's closing quote is missing."},
+      {"fit \"Y = a*X a=1", "A quote is not closed."},
       {"fit Y=a*X a=x", "'x' is not a valid floating point value"},
       {"fit Y=a*X a=1 zz=3", "zz is not a parameter of the model (or is given twice)."},
       {"fit Y=a*X a=1 fix=b", "b is not a parameter of the model (or is given twice)."},
