@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/base/texts.h"
+#include "core/calc/formula.h"
 #include "core/console/console.h"
 #include "core/console/standard_cmds.h"
 #include "core/fit/fit.h"
@@ -130,6 +131,9 @@ TCmdResult TFitConCmd::Execute(TConsole& console, const TCmdArgs& args) {
   TPlot* plot = ctx.CurrentPlot();
   const TGraphArray graphs = ctx.SelectedGraphs();
   if (!plot || graphs.empty()) return console.Refuse(kMsgPlotEmpty);
+  // exp(-(X-m)^2) squares the negated value here: a Gaussian written so
+  // grows instead, and the fit ends somewhere meaningless without a word.
+  if (const std::string warning = UnaryMinusPowerWarning(model); !warning.empty()) console.WriteError(warning);
   TGraph& data = *graphs[0];
   const TFitResult r = FitCurve(data.ValuesX(), data.ValuesY(), options, plot->Plots() ? plot->Plots()->Progress() : nullptr);
 

@@ -42,7 +42,6 @@ TEST(ConsoleFit, PrintsParametersInTheCommandsOrderThenTheFiguresAndAddsTheCurve
   TConsoleWorld w;
   AddMisra1a(w);
   const size_t steps = w.model.history.Count();
-  // The console window does not group quoted words; the formula is put together again.
   const TLines out = w.Run("fit \"Y = b1*(1-exp(-b2*X))\" b2=1e-4 b1=500");
   ASSERT_EQ(out.size(), 8u) << out.front();
   const auto b2 = Fields(out[0]), b1 = Fields(out[1]);
@@ -94,6 +93,19 @@ TEST(ConsoleFit, ResidualsFixedWeightsAndLimitsAndOneUndoStep) {
   EXPECT_EQ(w.model.history.Count(), steps + 1);
   w.model.history.Undo();
   EXPECT_EQ(plot.GraphCount(), 1u);
+}
+
+// A minus before a power is taken first: said, as the formula window says it,
+// and the fit still runs (here the power is 1, so it changes nothing).
+TEST(ConsoleFit, AMinusBeforeAPowerIsPointedOut) {
+  TConsoleWorld w;
+  AddMisra1a(w);
+  const TLines out = w.Run("fit \"Y = b1*(1-exp(-(b2*X)^1))\" b1=500 b2=1e-4");
+  ASSERT_EQ(w.context.errors.size(), 1u);
+  EXPECT_NE(w.context.errors[0].find("-(b2*X)^1"), std::string::npos) << w.context.errors[0];
+  ASSERT_EQ(out.size(), 9u);  // the warning first
+  EXPECT_EQ(out[0], w.context.errors[0]);
+  EXPECT_NEAR(Value(Fields(out[1])[1]), 2.3894212918E+02, 1e-7 * 238.9);
 }
 
 TEST(ConsoleFit, FailuresAreRefusedWithAMessageAndAddNothing) {
