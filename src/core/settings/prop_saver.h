@@ -24,6 +24,10 @@ inline constexpr const char* kDefaultSaverSection = "PREFERENCES";
 // is no regular file or cannot be read or copied.
 std::string KeepUnreadableCopy(const std::string& fileName);
 
+// A window larger than the desktop (a first size on a small or scaled screen,
+// or one remembered from a larger one) shrinks to it and moves wholly onto it.
+void FitWindowToDesktop(TWindowGeometry& window, TSize desktop);
+
 // Index:
 //   construction and whole text       (prop_saver.cpp)
 //   sections and raw entries          (prop_saver.cpp)

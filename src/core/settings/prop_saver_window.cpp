@@ -1,4 +1,5 @@
 // Window places, recent-file lists and toolbar layouts of TPropSaver.
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/settings/prop_saver.h"
@@ -86,6 +87,14 @@ bool TPropSaver::ReadWindowSizePos(const std::string& section, const std::string
   window.Left = ClampEdge(window.Left, window.Width, desktop.Width);
   window.Top = ClampEdge(window.Top, window.Height, desktop.Height);
   return true;
+}
+
+void FitWindowToDesktop(TWindowGeometry& window, TSize desktop) {
+  if (desktop.Width <= 0 || desktop.Height <= 0) return;
+  window.Width = std::clamp(window.Width, 1, desktop.Width);
+  window.Height = std::clamp(window.Height, 1, desktop.Height);
+  window.Left = std::clamp(window.Left, 0, desktop.Width - window.Width);
+  window.Top = std::clamp(window.Top, 0, desktop.Height - window.Height);
 }
 
 // ===========================================================================

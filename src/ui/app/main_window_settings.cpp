@@ -118,6 +118,7 @@ void TwndCurvellaMain::ReadSettings() {
   } else {
     TWindowGeometry g{x(), y(), 1180, 780};
     saver.ReadWindowSizePos(kSectionSomeStates, "Window", g, ScreenSize(), DesktopSize());
+    FitWindowToDesktop(g, DesktopSize());
     setGeometry(g.Left, g.Top, g.Width, g.Height);
   }
 

@@ -159,3 +159,26 @@ TEST(PropSaverWindow, Toolbars) {
   EXPECT_EQ(bars[2].DockRow, 3);
   EXPECT_TRUE(bars[2].Visible);
 }
+
+// The main window's first or remembered size on a desktop too small for it
+// (a scaled screen shows 800 x 500 of 1600 x 1000): it shrinks and lies wholly on it.
+TEST(PropSaverWindow, AWindowLargerThanTheDesktopIsFittedToIt) {
+  const TSize desktop{800, 500};
+  const struct {
+    TWindowGeometry in, out;
+  } cases[] = {
+      {{0, 0, 1180, 780}, {0, 0, 800, 500}},
+      {{300, 200, 1180, 300}, {0, 200, 800, 300}},
+      {{600, 400, 400, 300}, {400, 200, 400, 300}},  // fits, but hangs over the edges
+      {{-50, -20, 400, 300}, {0, 0, 400, 300}},
+      {{10, 20, 400, 300}, {10, 20, 400, 300}},  // inside: unchanged
+  };
+  for (const auto& c : cases) {
+    TWindowGeometry g = c.in;
+    FitWindowToDesktop(g, desktop);
+    EXPECT_EQ(g, c.out) << c.in.Left << "," << c.in.Top << " " << c.in.Width << "x" << c.in.Height;
+  }
+  TWindowGeometry unknown{5, 5, 1180, 780};
+  FitWindowToDesktop(unknown, TSize{0, 0});  // no screen known: left alone
+  EXPECT_EQ(unknown, (TWindowGeometry{5, 5, 1180, 780}));
+}

@@ -6,10 +6,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +139,23 @@ TEST(MainWindowStart, SettingsWrittenAtExitAreReadAtNextStart) {
   EXPECT_TRUE(w.Toolbar("ToolbarEdit")->actions().at(1)->isVisible());
   EXPECT_TRUE(w.DataTableDock()->isHidden());
   EXPECT_EQ(w.geometry().size(), QSize(900, 640));
+}
+
+// A size remembered from a larger screen (or the first size on a small or
+// scaled one) is fitted to the desktop, so no edge of the window is out of reach.
+TEST(MainWindowStart, ARememberedSizeLargerThanTheDesktopIsFittedToIt) {
+  TWindowWorld world;
+  const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+  {
+    TwndCurvellaMain& w = world.Start();
+    w.setGeometry(300, 200, desktop.width() + 700, desktop.height() + 500);
+    world.Stop();
+  }
+  TwndCurvellaMain& w = world.Start();
+  EXPECT_EQ(w.geometry().size(), desktop.size());
+  // Moved from (300, 200) to the desktop's corner (give or take the frame).
+  EXPECT_LE(w.frameGeometry().left(), desktop.left() + 1);
+  EXPECT_LE(w.frameGeometry().top(), desktop.top() + 1);
 }
 
 TEST(MainWindowStart, AFloatingDataTableClosedWithTheWindowComesBackFloating) {
