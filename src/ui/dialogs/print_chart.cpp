@@ -86,7 +86,11 @@ void PaintChartPage(QPainter& painter, const QRectF& page, const TPlot& plot, co
   // The bitmap has its own resolution, so fonts and pens keep their size on paper.
   const double deviceDpi = painter.device() ? painter.device()->logicalDpiX() : 96;
   const double factor = std::min(1.0, kImageDpi / std::max(1.0, deviceDpi));
-  QImage image((area.size() * factor).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  // A screen's device pixels (a scaled preview) get a bitmap of their own size.
+  const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const QSize logical = (area.size() * factor).toSize().expandedTo(QSize(1, 1));
+  QImage image((QSizeF(logical) * ratio).toSize(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
   image.setDotsPerMeterX(static_cast<int>(std::lround(deviceDpi * factor / 0.0254)));
   image.setDotsPerMeterY(static_cast<int>(std::lround(deviceDpi * factor / 0.0254)));
   image.fill(Qt::white);
@@ -94,7 +98,7 @@ void PaintChartPage(QPainter& painter, const QRectF& page, const TPlot& plot, co
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    chartPainter.Paint(p, image.rect(), plot, options);
+    chartPainter.Paint(p, QRect(QPoint(0, 0), logical), plot, options);
   }
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);

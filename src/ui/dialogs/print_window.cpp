@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QPaintEngine>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPageLayout>
@@ -104,14 +105,20 @@ void TPrintPreview::paintEvent(QPaintEvent*) {
   if (page.width() < 2 || page.height() < 2) return;
   p.fillRect(page.translated(3, 3), palette().color(QPalette::Shadow));
   // The page at the preview's scale: its resolution keeps fonts and pens in proportion to the paper.
-  QImage image(page.size(), QImage::Format_RGB32);
+  // Drawn at the screen's device pixels: a scaled screen would show it enlarged and blurred.
+  // The engine's device is what the pixels land in (the backing store, or an
+  // image the widget is rendered into); the widget itself may be a redirection.
+  const QPaintDevice* target = p.paintEngine() && p.paintEngine()->paintDevice() ? p.paintEngine()->paintDevice() : p.device();
+  const double ratio = target->devicePixelRatioF();
+  QImage image((QSizeF(page.size()) * ratio).toSize(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
   const double dpi = page.width() / m_paper.width();
   image.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
   image.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
   image.fill(Qt::white);
   {
     QPainter ip(&image);
-    PaintChartPage(ip, QRectF(image.rect()), m_plot, m_margins, m_antialiased);
+    PaintChartPage(ip, QRectF(QPointF(0, 0), QSizeF(page.size())), m_plot, m_margins, m_antialiased);
   }
   p.drawImage(page.topLeft(), image);
   p.setPen(palette().color(QPalette::Dark));

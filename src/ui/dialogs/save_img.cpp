@@ -53,6 +53,8 @@ TwndSaveImg::TwndSaveImg(TImageExportSettings& settings, TExportOptions format, 
   m_constrain = new QCheckBox(FormText("Constrain proportions"), size);
   m_constrain->setChecked(settings.Proportional);
   m_sameAsVisible = new QCheckBox(FormText("Use same size as visible"), size);
+  // On a scaled screen that is fewer pixels than the screen shows.
+  m_sameAsVisible->setToolTip(FormText("The diagram's size on the screen in points (logical pixels)"));
   sizeForm->addRow(m_constrain);
   sizeForm->addRow(m_sameAsVisible);
   layout->addWidget(size);

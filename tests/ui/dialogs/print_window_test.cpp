@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -221,6 +222,36 @@ TEST_F(PrintWindow, DraggingAMarginLineMovesTheMarginAndItsBox) {
   EXPECT_NEAR(window->MarginBox(TMarginSide::Left)->value(), 30, 1);
   EXPECT_EQ(preview->Margins(), *window->Settings().Margins);
   EXPECT_FALSE(window->AspectBox()->isChecked());  // the drag broke the proportions
+}
+
+// On a scaled screen the preview page is drawn at the screen's own pixels:
+// rendered at two device pixels per point it has detail finer than a point.
+TEST_F(PrintWindow, ThePreviewIsDrawnAtDevicePixels) {
+  auto window = Open();
+  TPrintPreview* preview = window->Preview();
+  preview->SetShowMargins(false);  // only the page, no lines drawn over it
+  const QRect page = preview->PageRect().toRect().adjusted(4, 4, -4, -4);
+  ASSERT_GT(page.width(), 50);
+  auto render = [&](double ratio) {
+    QImage image((QSizeF(preview->size()) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    preview->render(&image);
+    return image;
+  };
+  // Aligned 2 x 2 blocks of the page that are not of one colour.
+  auto finerThanAPoint = [&](const QImage& image) {
+    int finer = 0;
+    for (int y = page.top() * 2; y + 1 < page.bottom() * 2; y += 2)
+      for (int x = page.left() * 2; x + 1 < page.right() * 2; x += 2) {
+        const QRgb c = image.pixel(x, y);
+        finer += image.pixel(x + 1, y) != c || image.pixel(x, y + 1) != c || image.pixel(x + 1, y + 1) != c;
+      }
+    return finer;
+  };
+  // A page drawn at points and enlarged has none (seen before the fix); text
+  // and curves drawn at device pixels have thousands.
+  EXPECT_GT(finerThanAPoint(render(2)), 1000);
 }
 
 TEST_F(PrintWindow, PrintUsesTheCopiesShown) {
