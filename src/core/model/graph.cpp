@@ -143,6 +143,8 @@ void TGraph::LoadFromParams(TGraphAppendParams& params) {
     m_title = Source;
     Recalculate();
   }
+  XIsTime = params.XIsTime;
+  YIsTime = params.YIsTime;
   const size_t n = std::min(m_x.size(), m_y.size());
   m_x.resize(n);
   m_y.resize(n);
