@@ -424,13 +424,17 @@ std::string TCSVDataReader::SeparatorText() const {
   return text;
 }
 
-TDelimitedLayout TCSVDataReader::LookAtLayout(size_t skip, const std::string& separators) {
+TDelimitedLayout TCSVDataReader::LookAtLayout(size_t skip, const std::string& separators,
+                                              std::vector<std::string>* lines) {
   TReaderSettings probe = Settings();
   probe.ValueSeparators = HardSeparators(separators);
   probe.DecimalSeparator = m_autodetect ? TReaderSettings::kDecAutodetect
                            : m_decimalSeparator == ',' ? TReaderSettings::kDecComma
                                                        : TReaderSettings::kDecPoint;
-  return DetectLayout(FirstLines(skip, kLayoutSampleLines), m_fileName, probe);
+  std::vector<std::string> first = FirstLines(skip, kLayoutSampleLines);
+  TDelimitedLayout layout = DetectLayout(first, m_fileName, probe);
+  if (lines) *lines = std::move(first);
+  return layout;
 }
 
 void TCSVDataReader::ApplyLayout() {
@@ -441,7 +445,8 @@ void TCSVDataReader::ApplyLayout() {
   m_timeX.reset();
   if (!Settings().DetectLayout) return;
   const int skip = Settings().SkipFirstLines;
-  const TDelimitedLayout layout = LookAtLayout(skip > 0 ? static_cast<size_t>(skip) : 0, SeparatorText());
+  std::vector<std::string> lines;
+  const TDelimitedLayout layout = LookAtLayout(skip > 0 ? static_cast<size_t>(skip) : 0, SeparatorText(), &lines);
   if (layout.Separator) {
     m_valueSeparators.set(U(layout.Separator));
     m_fieldMode = true;
@@ -463,11 +468,10 @@ void TCSVDataReader::ApplyLayout() {
     m_report->XColumn = m_xAt + 1;
     m_report->YColumn = m_yAt + 1;
   }
-  DetectTimeX(layout, skip > 0 ? static_cast<size_t>(skip) : 0);
+  DetectTimeX(layout, lines);
 }
 
-void TCSVDataReader::DetectTimeX(const TDelimitedLayout& layout, size_t skip) {
-  const std::vector<std::string> lines = FirstLines(skip, kLayoutSampleLines);
+void TCSVDataReader::DetectTimeX(const TDelimitedLayout& layout, const std::vector<std::string>& lines) {
   const TTimeReadOptions options{Settings().MonthFirst()};
   auto isComment = [](std::string_view l) {
     const size_t i = l.find_first_not_of(" \t");

@@ -30,7 +30,8 @@ public:
 
   // What the first lines say, after `skip` lines, with these value separators
   // (blanks and tabs always separate; none given: a comma or semicolon table is looked for).
-  TDelimitedLayout LookAtLayout(size_t skip, const std::string& separators);
+  // lines: receives the lines looked at.
+  TDelimitedLayout LookAtLayout(size_t skip, const std::string& separators, std::vector<std::string>* lines = nullptr);
 
   static constexpr size_t kDefaultBlockSize = size_t(1) << 20;
   // Tests use tiny blocks to put values across block edges.
@@ -100,7 +101,7 @@ private:
   void BuildClasses();
   // ApplyLayout's look for a column of time stamps: the first column whose
   // values are stamps becomes X, the next column of numbers Y.
-  void DetectTimeX(const TDelimitedLayout& layout, size_t skip);
+  void DetectTimeX(const TDelimitedLayout& layout, const std::vector<std::string>& lines);
   void SwitchDecimalSeparator();
   uint8_t BaseClass(unsigned char c) const;
 

@@ -106,7 +106,7 @@ const char* Zone(const char* p, const char* end, TStampFields& f) {
 }
 
 // hh:mm[:ss[.fff]] [AM|PM] [zone]; null when no time starts at p.
-const char* Time(const char* p, const char* end, TStampFields& f) {
+const char* Time(const char* p, const char* end, TStampFields& f, bool commaFraction) {
   int64_t h = 0;
   const int hd = Number(p, end, 2, h);
   if (hd == 0 || p >= end || *p != ':') return nullptr;
@@ -116,7 +116,7 @@ const char* Time(const char* p, const char* end, TStampFields& f) {
   if (p < end && *p == ':') {
     ++p;
     if (!Fixed(p, end, 2, s) || s > 60) return nullptr;
-    if (p < end && (*p == '.' || *p == ',') && p + 1 < end && Digit(p[1])) {
+    if (p < end && (*p == '.' || (*p == ',' && commaFraction)) && p + 1 < end && Digit(p[1])) {
       ++p;
       uint64_t frac = 0;
       int digits = 0;
@@ -151,13 +151,13 @@ const char* Time(const char* p, const char* end, TStampFields& f) {
 }
 
 // After a date: "T" or blanks, then a time; the date alone when none follows.
-const char* TimeAfterDate(const char* p, const char* end, TStampFields& f) {
+const char* TimeAfterDate(const char* p, const char* end, TStampFields& f, bool commaFraction) {
   if (p < end && (*p == 'T' || *p == 't' || *p == ' ')) {
     const char* q = p + 1;
     if (*p == ' ')
       while (q < end && *q == ' ') ++q;
     TStampFields g = f;
-    if (const char* after = Time(q, end, g)) {
+    if (const char* after = Time(q, end, g, commaFraction)) {
       f = g;
       return after;
     }
@@ -166,7 +166,7 @@ const char* TimeAfterDate(const char* p, const char* end, TStampFields& f) {
 }
 
 // Day or year after a month name: "Sep 19 2003", "Sep 19, 2003", "September 2003"? (no).
-const char* NamedMonthFirst(const char* p, const char* end, TStampFields& f) {
+const char* NamedMonthFirst(const char* p, const char* end, TStampFields& f, bool commaFraction) {
   const int month = MonthName(p, end);
   if (!month || p >= end || (*p != ' ' && *p != '-')) return nullptr;
   const char sep = *p++;
@@ -182,14 +182,14 @@ const char* NamedMonthFirst(const char* p, const char* end, TStampFields& f) {
   f.Day = static_cast<int>(day);
   f.HasDate = true;
   if (!ValidDate(f)) return nullptr;
-  return TimeAfterDate(p, end, f);
+  return TimeAfterDate(p, end, f, commaFraction);
 }
 
 }  // namespace
 
-const char* ScanTimeStamp(const char* p, const char* end, bool monthFirst, TStampFields& f) {
+const char* ScanTimeStamp(const char* p, const char* end, bool monthFirst, TStampFields& f, bool commaFraction) {
   if (p >= end) return nullptr;
-  if (Letter(*p)) return NamedMonthFirst(p, end, f);
+  if (Letter(*p)) return NamedMonthFirst(p, end, f, commaFraction);
   // Negative years are left out: "-" starts numbers.
   const char* start = p;
   int64_t a = 0;
@@ -198,7 +198,7 @@ const char* ScanTimeStamp(const char* p, const char* end, bool monthFirst, TStam
   const char sep = *p;
   if (sep == ':') {
     if (ad > 2) return nullptr;
-    return Time(start, end, f);
+    return Time(start, end, f, commaFraction);
   }
   if (sep != '-' && sep != '/' && sep != '.' && sep != ' ') return nullptr;
   ++p;
@@ -213,7 +213,7 @@ const char* ScanTimeStamp(const char* p, const char* end, bool monthFirst, TStam
     f.Day = d;
     f.HasDate = true;
     if (!ValidDate(f)) return nullptr;
-    return TimeAfterDate(p, end, f);
+    return TimeAfterDate(p, end, f, commaFraction);
   }
   if (ad > 2) return nullptr;
   if (p < end && Letter(*p)) {
@@ -229,7 +229,7 @@ const char* ScanTimeStamp(const char* p, const char* end, bool monthFirst, TStam
     f.Day = static_cast<int>(a);
     f.HasDate = true;
     if (!ValidDate(f)) return nullptr;
-    return TimeAfterDate(p, end, f);
+    return TimeAfterDate(p, end, f, commaFraction);
   }
   if (sep == ' ') return nullptr;
   int64_t b = 0, year = 0;
@@ -246,7 +246,7 @@ const char* ScanTimeStamp(const char* p, const char* end, bool monthFirst, TStam
   f.Day = static_cast<int>(monthFirst ? b : a);
   f.HasDate = true;
   if (!ValidDate(f)) return nullptr;
-  return TimeAfterDate(p, end, f);
+  return TimeAfterDate(p, end, f, commaFraction);
 }
 
 double StampSeconds(const TStampFields& f) {
@@ -325,7 +325,7 @@ bool TTimeColumn::Read(std::string_view text, double& seconds) const {
   if (text.empty()) return false;
   const char* end = text.data() + text.size();
   TStampFields f;
-  const char* q = ScanTimeStamp(text.data(), end, m_monthFirst, f);
+  const char* q = ScanTimeStamp(text.data(), end, m_monthFirst, f, m_commaFraction);
   if (q != end) return false;
   seconds = StampSeconds(f);
   return true;

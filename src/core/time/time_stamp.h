@@ -36,8 +36,10 @@ struct TStampFields {
 
 // Reads one stamp at [p, end); a stamp may hold single blanks ("2024-03-01
 // 12:00", "Sep 19 2003"). Returns the end of the stamp or null when none
-// starts there. monthFirst decides A/B/year dates.
-const char* ScanTimeStamp(const char* p, const char* end, bool monthFirst, TStampFields& f);
+// starts there. monthFirst decides A/B/year dates; commaFraction lets a comma
+// stand for the decimal point of the seconds (not where commas separate values).
+const char* ScanTimeStamp(const char* p, const char* end, bool monthFirst, TStampFields& f,
+                          bool commaFraction = true);
 // Seconds since 1970 UTC of the fields.
 double StampSeconds(const TStampFields& f);
 
@@ -54,11 +56,13 @@ public:
                                                       const TTimeReadOptions& options = {});
 
   explicit TTimeColumn(bool monthFirst = false) : m_monthFirst(monthFirst) {}
+  // Commas separate values: "12:00:00,5" is no fraction.
+  void SetCommaSeparates(bool on) { m_commaFraction = !on; }
 
   // One stamp at p; returns its end, or null (then seconds is untouched).
   const char* Scan(const char* p, const char* end, double& seconds) const {
     TStampFields f;
-    const char* q = ScanTimeStamp(p, end, m_monthFirst, f);
+    const char* q = ScanTimeStamp(p, end, m_monthFirst, f, m_commaFraction);
     if (q) seconds = StampSeconds(f);
     return q;
   }
@@ -68,6 +72,7 @@ public:
 
 private:
   bool m_monthFirst;
+  bool m_commaFraction = true;
 };
 
 }  // namespace curvella
