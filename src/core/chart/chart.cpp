@@ -113,7 +113,10 @@ std::vector<TAnnotationTool*> TChart::Annotations() const {
 
 bool TChart::ShowsTime(const TChartAxis& axis) const {
   if (axis.LabelKind != TAxisLabelKind::Auto) return axis.LabelKind == TAxisLabelKind::Time;
-  const bool x = &axis == &BottomAxis;
+  return GraphsAreTime(&axis == &BottomAxis);
+}
+
+bool TChart::GraphsAreTime(bool x) const {
   bool any = false;
   for (const TLineSeries* s : m_series) {
     if (!s->Visible || !s->Graph()) continue;

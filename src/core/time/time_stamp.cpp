@@ -296,7 +296,7 @@ std::optional<TTimeColumn> DetectWith(const std::vector<std::string_view>& sampl
       if (f.NumberB > 12) ++monthFirst;
     }
   }
-  if (tried == 0 || stamps == 0 || stamps * 5 < tried * 4) return std::nullopt;
+  if (tried == 0 || stamps == 0 || stamps * 3 < tried * 2) return std::nullopt;
   bool order = options.MonthFirst;
   if (dayFirst != monthFirst) order = monthFirst > dayFirst;
   (void)numbers;

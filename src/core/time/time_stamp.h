@@ -46,7 +46,7 @@ double StampSeconds(const TStampFields& f);
 class TTimeColumn {
 public:
   // Whether the samples (the column's first values) are time stamps: at least
-  // four in five of those that are not empty read whole as one. A day above 12
+  // two in three of those that are not empty read whole as one. A day above 12
   // in A/B/year dates decides their order; else the options do.
   static std::optional<TTimeColumn> Detect(const std::vector<std::string_view>& samples,
                                            const TTimeReadOptions& options = {});

@@ -136,8 +136,8 @@ TEST(TimeColumn, DetectsAColumnAndDecidesTheDateOrder) {
   // Undecided: the preference.
   EXPECT_TRUE(TTimeColumn::Detect(V{"02/01/2024", "03/01/2024"}, {.MonthFirst = true})->MonthFirst());
   EXPECT_FALSE(TTimeColumn::Detect(V{"02/01/2024", "03/01/2024"})->MonthFirst());
-  // One garbage value in five is allowed; more is no time column.
-  EXPECT_TRUE(TTimeColumn::Detect(V{"2024-03-01", "x", "2024-03-02", "2024-03-03", "2024-03-04"}));
+  // One garbage value in three is allowed; more is no time column.
+  EXPECT_TRUE(TTimeColumn::Detect(V{"2024-03-01", "x", "2024-03-02"}));
   EXPECT_FALSE(TTimeColumn::Detect(V{"2024-03-01", "x", "y", "2024-03-03"}));
   EXPECT_FALSE(TTimeColumn::Detect(V{"1", "2", "3"}));
   EXPECT_FALSE(TTimeColumn::Detect(V{"", " "}));
