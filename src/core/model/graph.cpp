@@ -189,6 +189,7 @@ bool TGraph::EditFormula(const std::function<bool(TFormulaParams&)>& editor) {
 
 void TGraph::SwapXY() {
   m_x.swap(m_y);
+  std::swap(XIsTime, YIsTime);
   if (m_plot) m_plot->GraphChanged(this);
 }
 
