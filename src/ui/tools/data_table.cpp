@@ -17,6 +17,7 @@
 #include "core/chart/line_series.h"
 #include "core/model/graph.h"
 #include "core/model/plots.h"
+#include "core/time/time_text.h"
 #include "ui/controls/graph_list_delegate.h"
 
 namespace curvella::ui {
@@ -32,6 +33,9 @@ QString ValueText(double v) {
   if (!point.isEmpty() && point != QLatin1String(".")) text.replace(QLatin1Char('.'), point.at(0));
   return text;
 }
+
+// Time values as dates and times; copied rows carry the same text.
+QString ValueText(double v, bool time) { return time ? QString::fromStdString(TableTime(v)) : ValueText(v); }
 
 
 }  // namespace
@@ -57,7 +61,8 @@ public:
     // The tooltip gives the whole value of a cell too narrow for it.
     if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || index.row() >= PointCount()) return {};
     const TGraph* g = Graph();
-    return ValueText(index.column() == 0 ? g->ValueX(index.row()) : g->ValueY(index.row()));
+    return index.column() == 0 ? ValueText(g->ValueX(index.row()), g->XIsTime)
+                               : ValueText(g->ValueY(index.row()), g->YIsTime);
   }
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
     if (role == Qt::TextAlignmentRole)
@@ -187,10 +192,10 @@ QString RowsText(const TGraph* g, const std::map<int, std::pair<int, int>>& rows
   for (const auto& [row, cols] : rows) {
     if (row >= static_cast<int>(g->ValueCount())) continue;
     if (cols.first == 0) {
-      out += ValueText(g->ValueX(row));
-      if (cols.second == 1) out += QChar('\t') + ValueText(g->ValueY(row));
+      out += ValueText(g->ValueX(row), g->XIsTime);
+      if (cols.second == 1) out += QChar('\t') + ValueText(g->ValueY(row), g->YIsTime);
     } else {
-      out += ValueText(g->ValueY(row));
+      out += ValueText(g->ValueY(row), g->YIsTime);
     }
     out += QStringLiteral("\r\n");
   }
