@@ -1,12 +1,13 @@
 // Reading 10^6 time stamps against reading 10^6 plain numbers: the same
 // lines with X as seconds or as an ISO 8601 stamp (UTC, local, with
-// milliseconds). The files are made in memory.
+// milliseconds). The files are written once into the temporary folder.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "core/readers/csv_reader.h"
@@ -17,10 +18,12 @@ namespace {
 enum TForm { kNumbers, kIsoUtc, kIsoLocal, kDayMonthYear };
 
 // One reading a second from 2024-03-01, Y a sine.
-const std::string& Sample(TForm form) {
-  static std::string texts[4];
-  std::string& t = texts[form];
-  if (!t.empty()) return t;
+std::string SampleFile(TForm form) {
+  const auto dir = std::filesystem::temp_directory_path() / "curvella-bench";
+  std::filesystem::create_directories(dir);
+  const auto path = dir / ("time_" + std::to_string(static_cast<int>(form)) + ".txt");
+  if (std::filesystem::exists(path)) return path.string();
+  std::string t;
   const long long start = 1709251200;
   char line[96];
   for (long i = 0; i < 1000000; ++i) {
@@ -41,7 +44,12 @@ const std::string& Sample(TForm form) {
     }
     t += line;
   }
-  return t;
+  const std::string tmp = path.string() + ".part";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  std::fwrite(t.data(), 1, t.size(), f);
+  std::fclose(f);
+  std::filesystem::rename(tmp, path);
+  return path.string();
 }
 
 }  // namespace
@@ -51,23 +59,22 @@ static void BM_ReadTimeColumn(benchmark::State& state) {
   tzset();
   curvella::TimeZoneChanged();
   const TForm form = static_cast<TForm>(state.range(0));
-  const std::string& text = Sample(form);
+  const std::string file = SampleFile(form);
   size_t points = 0;
   bool time = false;
   for (auto _ : state) {
     curvella::TValueArray x, y;
-    curvella::TGraphAppendParams params(nullptr, "bench.txt");
+    curvella::TGraphAppendParams params(nullptr, file);
     params.ValuesX = &x;
     params.ValuesY = &y;
-    curvella::TCSVDataReader reader(params);
-    reader.SetSource(std::make_unique<curvella::TMemorySource>(text));
+    curvella::TCSVFileReader reader(params);
     reader.ReadData();
     points = x.size();
     time = params.XIsTime;
     benchmark::DoNotOptimize(x.data());
   }
   if (points != 1000000 || time != (form != kNumbers)) state.SkipWithError("wrong read");
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(file)));
 }
 // 0 plain numbers "1709251200.125", 1 ISO with Z, 2 ISO in local time, 3 dd.mm.yyyy hh:mm:ss.
-BENCHMARK(BM_ReadTimeColumn)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadTimeColumn)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
