@@ -163,8 +163,15 @@ void TGraphGrid::UpdateColumnWidths() {
   const int rest = std::max(0, viewport()->width());
   // The columns share the width (a docked table is narrow: both stay in view);
   // a wider window shows every digit, a narrow one ends a long value in "…".
-  setColumnWidth(0, rest / 2);
-  setColumnWidth(1, rest - rest / 2);
+  int first = rest / 2;
+  // A date and time beside a number: the date column gets its width, up to two thirds.
+  if (const TGraph* g = m_model->Graph(); g && g->XIsTime != g->YIsTime) {
+    const int wanted = fontMetrics().horizontalAdvance(QStringLiteral("2024-03-01 00:00:00.000")) + 8;
+    const int time = std::max(rest / 2, std::min(wanted, rest * 2 / 3));
+    first = g->XIsTime ? time : rest - time;
+  }
+  setColumnWidth(0, first);
+  setColumnWidth(1, rest - first);
 }
 
 QString TGraphGrid::CellText(const QModelIndex& index) const {
