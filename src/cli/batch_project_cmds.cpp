@@ -8,9 +8,11 @@
 #include "core/base/error.h"
 #include "core/base/number_text.h"
 #include "core/console/console.h"
+#include "core/console/key_values.h"
 #include "core/console/standard_cmds.h"
 #include "core/model/graph.h"
 #include "core/model/plot.h"
+#include "core/time/time_text.h"
 #include "core/undo/history.h"
 
 namespace curvella {
@@ -143,21 +145,29 @@ class TValuesCmd : public TBatchCmd {
 public:
   explicit TValuesCmd(TCliContext& cli)
       : TBatchCmd(cli, "values", "Print the points of a graph",
-                  "VALUES [N]\r\n  X, a tab and Y for each point of graph N (from 1) or of the current graph; each "
-                  "number in the shortest form that reads back to the same value.") {}
+                  "VALUES [N] [time=iso|seconds]\r\n  X, a tab and Y for each point of graph N (from 1) or of the "
+                  "current graph; each number in the shortest form that reads back to the same value. Time values "
+                  "(a column of dates read from a file) are written in ISO 8601, 2024-03-01T12:00:00+01:00, "
+                  "or as seconds since 1970-01-01 UTC with time=seconds.") {}
   TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
     TPlot* plot = m_cli.CurrentPlot();
     if (!plot || plot->IsEmpty()) return console.Refuse(kMsgPlotEmpty);
-    TGraph* g = args.size() > 1 ? GraphNumber(*plot, args[1]) : m_cli.CurrentGraph();
+    const bool numbered = args.size() > 1 && args[1].find('=') == std::string::npos;
+    const TKeyValues kv(args, numbered ? 2 : 1, {"time"}, "values");
+    const bool iso = kv.Choice("time", {"iso", "seconds"}).value_or(0) == 0;
+    TGraph* g = numbered ? GraphNumber(*plot, args[1]) : m_cli.CurrentGraph();
     if (!g) return console.Refuse("There is no current graph.");
+    const bool timeX = iso && g->XIsTime, timeY = iso && g->YIsTime;
     // Ten million points are common: the lines go out in blocks, not one by one.
     constexpr size_t kBlock = 1 << 16;
     std::string block;
     block.reserve(kBlock + 64);
     for (size_t i = 0; i < g->ValueCount(); ++i) {
-      AppendRoundTrip(block, g->ValueX(i));
+      if (timeX) block += IsoTime(g->ValueX(i));
+      else AppendRoundTrip(block, g->ValueX(i));
       block += '\t';
-      AppendRoundTrip(block, g->ValueY(i));
+      if (timeY) block += IsoTime(g->ValueY(i));
+      else AppendRoundTrip(block, g->ValueY(i));
       block += '\n';
       if (block.size() >= kBlock) {
         m_cli.WriteOutput(block);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <ostream>
@@ -15,12 +16,24 @@
 #include "core/model/project_file.h"
 #include "core/settings/prop_saver.h"
 #include "core/settings/version_info.h"
+#include "core/time/time_zone.h"
 
 #ifndef CURVELLA_VERSION
 #define CURVELLA_VERSION "0.0.0"
 #endif
 
 namespace curvella {
+
+namespace {
+
+// Dates like 01/03/2024 read month first where the user's locale is the US one.
+bool LocaleMonthFirst() {
+  for (const char* name : {"LC_ALL", "LC_TIME", "LANG"})
+    if (const char* v = std::getenv(name); v && *v) return std::strncmp(v, "en_US", 5) == 0;
+  return false;
+}
+
+}  // namespace
 
 TCliContext::TCliContext(std::ostream& out, std::ostream& err)
     : m_out(out),
@@ -35,6 +48,7 @@ TCliContext::TCliContext(std::ostream& out, std::ostream& err)
                     }),
       m_plots(TModelServices{&m_history, this, &m_readers, &m_random, nullptr, &m_readAdvisor}) {
   RegisterStandardReaders(m_readers);
+  m_readerSettings.SystemMonthFirst = LocaleMonthFirst();
   m_readers.SetSettings(&m_readerSettings);
   m_diagnostics.Connect([this](const std::string& line) { WriteLine(line); });
   m_plots.RegisterListener(this);
@@ -187,6 +201,7 @@ void TCliContext::LoadReaderSettings(const std::string& settingsFile) {
     WriteMessage("curvella-cli: warning: the settings file \"" + settingsFile + "\" could not be read: " +
                  saver.LoadError() + " The default reader settings apply.");
   m_readerSettings.Load(saver);
+  SetTimeInUtc(m_readerSettings.TimeInUtc);
 }
 
 // ---------------------------------------------------------------- output and prompts

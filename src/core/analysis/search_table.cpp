@@ -1,10 +1,12 @@
 #include "core/analysis/search_table.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/base/language.h"
 #include "core/base/number_text.h"
 #include "core/model/graph.h"
+#include "core/time/time_text.h"
 
 namespace curvella {
 
@@ -37,9 +39,17 @@ std::string TSearchTable::ColumnHeading(size_t column) const {
   return m_resultsInRows ? LineHeading(column) : ResultHeading(column);
 }
 
+std::string TSearchTable::ValueText(size_t line, size_t result, double v, char decimalSeparator) const {
+  const TGraph* g = m_results.Graph(line);
+  if (g && g->XIsTime && std::isfinite(v) && m_results.ResultNames().at(result).rfind("X @", 0) == 0)
+    return TableTime(v);
+  return FormatNumber(v, decimalSeparator);
+}
+
 std::string TSearchTable::CellText(size_t row, size_t column, char decimalSeparator) const {
-  const std::optional<double> v = m_results.Value(LineAt(row, column), ResultAt(row, column));
-  return v ? FormatNumber(*v, decimalSeparator) : std::string();
+  const size_t line = LineAt(row, column), result = ResultAt(row, column);
+  const std::optional<double> v = m_results.Value(line, result);
+  return v ? ValueText(line, result, *v, decimalSeparator) : std::string();
 }
 
 std::string TSearchTable::CopyText(size_t top, size_t left, size_t bottom, size_t right,
@@ -75,7 +85,7 @@ std::string TSearchTable::ResultsText(char decimalSeparator) const {
     text += CellSafe(LineHeading(line));
     for (size_t r = 0; r < m_results.ResultNames().size(); ++r) {
       text += '\t';
-      if (const std::optional<double> v = m_results.Value(line, r)) text += FormatNumber(*v, decimalSeparator);
+      if (const std::optional<double> v = m_results.Value(line, r)) text += ValueText(line, r, *v, decimalSeparator);
     }
     text += "\r\n";
   }

@@ -44,6 +44,9 @@ public:
   std::string ResultsText(char decimalSeparator = '.') const;
 
 private:
+  // A number, or a date and time for an X result of a graph with time X.
+  std::string ValueText(size_t line, size_t result, double v, char decimalSeparator) const;
+
   std::string LineHeading(size_t line) const;
   std::string ResultHeading(size_t result) const;
 

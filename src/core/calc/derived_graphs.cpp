@@ -180,8 +180,9 @@ TGraphRec Regularity(const TValueArray& x) {
 namespace {
 
 // A computed graph: values first (a fault adds nothing), then the graph.
-TGraph* AddComputed(TPlot& plot, const std::string& title, TGraphRec&& rec) {
+TGraph* AddComputed(TPlot& plot, const std::string& title, TGraphRec&& rec, bool xTime = false) {
   TGraph* g = plot.CreateGraph(title);
+  g->XIsTime = xTime;
   g->MutableValuesX() = std::move(rec.X);
   g->MutableValuesY() = std::move(rec.Y);
   plot.GraphAdded(g);
@@ -192,28 +193,29 @@ TGraph* AddComputed(TPlot& plot, const std::string& title, TGraphRec&& rec) {
 // command, translated as windows are).
 template <class F>
 void AddPerGraph(TPlot& plot, const TGraphArray& graphs, const char* titleFormat, std::string_view caption,
-                 F&& compute) {
+                 bool keepsX, F&& compute) {
   TUndoGroupScope group(plot.History(), graphs.size() > 1, Txt("Undo_AddGraph"));
   const std::string operation = TLanguage::Instance().TranslateForm(caption);
   for (TGraph* src : graphs) {
     TGraphRec rec = NameFaults(operation, src->Title(), [&] { return FpGuard([&] { return compute(*src); }); });
     if (rec.X.size() < 2 && rec.X.size() == rec.Y.size() && rec.X.empty()) continue;  // too small: skipped
-    AddComputed(plot, FormatText(titleFormat, {src->Title()}), std::move(rec));
+    // A derivative keeps its graph's time X; its Y is a rate, never a time.
+    AddComputed(plot, FormatText(titleFormat, {src->Title()}), std::move(rec), keepsX && src->XIsTime);
   }
 }
 
 }  // namespace
 
 void AddDerivatives(TPlot& plot, const TGraphArray& graphs) {
-  AddPerGraph(plot, graphs, "Derivative(%s)", "First Derivative", [](const TGraph& g) { return Derivative(g.ValuesX(), g.ValuesY()); });
+  AddPerGraph(plot, graphs, "Derivative(%s)", "First Derivative", true, [](const TGraph& g) { return Derivative(g.ValuesX(), g.ValuesY()); });
 }
 
 void AddDerivatives2(TPlot& plot, const TGraphArray& graphs) {
-  AddPerGraph(plot, graphs, "Derivative2(%s)", "Second Derivative", [](const TGraph& g) { return Derivative2(g.ValuesX(), g.ValuesY()); });
+  AddPerGraph(plot, graphs, "Derivative2(%s)", "Second Derivative", true, [](const TGraph& g) { return Derivative2(g.ValuesX(), g.ValuesY()); });
 }
 
 void AddRegularity(TPlot& plot, const TGraphArray& graphs) {
-  AddPerGraph(plot, graphs, "Regularity(%s)", "Regularity", [](const TGraph& g) { return Regularity(g.ValuesX()); });
+  AddPerGraph(plot, graphs, "Regularity(%s)", "Regularity", false, [](const TGraph& g) { return Regularity(g.ValuesX()); });
 }
 
 // ---------------------------------------------------------------- folds
@@ -278,7 +280,9 @@ TGraph* Fold(TPlot& plot, const TGraphArray& graphs, bool merge, const char* sou
     });
   });
   // Titled by the source text: a legend entry with no name would say nothing.
-  return plot.AddGraph(std::make_unique<TGraphAppendParams>(&x, &y, source, source), nullptr);
+  auto params = std::make_unique<TGraphAppendParams>(&x, &y, source, source);
+  params->XIsTime = std::all_of(graphs.begin(), graphs.end(), [](const TGraph* g) { return g->XIsTime; });
+  return plot.AddGraph(std::move(params), nullptr);
 }
 
 }  // namespace

@@ -105,6 +105,8 @@ void ScaleGraph(TGraph& g, const TScaleParams& p) {
 void NormalizeGraph(TGraph& g, const TNormalizeParams& p) {
   const long double divisor = p.PerMaximum ? MaxValue(Axis(g, p.Direction)) : p.Value;
   TransformAxis(g, p.Direction, [divisor](long double v) { return v / divisor; });
+  // A fraction of a time is no time.
+  (p.Direction == TDirection::AlongX ? g.XIsTime : g.YIsTime) = false;
   Announce(g);
 }
 
@@ -131,6 +133,8 @@ void InvertGraph(TGraph& g, const TMiscParams& p) {
     nb.push_back(b[i]);
   }
   CheckFpFaults();
+  // The inverse of a time is no time.
+  (alongX ? g.XIsTime : g.YIsTime) = false;
   if (alongX) {
     g.MutableValuesX().swap(na);
     g.MutableValuesY().swap(nb);

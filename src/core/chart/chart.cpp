@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/model/graph.h"
+
 namespace curvella {
 
 namespace {
@@ -107,6 +109,21 @@ std::vector<TAnnotationTool*> TChart::Annotations() const {
   for (const auto& t : m_tools)
     if (auto* a = dynamic_cast<TAnnotationTool*>(t.get())) out.push_back(a);
   return out;
+}
+
+bool TChart::ShowsTime(const TChartAxis& axis) const {
+  if (axis.LabelKind != TAxisLabelKind::Auto) return axis.LabelKind == TAxisLabelKind::Time;
+  return GraphsAreTime(&axis == &BottomAxis);
+}
+
+bool TChart::GraphsAreTime(bool x) const {
+  bool any = false;
+  for (const TLineSeries* s : m_series) {
+    if (!s->Visible || !s->Graph()) continue;
+    if (!(x ? s->Graph()->XIsTime : s->Graph()->YIsTime)) return false;
+    any = true;
+  }
+  return any;
 }
 
 }  // namespace curvella

@@ -34,6 +34,11 @@ public:
   TTeeGradient BackGradient;
   TChartAxis LeftAxis{false};
   TChartAxis BottomAxis{true};
+  // Whether the axis shows dates and times: as its label kind says, or
+  // (automatic) when every visible line's graph has time values along it.
+  bool ShowsTime(const TChartAxis& axis) const;
+  // Whether every visible line's graph has time values along X (or Y), and there is one.
+  bool GraphsAreTime(bool x) const;
   TChartLegend Legend;
   TChartTitle Title;
   TChartTitle SubTitle;

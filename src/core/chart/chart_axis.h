@@ -12,6 +12,10 @@ namespace curvella {
 
 inline constexpr const char* kDefaultAxisValuesFormat = "#,##0.###############";
 
+// What the labels show: numbers, dates and times (values are seconds since
+// 1970 UTC), or whichever the axis's graphs are (time when all are marked so).
+enum class TAxisLabelKind : int { Auto = 0, Numbers = 1, Time = 2 };
+
 struct TAxisTitle {
   bool Visible = true;
   int Size = 0;  // room for the title in pixels; 0 = automatic
@@ -45,6 +49,9 @@ public:
   int LabelsAngle = 0;
   int LabelsSeparation = 10;  // minimal gap between labels, % of label size
   std::string AxisValuesFormat = kDefaultAxisValuesFormat;
+  TAxisLabelKind LabelKind = TAxisLabelKind::Auto;
+  // Time labels: a pattern such as "yyyy-MM-dd HH:mm"; empty to suit the step.
+  std::string TimeFormat;
   bool RoundFirstLabel = true;
   bool LabelsMultiLine = false;
   bool LabelsOnAxis = true;

@@ -54,6 +54,10 @@ void WriteAxisIni(TPropSaver& ini, const std::string& s, const TChartAxis& a) {
   ini.WriteInteger(s, "LabelsSeparation", a.LabelsSeparation);
   ini.WriteString(s, "LabelsFont", FormatFontValue(a.LabelsFont));
   ini.WriteString(s, "AxisValuesFormat", a.AxisValuesFormat);
+  if (a.LabelKind != TAxisLabelKind::Auto || !a.TimeFormat.empty()) {
+    ini.WriteInteger(s, "LabelsTime", static_cast<int>(a.LabelKind));
+    ini.WriteString(s, "LabelsTimeFormat", a.TimeFormat);
+  }
   ini.WriteString(s, "Grid", FormatPenValue(a.Grid));
   ini.WriteString(s, "GridTicks", FormatPenValue(a.Ticks));
   ini.WriteInteger(s, "GridTicksLength", a.TickLength);
@@ -88,6 +92,10 @@ void ReadAxisIni(const TPropSaver& ini, const std::string& s, TChartAxis& a, boo
   IniReadInt(ini, s, "LabelsAngle", a.LabelsAngle);
   IniReadInt(ini, s, "LabelsSeparation", a.LabelsSeparation);
   a.AxisValuesFormat = ini.ReadString(s, "AxisValuesFormat", a.AxisValuesFormat);
+  int kind = 0;
+  IniReadInt(ini, s, "LabelsTime", kind);
+  a.LabelKind = kind >= 0 && kind <= 2 ? static_cast<TAxisLabelKind>(kind) : TAxisLabelKind::Auto;
+  a.TimeFormat = ini.ReadString(s, "LabelsTimeFormat", "");
   IniReadFont(ini, s, "LabelsFont", a.LabelsFont);
   IniReadInt(ini, s, "GridTicksLength", a.TickLength);
   IniReadInt(ini, s, "GridTicksInnerLength", a.TickInnerLength);

@@ -78,6 +78,13 @@ void WriteAxis(TXmlWriter& w, std::string_view name, const TChartAxis& a) {
   w.BoolAttribute("OtherSide", a.OtherSide);
   w.EndElement();
   WriteFont(w, "Font", a.LabelsFont);
+  // Only where set: older readers pass over it, files without it keep their form.
+  if (a.LabelKind != TAxisLabelKind::Auto || !a.TimeFormat.empty()) {
+    w.StartElement("Time");
+    w.IntAttribute("Kind", static_cast<int>(a.LabelKind));
+    w.Attribute("Format", a.TimeFormat);
+    w.EndElement();
+  }
   w.EndElement();
 
   w.StartElement("MajorGrid");
@@ -137,6 +144,13 @@ void ReadAxis(const pugi::xml_node& node, TChartAxis& a) {
       a.LabelsOnAxis = XmlBool(o, "OnAxis");
       a.LabelsAlternate = XmlBool(o, "Alternate");
       a.OtherSide = XmlBool(o, "OtherSide");
+    }
+    a.LabelKind = TAxisLabelKind::Auto;
+    a.TimeFormat.clear();
+    if (auto t = Child(n, "Time")) {
+      const int kind = XmlInt(t, "Kind");
+      a.LabelKind = kind >= 0 && kind <= 2 ? static_cast<TAxisLabelKind>(kind) : TAxisLabelKind::Auto;
+      a.TimeFormat = XmlString(t, "Format");
     }
   }
   if (auto n = Child(node, "MajorGrid")) {

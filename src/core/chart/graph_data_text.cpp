@@ -6,6 +6,7 @@
 #include "core/chart/chart_ini.h"
 #include "core/model/graph.h"
 #include "core/settings/prop_saver.h"
+#include "core/time/time_text.h"
 
 namespace curvella {
 
@@ -51,9 +52,10 @@ std::string GraphDataText(const TGraphArray& graphs, const TCopyTextOptions& o, 
         if (x[i] < visible.Min) continue;
         if (x[i] > visible.Max) break;
       }
-      if (o.X) out += FormatNumber(x[i], decimalSeparator);
+      // Time values as ISO 8601, which Paste reads back as time.
+      if (o.X) out += g->XIsTime ? IsoTime(x[i]) : FormatNumber(x[i], decimalSeparator);
       if (o.X && o.Y) out += '\t';
-      if (o.Y) out += FormatNumber(y[i], decimalSeparator);
+      if (o.Y) out += g->YIsTime ? IsoTime(y[i]) : FormatNumber(y[i], decimalSeparator);
       out += "\r\n";
     }
   }

@@ -22,6 +22,7 @@
 #include "core/model/graph.h"
 #include "core/model/plot.h"
 #include "core/model/plots.h"
+#include "core/time/time_stamp.h"
 #include "core/undo/chart_commands.h"
 #include "core/undo/history.h"
 
@@ -187,18 +188,21 @@ public:
       : TChartConCmd(
             "axis", "Format the X or Y axis of the current diagram",
             "AXIS x|y [title=TEXT] [log=yes|no] [base=B] [min=V|auto] [max=V|auto] [auto] [step=S|auto]\r\n"
-            "     [invert=yes|no] [factor=F] [format=TEXT] [grid=major|minor|none]\r\n"
+            "     [invert=yes|no] [factor=F] [format=TEXT] [grid=major|minor|none] [time=yes|no|auto]\r\n"
             "  min= and max= fix the ends (auto, or the word auto for both, lets the data decide);\r\n"
             "  step= is the distance of the labels; base= the logarithm's base (10 unless given);\r\n"
             "  factor= shows the values divided by a power of ten (1e3: thousands); format= is the\r\n"
             "  labels' number format (\"0.00\", \"0.0E+00\"; \"\" for the default); grid= shows the\r\n"
-            "  major grid lines, both major and minor ones, or none.",
+            "  major grid lines, both major and minor ones, or none. time=yes shows the values as dates\r\n"
+            "  and times (seconds since 1970 UTC), no as numbers, auto as the graphs are; on a time axis\r\n"
+            "  format= is a date pattern (\"yyyy-MM-dd HH:mm\"; \"\" to suit the step) and min= and\r\n"
+            "  max= may be time stamps (2024-03-01T12:00).",
             "axis y title=\"Amplitude, V\" log=yes min=1e-3 max=1e3 grid=minor") {}
 
   TCmdResult Execute(TConsole& console, const TCmdArgs& args) override {
     std::vector<std::string> words;
     const TKeyValues kv = SplitKeyWords(
-        args, {"title", "log", "base", "min", "max", "step", "invert", "factor", "format", "grid"}, "axis", words,
+        args, {"title", "log", "base", "min", "max", "step", "invert", "factor", "format", "grid", "time"}, "axis", words,
         [](const std::string& w) { return SameText(w, "x") || SameText(w, "y") || SameText(w, "auto"); });
     bool x = false, y = false, automatic = false;
     for (const std::string& w : words) {
@@ -223,7 +227,17 @@ public:
       next.LogarithmicBase = base;
     }
     if (kv.Has("invert")) next.Inverted = *kv.Flag("invert");
-    if (auto f = kv.Text("format")) next.AxisValuesFormat = f->empty() ? kDefaultAxisValuesFormat : *f;
+    if (auto t = kv.Text("time")) {
+      const int kind = SameText(*t, "auto") ? 0 : *kv.Flag("time") ? 2 : 1;
+      next.LabelKind = static_cast<TAxisLabelKind>(kind);
+    }
+    // What the axis will show decides what format= and the limits mean.
+    const bool time = next.LabelKind == TAxisLabelKind::Auto ? chart.GraphsAreTime(x)
+                                                              : next.LabelKind == TAxisLabelKind::Time;
+    if (auto f = kv.Text("format")) {
+      if (time) next.TimeFormat = *f;
+      else next.AxisValuesFormat = f->empty() ? kDefaultAxisValuesFormat : *f;
+    }
     if (auto g = kv.Text("grid")) {
       const int grid = ChoiceOf("grid", *g, {"major", "minor", "none"});
       next.Grid.Visible = grid != 2;
@@ -237,7 +251,10 @@ public:
       auto text = kv.Text(key);
       if (!text) continue;
       *isAuto = SameText(*text, "auto");
-      *value = *isAuto ? 0 : ArgToFloat(*text);
+      double stamp;
+      if (*isAuto) *value = 0;
+      else if (time && std::string_view(key) != "step" && TTimeColumn().Read(*text, stamp)) *value = stamp;
+      else *value = ArgToFloat(*text);
     }
     if (limits.AutoStep) limits.Step = 0;
     if (const std::string fault = AxisLimitsFault(limits); !fault.empty()) return console.Refuse(Txt(fault));

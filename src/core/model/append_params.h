@@ -33,6 +33,10 @@ struct TGraphAppendParams {
   TValueArray* ValuesX = nullptr;
   TValueArray* ValuesY = nullptr;
   std::unique_ptr<TFormulaParams> FormulaParams;
+  // The values of X or Y are time stamps (seconds since 1970 UTC): readers
+  // set it, the new graph keeps it.
+  bool XIsTime = false;
+  bool YIsTime = false;
   // The input of clipboard readers (the core knows no clipboard: the caller passes its text).
   std::string Text;
 

@@ -143,6 +143,8 @@ void TGraph::LoadFromParams(TGraphAppendParams& params) {
     m_title = Source;
     Recalculate();
   }
+  XIsTime = params.XIsTime;
+  YIsTime = params.YIsTime;
   const size_t n = std::min(m_x.size(), m_y.size());
   m_x.resize(n);
   m_y.resize(n);
@@ -187,6 +189,7 @@ bool TGraph::EditFormula(const std::function<bool(TFormulaParams&)>& editor) {
 
 void TGraph::SwapXY() {
   m_x.swap(m_y);
+  std::swap(XIsTime, YIsTime);
   if (m_plot) m_plot->GraphChanged(this);
 }
 

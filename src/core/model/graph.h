@@ -41,6 +41,10 @@ public:
 
   bool AutoTitle = true;
   std::string Source;
+  // X (or Y) values are time stamps, seconds since 1970 UTC: the axis shows
+  // dates, listings print ISO 8601.
+  bool XIsTime = false;
+  bool YIsTime = false;
   TGraphKind Kind = TGraphKind::Data;
   // The formula and range of a formula graph; null for data graphs.
   std::unique_ptr<TFormulaParams> FormulaParams;

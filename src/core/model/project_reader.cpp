@@ -301,6 +301,8 @@ void ReadGraph(TReadContext& ctx, TPlot& plot, const pugi::xml_node& node) {
   TGraph* g = plot.CreateGraph(node.attribute("Title").value());
   g->Kind = static_cast<TGraphKind>(IntAttr(node, "Kind", 0));
   g->AutoTitle = ReadBoolText(node.attribute("AutoTitle").value(), true);
+  g->XIsTime = ReadBoolText(node.attribute("XTime").value(), false);
+  g->YIsTime = ReadBoolText(node.attribute("YTime").value(), false);
   g->Source = node.child("Source").text().get();
   if (pugi::xml_node line = node.child("Line")) {
     try {

@@ -82,6 +82,9 @@ void WriteGraph(TXmlWriter& w, const TGraph& g, TSaveCount& count) {
   w.Attribute("Title", g.Title());
   w.IntAttribute("Kind", static_cast<int>(g.Kind));
   w.BoolAttribute("AutoTitle", g.AutoTitle);
+  // Only where set, so files without time data stay as they were.
+  if (g.XIsTime) w.BoolAttribute("XTime", true);
+  if (g.YIsTime) w.BoolAttribute("YTime", true);
   w.StartElement("Source");
   w.Text(g.Source);
   w.EndElement();

@@ -8,6 +8,7 @@
 #include "core/model/graph.h"
 #include "core/model/plot.h"
 #include "core/settings/prop_saver.h"
+#include "core/time/time_stamp.h"
 
 namespace curvella {
 
@@ -39,6 +40,7 @@ void TClipbrdDataReader::ReadData() {
   m_properties.reset();
   m_inPropertiesSection = false;
   m_sectionPoints = 0;
+  m_sectionTime[0] = m_sectionTime[1] = false;
   InitFormatSettings();
   InitValueSeparators();
   ScanInput();
@@ -67,6 +69,7 @@ bool TClipbrdDataReader::LineValue(size_t index, std::string_view value) {
     }
     m_lineKind = TLineKind::Data;
     m_valueCount = 0;
+    m_lineTime[0] = m_lineTime[1] = false;
     m_lineFailed = m_lineIndex <= m_skip;
     if (m_lineFailed) return false;
   }
@@ -79,6 +82,20 @@ bool TClipbrdDataReader::LineValue(size_t index, std::string_view value) {
 bool TClipbrdDataReader::DataValue(std::string_view value) {
   double v;
   bool ok = ParseNumber(value, m_decimalSeparator, v);
+  const TTimeColumn time(Settings().MonthFirst());
+  if (!ok && m_valueCount == 1 && m_lineTime[0]) {
+    // "2024-03-01" then "12:00:00": one stamp.
+    if (time.Read(m_firstText + " " + std::string(value), v)) {
+      m_lineValues[0] = v;
+      return true;
+    }
+  }
+  if (!ok && time.Read(value, v)) {
+    if (m_valueCount == 0) m_firstText = value;
+    m_lineTime[m_valueCount] = true;
+    m_lineValues[m_valueCount++] = v;
+    return m_valueCount < 2;
+  }
   if (!ok && m_autodetect) {
     m_decimalSeparator = m_decimalSeparator == '.' ? ',' : '.';
     ok = ParseNumber(value, m_decimalSeparator, v);
@@ -93,6 +110,10 @@ bool TClipbrdDataReader::DataValue(std::string_view value) {
 
 void TClipbrdDataReader::LineEnd() {
   if (m_lineKind != TLineKind::Data || m_lineFailed || m_valueCount == 0) return;
+  // A lone time stamp is no Y.
+  if (m_valueCount == 1 && m_lineTime[0]) return;
+  m_sectionTime[0] = m_sectionTime[0] || (m_valueCount == 2 && m_lineTime[0]);
+  m_sectionTime[1] = m_sectionTime[1] || m_lineTime[m_valueCount - 1];
   if (m_valueCount == 1) {
     AddPoint(m_nextX, m_lineValues[0]);
     m_nextX += Settings().OneColumnInc;
@@ -109,7 +130,11 @@ void TClipbrdDataReader::FinishGraph() {
   // Each graph's generated X starts afresh, as the graph of a one-column file would.
   m_nextX = Settings().OneColumnFirst;
   TGraph* graph = nullptr;
-  if (m_plot) graph = m_plot->AddGraph(std::make_unique<TGraphAppendParams>(&m_x, &m_y, m_fileName, ""), nullptr);
+  auto params = std::make_unique<TGraphAppendParams>(&m_x, &m_y, m_fileName, "");
+  params->XIsTime = m_sectionTime[0];
+  params->YIsTime = m_sectionTime[1];
+  m_sectionTime[0] = m_sectionTime[1] = false;
+  if (m_plot) graph = m_plot->AddGraph(std::move(params), nullptr);
   m_x.clear();
   m_y.clear();
   // The properties belonged to this data, whether or not its graph could be made.

@@ -44,6 +44,12 @@ private:
   bool m_lineFailed = false;
   int m_valueCount = 0;
   double m_lineValues[2] = {0, 0};
+  // Time stamps (ISO 8601 as Copy Graph Data writes them, or a date and a time
+  // of day as two values): which of the line's values are one, and whether the
+  // section's X and Y held any.
+  bool m_lineTime[2] = {false, false};
+  bool m_sectionTime[2] = {false, false};
+  std::string m_firstText;
   size_t m_skip = 0;
 };
 

@@ -230,12 +230,15 @@ struct TCSVDataReader::TStandardLines {
         while (cls[U(*q)] > kSep) ++q;
         return q;
       }
+      if (r.m_timeX && r.m_field == r.m_xAt) return TimeValue(p, end);
       if (*p == '"') {
         if (const char* after = r.TakeQuoted(p, end, r.m_fieldText)) {
           if (!IsMissingField(r.m_fieldText)) Convert(r.m_fieldText);
           return after;
         }
       }
+    } else if (r.m_timeX && r.m_valueCount == 0) {
+      return TimeValue(p, end);
     }
     if (r.m_fastNumbers && FastNumber(q, v)) {
       Store(v);
@@ -244,6 +247,32 @@ struct TCSVDataReader::TStandardLines {
     q = p;
     while (cls[U(*q)] > kSep) ++q;
     Slow(std::string_view(p, static_cast<size_t>(q - p)));
+    return q;
+  }
+
+  // A time stamp for X; it may hold blanks ("2024-03-01 12:00"). Anything
+  // else fails the line, as a word in place of a number does.
+  const char* TimeValue(const char* p, const char* end) {
+    const uint8_t* cls = r.m_class;
+    double v;
+    if (*p == '"') {
+      if (const char* after = r.TakeQuoted(p, end, r.m_fieldText)) {
+        if (r.m_fieldMode && IsMissingField(r.m_fieldText)) return after;
+        if (r.m_timeX->Read(r.m_fieldText, v)) Store(v);
+        else r.m_lineFailed = true;
+        return after;
+      }
+    }
+    const char* q = r.m_timeX->Scan(p, end, v);
+    if (q && (q == end || cls[U(*q)] <= kSep)) {
+      Store(v);
+      return q;
+    }
+    q = p;
+    while (cls[U(*q)] > kSep) ++q;
+    const std::string_view text(p, static_cast<size_t>(q - p));
+    NoteComment(text);
+    if (!(r.m_fieldMode && IsMissingField(text))) r.m_lineFailed = true;
     return q;
   }
 
@@ -295,7 +324,9 @@ struct TCSVDataReader::TStandardLines {
       return;
     }
     if (!r.m_fieldMode) {
-      if (r.m_valueCount == 1) {
+      if (r.m_valueCount == 1 && r.m_timeX) {
+        if (counted) NoPoint();
+      } else if (r.m_valueCount == 1) {
         r.AddPoint(r.m_nextX, r.m_values[0]);
         r.m_nextX += inc;
       } else {
@@ -304,7 +335,7 @@ struct TCSVDataReader::TStandardLines {
       return;
     }
     // A row that lacks its Y gives no point: the one-column rule is for one-column files.
-    if (r.m_field == 0 && r.m_have[0] && r.m_oneColumn && r.m_xAt == 0) {
+    if (r.m_field == 0 && r.m_have[0] && r.m_oneColumn && r.m_xAt == 0 && !r.m_timeX) {
       r.AddPoint(r.m_nextX, r.m_values[0]);
       r.m_nextX += inc;
     } else if (r.m_field > 0 && r.m_have[0] && r.m_have[1]) {
@@ -372,6 +403,8 @@ struct TCSVDataReader::TCustomLines {
 
 void TCSVDataReader::ReadData() {
   m_nextX = Settings().OneColumnFirst;
+  m_timeX.reset();
+  m_request->XIsTime = false;
   InitFormatSettings();
   InitValueSeparators();
   // Readers with their own line rules keep runs of separators and look at nothing first.
@@ -379,6 +412,7 @@ void TCSVDataReader::ReadData() {
   if (!HandlesLines()) ApplyLayout();
   ScanInput();
   CutArrays();
+  m_request->XIsTime = m_timeX.has_value();
   m_report->RowsWithoutPoint = m_rowsWithoutPoint;
   m_report->FirstLine = m_rowsWithoutPoint ? PhysicalLine(m_firstWithoutPoint) : 0;
 }
@@ -390,13 +424,17 @@ std::string TCSVDataReader::SeparatorText() const {
   return text;
 }
 
-TDelimitedLayout TCSVDataReader::LookAtLayout(size_t skip, const std::string& separators) {
+TDelimitedLayout TCSVDataReader::LookAtLayout(size_t skip, const std::string& separators,
+                                              std::vector<std::string>* lines) {
   TReaderSettings probe = Settings();
   probe.ValueSeparators = HardSeparators(separators);
   probe.DecimalSeparator = m_autodetect ? TReaderSettings::kDecAutodetect
                            : m_decimalSeparator == ',' ? TReaderSettings::kDecComma
                                                        : TReaderSettings::kDecPoint;
-  return DetectLayout(FirstLines(skip, kLayoutSampleLines), m_fileName, probe);
+  std::vector<std::string> first = FirstLines(skip, kLayoutSampleLines);
+  TDelimitedLayout layout = DetectLayout(first, m_fileName, probe);
+  if (lines) *lines = std::move(first);
+  return layout;
 }
 
 void TCSVDataReader::ApplyLayout() {
@@ -404,9 +442,11 @@ void TCSVDataReader::ApplyLayout() {
   m_oneColumn = true;
   m_xAt = 0;
   m_yAt = 1;
+  m_timeX.reset();
   if (!Settings().DetectLayout) return;
   const int skip = Settings().SkipFirstLines;
-  const TDelimitedLayout layout = LookAtLayout(skip > 0 ? static_cast<size_t>(skip) : 0, SeparatorText());
+  std::vector<std::string> lines;
+  const TDelimitedLayout layout = LookAtLayout(skip > 0 ? static_cast<size_t>(skip) : 0, SeparatorText(), &lines);
   if (layout.Separator) {
     m_valueSeparators.set(U(layout.Separator));
     m_fieldMode = true;
@@ -428,6 +468,85 @@ void TCSVDataReader::ApplyLayout() {
     m_report->XColumn = m_xAt + 1;
     m_report->YColumn = m_yAt + 1;
   }
+  DetectTimeX(layout, lines);
+}
+
+void TCSVDataReader::DetectTimeX(const TDelimitedLayout& layout, const std::vector<std::string>& lines) {
+  const TTimeReadOptions options{Settings().MonthFirst()};
+  auto isComment = [](std::string_view l) {
+    const size_t i = l.find_first_not_of(" \t");
+    return i != std::string_view::npos && l[i] == '#';
+  };
+  const std::string hard = m_fieldMode ? HardSeparators(SeparatorText()) : std::string();
+  // A header of words above stamps may not line up with the numbers below
+  // (stamps hold blanks), so the layout can miss it: leading lines with no
+  // stamp in them are a header too.
+  size_t from = std::min(layout.HeaderLines, lines.size());
+  if (from == 0) {
+    const TTimeColumn any(options.MonthFirst);
+    auto hasStamp = [&](const std::string& line) {
+      for (const std::string& f : m_fieldMode ? SplitFields(line, hard) : std::vector<std::string>{line}) {
+        std::string_view v = f;
+        v.remove_prefix(std::min(v.size(), v.find_first_not_of(" \t")));
+        double t;
+        if (any.Scan(v.data(), v.data() + v.size(), t)) return true;
+      }
+      return false;
+    };
+    while (from < 4 && from + 1 < lines.size() && !hasStamp(lines[from])) ++from;
+  }
+  if (m_fieldMode) {
+    std::vector<std::vector<std::string>> rows;
+    size_t width = 0;
+    for (size_t i = from; i < lines.size(); ++i) {
+      if (isComment(lines[i])) continue;
+      rows.push_back(SplitFields(lines[i], hard));
+      width = std::max(width, rows.back().size());
+    }
+    auto column = [&](size_t j) {
+      std::vector<std::string_view> values;
+      for (const auto& r : rows)
+        if (j < r.size() && !IsMissingField(r[j])) values.push_back(r[j]);
+      return values;
+    };
+    for (size_t j = 0; j < width; ++j) {
+      std::optional<TTimeColumn> time = TTimeColumn::Detect(column(j), options);
+      if (!time) continue;
+      // Y: the first column of numbers after the stamps (else before them).
+      const char dec = hard.find(',') != std::string::npos ? '.' : m_decimalSeparator;
+      std::optional<size_t> y;
+      for (size_t k = j + 1; k < width + j && !y; ++k) {
+        const size_t c = k % width;
+        const std::vector<std::string_view> values = column(c);
+        size_t numbers = 0;
+        for (std::string_view v : values) {
+          double d;
+          numbers += ParseNumber(v, dec, d) || (m_autodetect && ParseNumber(v, dec == '.' ? ',' : '.', d));
+        }
+        if (!values.empty() && numbers * 5 >= values.size() * 4) y = c;
+      }
+      if (!y) return;
+      m_timeX = *time;
+      m_timeX->SetCommaSeparates(hard.find(',') != std::string::npos);
+      m_headerLines = std::max(m_headerLines, from);
+      m_xAt = j;
+      m_yAt = *y;
+      const bool usual = j == 0 && *y == 1;
+      m_report->XColumn = usual ? 0 : j + 1;
+      m_report->YColumn = usual ? 0 : *y + 1;
+      return;
+    }
+    return;
+  }
+  std::vector<std::string_view> data;
+  for (size_t i = from; i < lines.size(); ++i)
+    if (!isComment(lines[i])) {
+      std::string_view l = lines[i];
+      l.remove_prefix(std::min(l.size(), l.find_first_not_of(" \t")));
+      data.push_back(l);
+    }
+  m_timeX = TTimeColumn::DetectAtLineStart(data, options);
+  if (m_timeX) m_headerLines = std::max(m_headerLines, from);
 }
 
 void TCSVDataReader::ScanInput() {
@@ -483,10 +602,12 @@ void TCSVDataReader::Scan(L& lines) {
   size_t have = 0;
   bool inLine = false;
   bool dropping = false;
+  // Fields and time stamps (which may hold blanks) are read from whole lines.
+  const bool wholeLines = m_fieldMode || m_timeX.has_value();
   for (;;) {
     if (have == cap) {
       // One value fills the whole buffer (or, for fields, one line does).
-      if (m_fieldMode && cap < kMaxWholeLine) {
+      if (wholeLines && cap < kMaxWholeLine) {
         std::unique_ptr<char[]> bigger(new char[cap * 2 + 1]);
         std::memcpy(bigger.get(), buf.get(), have);
         buf = std::move(bigger);
@@ -515,7 +636,7 @@ void TCSVDataReader::Scan(L& lines) {
     if (cut == have) {
       // Fields (with quotes and blanks inside) are read from whole lines up to a
       // generous length; beyond it, and for values between blanks, any value end will do.
-      if (m_fieldMode && cap < kMaxWholeLine) {
+      if (wholeLines && cap < kMaxWholeLine) {
         have = end;
         continue;
       }

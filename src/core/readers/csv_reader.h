@@ -5,12 +5,14 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/readers/data_reader.h"
 #include "core/readers/delimited_layout.h"
+#include "core/time/time_stamp.h"
 
 namespace curvella {
 
@@ -28,7 +30,8 @@ public:
 
   // What the first lines say, after `skip` lines, with these value separators
   // (blanks and tabs always separate; none given: a comma or semicolon table is looked for).
-  TDelimitedLayout LookAtLayout(size_t skip, const std::string& separators);
+  // lines: receives the lines looked at.
+  TDelimitedLayout LookAtLayout(size_t skip, const std::string& separators, std::vector<std::string>* lines = nullptr);
 
   static constexpr size_t kDefaultBlockSize = size_t(1) << 20;
   // Tests use tiny blocks to put values across block edges.
@@ -77,6 +80,8 @@ protected:
   // Fields: the places X and Y are taken from (the first two columns of numbers).
   size_t m_xAt = 0;
   size_t m_yAt = 1;
+  // X is a column of time stamps (ApplyLayout found one): values are seconds since 1970 UTC.
+  std::optional<TTimeColumn> m_timeX;
 
 private:
   struct TStandardLines;
@@ -94,6 +99,9 @@ private:
   // is not closed on the line or text follows it: the value is then read as written.
   const char* TakeQuoted(const char* p, const char* end, std::string& text) const;
   void BuildClasses();
+  // ApplyLayout's look for a column of time stamps: the first column whose
+  // values are stamps becomes X, the next column of numbers Y.
+  void DetectTimeX(const TDelimitedLayout& layout, const std::vector<std::string>& lines);
   void SwitchDecimalSeparator();
   uint8_t BaseClass(unsigned char c) const;
 

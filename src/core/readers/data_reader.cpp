@@ -13,6 +13,7 @@ constexpr size_t kLineBlock = 64 * 1024;
 
 TDataReader::TDataReader(TGraphAppendParams& params, const TReaderSettings* settings)
     : m_plot(params.Plot),
+      m_request(&params),
       m_fileName(params.FileName),
       m_report(&params.Report),
       m_valuesX(params.ValuesX),

@@ -85,6 +85,8 @@ protected:
   TByteSource& Input();
 
   TPlot* m_plot;
+  // The request, for what a reader says about its values (time marks).
+  TGraphAppendParams* m_request;
   std::string m_fileName;
   TGraphAppendParams::TReadReport* m_report;
   TValueArray* m_valuesX;

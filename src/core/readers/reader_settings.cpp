@@ -24,6 +24,9 @@ void TReaderSettings::Load(const TPropSaver& saver) {
   OneColumnInc = saver.ReadFloat(kSection, "OneColumnInc", d.OneColumnInc);
   const long long preview = saver.ReadInteger(kSection, "PreviewLineCountTable", d.PreviewLineCountTable);
   PreviewLineCountTable = preview >= 0 && preview <= 0x7fffffff ? static_cast<int>(preview) : d.PreviewLineCountTable;
+  const long long order = saver.ReadInteger(kSection, "DateOrder", d.DateOrder);
+  DateOrder = order >= kDateSystem && order <= kDateMonthFirst ? static_cast<int>(order) : d.DateOrder;
+  TimeInUtc = saver.ReadBool(kSection, "TimeInUtc", d.TimeInUtc);
   RSReadLowValues = saver.ReadBool(kSection, "RSReadLowValues", d.RSReadLowValues);
   const long long version = saver.ReadInteger(kSection, "RSFileVersion", d.RSFileVersion);
   // Any other number fails as an unknown layout when a trace is read.
@@ -37,6 +40,8 @@ void TReaderSettings::Save(TPropSaver& saver) const {
   saver.WriteFloat(kSection, "OneColumnFirst", OneColumnFirst);
   saver.WriteFloat(kSection, "OneColumnInc", OneColumnInc);
   saver.WriteInteger(kSection, "PreviewLineCountTable", PreviewLineCountTable);
+  saver.WriteInteger(kSection, "DateOrder", DateOrder);
+  saver.WriteBool(kSection, "TimeInUtc", TimeInUtc);
 }
 
 }  // namespace curvella

@@ -29,6 +29,14 @@ struct TReaderSettings {
   int RSFileVersion = 0;
   // The user's decimal separator, given by the caller: the core reads no locale.
   char SystemDecimalSeparator = '.';
+  // Dates like 01/03/2024 that the data cannot decide: 0 as the locale says
+  // (SystemMonthFirst, given by the caller), 1 day first, 2 month first.
+  int DateOrder = 0;
+  bool SystemMonthFirst = false;
+  // Time stamps without a zone are UTC rather than local time (and time
+  // values are shown so: the program passes it to SetTimeInUtc).
+  bool TimeInUtc = false;
+  bool MonthFirst() const { return DateOrder == kDateMonthFirst || (DateOrder == kDateSystem && SystemMonthFirst); }
 
   // Not a setting: the program's answer to a table reader's Configure (the
   // open-table window in the desktop program, the command's columns in
@@ -42,6 +50,7 @@ struct TReaderSettings {
   bool DetectLayout = true;
 
   enum : int { kDecAutodetect = 0, kDecSystem = 1, kDecPoint = 2, kDecComma = 3 };
+  enum : int { kDateSystem = 0, kDateDayFirst = 1, kDateMonthFirst = 2 };
 
   // Section "PREFERENCES". The two analyser keys are read but never written.
   void Load(const TPropSaver& saver);

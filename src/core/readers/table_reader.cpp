@@ -13,6 +13,7 @@
 #include "core/base/number_text.h"
 #include "core/model/plot.h"
 #include "core/readers/byte_source.h"
+#include "core/time/time_stamp.h"
 
 namespace curvella {
 
@@ -153,6 +154,7 @@ void TTableDataReader::ReadTable() {
   }
   m_values.assign(m_columns, 0.0);
   m_valueLine.assign(m_columns, 0);  // line indexes start at 1
+  m_timeColumn.assign(m_columns, 0);
   m_skip = m_options.SkipFirstLines > 0 ? static_cast<size_t>(m_options.SkipFirstLines) : 0;
   m_inc = Settings().OneColumnInc;
 
@@ -177,19 +179,48 @@ void TTableDataReader::ReadTable() {
 void TTableDataReader::ReadData() {
   ReadTable();
   if (!m_plot) return;
-  for (TTableGraph& g : m_graphs)
-    m_plot->AddGraph(std::make_unique<TGraphAppendParams>(&g.ValuesX, &g.ValuesY, m_fileName, g.Title), nullptr);
+  auto isTime = [&](std::uint8_t column) { return column > 0 && column <= m_columns && m_timeColumn[column - 1]; };
+  for (TTableGraph& g : m_graphs) {
+    auto params = std::make_unique<TGraphAppendParams>(&g.ValuesX, &g.ValuesY, m_fileName, g.Title);
+    params->XIsTime = !g.XExpression && isTime(g.XColumn);
+    params->YIsTime = !g.YExpression && isTime(g.YColumn);
+    m_plot->AddGraph(std::move(params), nullptr);
+  }
 }
 
-void TTableDataReader::LineStart() { m_lineUsed = m_lineIndex > m_skip; }
+void TTableDataReader::LineStart() {
+  m_lineUsed = m_lineIndex > m_skip;
+  m_dateColumn = SIZE_MAX;
+}
 
 bool TTableDataReader::LineValue(size_t index, std::string_view value) {
   if (!m_lineUsed || index >= m_columns) return false;
-  if (m_wanted[index]) {
-    double v;
-    if (ConvertValue(value, m_decimalSeparator, v)) {
-      m_values[index] = v;
-      m_valueLine[index] = m_lineIndex;
+  const bool dateBefore = m_dateColumn + 1 == index;
+  m_dateColumn = SIZE_MAX;
+  double v;
+  if (m_wanted[index] && ConvertValue(value, m_decimalSeparator, v)) {
+    m_values[index] = v;
+    m_valueLine[index] = m_lineIndex;
+  } else if (m_wanted[index] || dateBefore) {
+    // Not a number: a time stamp, or the time of day that completes the date before it.
+    const TTimeColumn time(Settings().MonthFirst());
+    TStampFields f;
+    const std::string_view t = value;
+    const char* end = t.data() + t.size();
+    if (ScanTimeStamp(t.data(), end, Settings().MonthFirst(), f, m_decimalSeparator != ',') == end) {
+      if (dateBefore && !f.HasDate && m_wanted[index - 1] &&
+          time.Read(m_dateText + " " + std::string(value), v)) {
+        m_values[index - 1] = v;
+      }
+      if (m_wanted[index]) {
+        m_values[index] = StampSeconds(f);
+        m_valueLine[index] = m_lineIndex;
+        m_timeColumn[index] = 1;
+      }
+      if (f.HasDate && f.Hour == 0 && f.Minute == 0 && f.Second == 0 && f.FractionDigits == 0) {
+        m_dateColumn = index;
+        m_dateText = value;
+      }
     }
   }
   return index + 1 < m_columns;

@@ -102,6 +102,11 @@ private:
   std::vector<std::uint8_t> m_wanted;
   std::vector<double> m_values;
   std::vector<size_t> m_valueLine;
+  // Columns that held time stamps, and the last date read (a time of day in
+  // the next column completes it: "2024-03-01 12:00:00" split at its blank).
+  std::vector<std::uint8_t> m_timeColumn;
+  size_t m_dateColumn = SIZE_MAX;
+  std::string m_dateText;
   size_t m_skip = 0;
   double m_inc = 1;
   bool m_lineUsed = false;

@@ -91,7 +91,9 @@ TFullDataGraphCommand::TFullDataGraphCommand(TGraph& graph, const std::string& u
     : TKavUndoCommand(undoName.empty() ? std::string() : Txt(undoName)),
       m_graph(graph.shared_from_this()),
       m_x(graph.ValuesX()),
-      m_y(graph.ValuesY()) {
+      m_y(graph.ValuesY()),
+      m_xTime(graph.XIsTime),
+      m_yTime(graph.YIsTime) {
   graph.ExchangeFormula(m_formula);
 }
 
@@ -99,6 +101,8 @@ void TFullDataGraphCommand::Swap() {
   // Exchanged without copying: the recorded arrays go in, the live ones come out.
   m_graph->MutableValuesX().swap(m_x);
   m_graph->MutableValuesY().swap(m_y);
+  std::swap(m_graph->XIsTime, m_xTime);
+  std::swap(m_graph->YIsTime, m_yTime);
   m_graph->ExchangeFormula(m_formula);
   if (TPlot* plot = m_graph->Plot()) plot->GraphChanged(m_graph.get());
   else m_graph->UpdateSeries();

@@ -94,6 +94,8 @@ private:
   std::shared_ptr<TGraph> m_graph;
   TValueArray m_x, m_y;
   std::unique_ptr<TFormulaParams> m_formula;
+  // The time marks go with the values (normalising X drops its mark).
+  bool m_xTime, m_yTime;
 };
 
 // Keeps the formula and range from before an edit; each swap recomputes the graph.

@@ -4,6 +4,7 @@
 
 #include "core/base/texts.h"
 #include "core/settings/prop_saver.h"
+#include "core/time/time_zone.h"
 #include "core/settings/settings_sections.h"
 #include "ui/app/action_table.h"
 #include "ui/app/app_context.h"
@@ -24,8 +25,13 @@ void TwndCurvellaMain::OpenPreferences(int page) {
   m_preferencesPage = wnd.Page();
   if (!ok) return;
   wnd.Take(m_app.Preferences, m_app.ReaderSettings);
-  for (const auto& [plot, chartPage] : m_pages)
+  const bool zoneChanged = TimeInUtc() != m_app.ReaderSettings.TimeInUtc;
+  SetTimeInUtc(m_app.ReaderSettings.TimeInUtc);
+  for (const auto& [plot, chartPage] : m_pages) {
     chartPage->ApplyPreferences(m_app.Preferences.AnimatedChartZoom, m_app.Preferences.ScrollAxesByMouse);
+    // Time labels are shown in the other zone now.
+    if (zoneChanged && chartPage->Plot()) chartPage->Plot()->Chart().Changed();
+  }
   TPropSaver saver(m_app.Paths.SettingsFile, true);
   // A file that does not read and cannot be kept aside is left alone (and said so once); the values hold for this run.
   if (!SettingsReadable(saver)) return;

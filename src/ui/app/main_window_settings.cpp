@@ -16,6 +16,7 @@
 #include "core/base/texts.h"
 #include "core/settings/prop_saver.h"
 #include "core/settings/settings_sections.h"
+#include "core/time/time_zone.h"
 #include "ui/app/app_context.h"
 #include "ui/app/main_window.h"
 #include "ui/app/qt_prompts.h"
@@ -95,6 +96,9 @@ void TwndCurvellaMain::ReadSettings() {
   m_app.ReaderSettings.Load(saver);
   const QString point = QLocale().decimalPoint();
   m_app.ReaderSettings.SystemDecimalSeparator = point.isEmpty() ? '.' : point.at(0).toLatin1();
+  // Dates like 01/03/2024: month first where the locale writes its short dates so.
+  m_app.ReaderSettings.SystemMonthFirst = QLocale().dateFormat(QLocale::ShortFormat).startsWith(QLatin1Char('M'));
+  SetTimeInUtc(m_app.ReaderSettings.TimeInUtc);
 
   TLanguage& lang = TLanguage::Instance();
   lang.SetFolder(ProgramDataFolder(m_app.Paths.ProgramDir, "langs"));

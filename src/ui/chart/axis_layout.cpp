@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/chart/chart_axis.h"
+#include "core/time/time_text.h"
+#include "core/time/time_ticks.h"
 #include "ui/chart/paint_style.h"
 #include "ui/chart/value_formatter.h"
 
@@ -59,6 +61,57 @@ double Across(const TChartAxis& axis, bool horizontal, const QSizeF& size) {
   return horizontal ? r.height() : r.width();
 }
 
+// Whether neighbouring labels (rows apart) keep their gaps.
+bool LabelsFit(const TAxisLayout& a, const TChartAxis& axis, bool horizontal, int rows, double sep, double minGap) {
+  for (size_t i = 0, j = static_cast<size_t>(rows); j < a.Labels.size(); ++i, ++j) {
+    const double gap = std::fabs(a.Map.Transform(a.Labels[j].Value) - a.Map.Transform(a.Labels[i].Value));
+    const double need = (Along(axis, horizontal, a.Labels[i].Text.Size) +
+                         Along(axis, horizontal, a.Labels[j].Text.Size)) / 2 * sep + minGap;
+    if (gap < need) return false;
+  }
+  return true;
+}
+
+// Calendar ticks from the shortest step whose labels fit: each label in the
+// step's form, with a second line (the date below times of day, the year below
+// days and months) at the first tick and wherever that line changes.
+void LayoutTimeLabels(TAxisLayout& a, const TChartAxis& axis, bool horizontal, double min, double max,
+                      double spanLength, const TAxisContext& c, double sep) {
+  const int rows = axis.LabelsAlternate ? 2 : 1;
+  const double minGap = kMinLabelGap * c.Scale;
+  const QFont font = ToQFont(axis.LabelsFont);
+  const QColor color = ToQColor(axis.LabelsFont.Color);
+  // A label is seldom narrower than five characters of the font.
+  const int densest = std::max(1, static_cast<int>(spanLength * rows / (30 * c.Scale)));
+  TTimeStep step = TimeStepFor(min, max, densest);
+  for (int round = 0; round < 64; ++round) {
+    const std::vector<double> ticks = TimeTicks(min, max, step);
+    const std::string main = axis.TimeFormat.empty() ? TimeTickFormat(step) : axis.TimeFormat;
+    const std::string context = axis.TimeFormat.empty() ? TimeContextFormat(step) : std::string();
+    a.Labels.clear();
+    std::string lastContext;
+    for (double t : ticks) {
+      QStringList lines = LabelLines(axis, QString::fromStdString(FormatTime(t, main)));
+      if (!context.empty()) {
+        std::string line = FormatTime(t, context);
+        if (line != lastContext) lines << QString::fromStdString(line);
+        lastContext = std::move(line);
+      }
+      a.Labels.push_back({t, MakeTextBlock(lines, font, color, c.Device), {}});
+    }
+    a.Div.Major = ticks;
+    a.Div.Step = step.Seconds();
+    if (LabelsFit(a, axis, horizontal, rows, sep, minGap) || ticks.size() <= 1) break;
+    step = LongerTimeStep(step);
+  }
+  // Minor ticks share each step evenly.
+  a.Div.Minor.clear();
+  const int m = std::clamp(axis.MinorTickCount, 0, 20);
+  for (size_t i = 0; m > 0 && i + 1 < a.Div.Major.size(); ++i)
+    for (int k = 1; k <= m; ++k)
+      a.Div.Minor.push_back(a.Div.Major[i] + (a.Div.Major[i + 1] - a.Div.Major[i]) * k / (m + 1));
+}
+
 }  // namespace
 
 std::string LabelGroupSeparator(const QLocale& locale) {
@@ -67,6 +120,7 @@ std::string LabelGroupSeparator(const QLocale& locale) {
 }
 
 QString AxisLabelText(const TChartAxis& axis, double value, const TAxisContext& context) {
+  if (context.Time) return QString::fromStdString(TableTime(value));
   const TValueFormatter formatter(axis.AxisValuesFormat, context.Decimal, context.Group);
   const double shown = Shown(value, context.Factor);
   std::string text = formatter.Format(shown);
@@ -130,7 +184,11 @@ TAxisLayout LayoutAxis(const TChartAxis& axis, bool horizontal, const QRectF& pl
   const double sep = 1 + std::max(0, axis.LabelsSeparation) / 100.0;
   const double spanLength = std::max(1.0, a.SpanEnd - a.SpanStart);
   const bool labels = axis.Visible && axis.Labels;
-  if (labels) {
+  if (labels && c.Time && !log) {
+    a.Div.Min = min;
+    a.Div.Max = max;
+    LayoutTimeLabels(a, axis, horizontal, min, max, spanLength, c, sep);
+  } else if (labels) {
     const int rows = axis.LabelsAlternate ? 2 : 1;
     const double minGap = kMinLabelGap * c.Scale;
     auto widest = [&](const std::vector<double>& values) {

@@ -29,6 +29,8 @@ struct TAxisContext {
   int Factor = 0;  // labels show value / 10^Factor
   std::string Decimal = ".";
   std::string Group = ",";
+  // The axis shows dates and times (TChart::ShowsTime): calendar ticks, no factor.
+  bool Time = false;
 };
 
 struct TAxisLabel {
@@ -65,7 +67,8 @@ TAxisLayout LayoutAxis(const TChartAxis& axis, bool horizontal, const QRectF& pl
 std::string LabelGroupSeparator(const QLocale& locale);
 
 // The label text of a value: divided by the factor's power of ten, formatted
-// with the axis values format and the given separators.
+// with the axis values format and the given separators; a date and time on a
+// time axis.
 QString AxisLabelText(const TChartAxis& axis, double value, const TAxisContext& context);
 
 }  // namespace curvella::ui

@@ -119,8 +119,8 @@ TChartLayout LayoutChart(const TChartLayoutInput& in) {
 
   // The axes' room depends on their labels, which depend on the plot size:
   // a few rounds settle it.
-  TAxisContext xc{in.Device, s, in.FactorX, in.Decimal, in.Group};
-  TAxisContext yc{in.Device, s, in.FactorY, in.Decimal, in.Group};
+  TAxisContext xc{in.Device, s, in.FactorX, in.Decimal, in.Group, chart.ShowsTime(chart.BottomAxis)};
+  TAxisContext yc{in.Device, s, in.FactorY, in.Decimal, in.Group, chart.ShowsTime(chart.LeftAxis)};
   QRectF plot = Whole(area);
   for (int pass = 0; pass < kAxisPasses; ++pass) {
     out.Bottom = LayoutAxis(chart.BottomAxis, true, plot, in.X, xc);

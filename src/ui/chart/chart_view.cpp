@@ -174,8 +174,11 @@ QString TChartView::HintTextAt(const QPoint& pos) {
   context.Decimal = locale().decimalPoint().toStdString();
   context.Group = LabelGroupSeparator(locale());
   const TChart& chart = m_plot.Chart();
+  TAxisContext yContext = context;
+  context.Time = chart.ShowsTime(chart.BottomAxis);
+  yContext.Time = chart.ShowsTime(chart.LeftAxis);
   return QStringLiteral("X: %1   Y: %2")
-      .arg(AxisLabelText(chart.BottomAxis, g.ValueX(i), context), AxisLabelText(chart.LeftAxis, g.ValueY(i), context));
+      .arg(AxisLabelText(chart.BottomAxis, g.ValueX(i), context), AxisLabelText(chart.LeftAxis, g.ValueY(i), yContext));
 }
 
 void TChartView::UpdateHint(const QPoint& pos) {

@@ -1,6 +1,7 @@
 #include "ui/dialogs/format_axis.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -116,6 +117,12 @@ TwndFormatAxis::TwndFormatAxis(TChart& chart, TChartAxis& axis, const TFormatCon
   labelsForm->addRow(FormText("Minimal range,%"), m_labelsSeparation);
   labelsForm->addRow(FormText("Rotation angle"), m_labelsAngle);
   labelsForm->addRow(FormText("Values format"), m_format);
+  m_labelKind = new QComboBox(labels);
+  for (const char* kind : {"As the graphs are", "Numbers", "Dates and times"}) m_labelKind->addItem(FormText(kind));
+  labelsForm->addRow(FormText("Labels show"), m_labelKind);
+  m_timeFormat = new QLineEdit(labels);
+  m_timeFormat->setPlaceholderText(QStringLiteral("yyyy-MM-dd HH:mm"));
+  labelsForm->addRow(FormText("Date format (empty: to suit the step)"), m_timeFormat);
   labelsLayout->addLayout(labelsForm, 0, 1);
   auto* labelsFontBox = new QGroupBox(FormText("Font"), labels);
   auto* labelsFontLayout = new QVBoxLayout(labelsFontBox);
@@ -196,6 +203,8 @@ void TwndFormatAxis::ReadAxis() {
   m_labelsAngle->setValue(a.LabelsAngle);
   m_labelsFont->SetFont(a.LabelsFont);
   m_format->setText(QString::fromStdString(a.AxisValuesFormat));
+  m_labelKind->setCurrentIndex(static_cast<int>(a.LabelKind));
+  m_timeFormat->setText(QString::fromStdString(a.TimeFormat));
 
   m_innerTicks->SetPen(a.TicksInner);
   m_innerLength->setValue(a.TickInnerLength);
@@ -265,6 +274,8 @@ void TwndFormatAxis::WriteControls() {
   a.LabelsSeparation = m_labelsSeparation->value();
   a.LabelsFont = m_labelsFont->MergeInto(a.LabelsFont);
   a.AxisValuesFormat = m_format->text().toStdString();
+  a.LabelKind = static_cast<TAxisLabelKind>(std::max(0, m_labelKind->currentIndex()));
+  a.TimeFormat = m_timeFormat->text().trimmed().toStdString();
   a.Grid = m_grid->MergeInto(a.Grid);
   a.Ticks = m_ticks->MergeInto(a.Ticks);
   a.TickLength = m_tickLength->value();

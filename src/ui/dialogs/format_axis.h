@@ -6,6 +6,7 @@
 #include "ui/dialogs/format_dialog.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -80,6 +81,8 @@ private:
   QSpinBox* m_labelsAngle;
   TFontRow* m_labelsFont;
   QLineEdit* m_format;
+  QComboBox* m_labelKind;
+  QLineEdit* m_timeFormat;
   // Grid
   TPenGroup* m_innerTicks;
   QSpinBox* m_innerLength;

@@ -188,6 +188,15 @@ QWidget* TwndPreferences::FilesPage(const TPreferences& prefs, const TReaderSett
   columnForm->addRow(FormText("First value"), m_firstValue);
   columnForm->addRow(FormText("Increment"), m_increment);
   layout->addWidget(column);
+
+  auto* time = new QGroupBox(FormText("Dates and times"), page);
+  auto* timeForm = new QFormLayout(time);
+  m_dateOrder = Combo(time, {"As the system writes dates", "Day first", "Month first"}, readers.DateOrder);
+  timeForm->addRow(FormText("Dates like 01/03/2024"), m_dateOrder);
+  m_timeUtc = new QCheckBox(FormText("Time stamps without a zone are UTC, not local time"), time);
+  m_timeUtc->setChecked(readers.TimeInUtc);
+  timeForm->addRow(m_timeUtc);
+  layout->addWidget(time);
   layout->addStretch(1);
   return page;
 }
@@ -269,6 +278,8 @@ void TwndPreferences::Take(TPreferences& prefs, TReaderSettings& readers) const 
   readers.PreviewLineCountTable = m_previewLines->value();
   ReadNumber(m_firstValue, readers.OneColumnFirst);
   ReadNumber(m_increment, readers.OneColumnInc);
+  readers.DateOrder = std::max(0, m_dateOrder->currentIndex());
+  readers.TimeInUtc = m_timeUtc->isChecked();
 }
 
 }  // namespace curvella::ui

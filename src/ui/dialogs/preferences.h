@@ -77,6 +77,8 @@ private:
   QSpinBox* m_previewLines = nullptr;
   QLineEdit* m_firstValue = nullptr;
   QLineEdit* m_increment = nullptr;
+  QComboBox* m_dateOrder = nullptr;
+  QCheckBox* m_timeUtc = nullptr;
   QButtonGroup* m_copyFormat = nullptr;
   // Export as text: kept and saved, not shown.
   QGroupBox* m_exportText = nullptr;

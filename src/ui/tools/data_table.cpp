@@ -17,6 +17,7 @@
 #include "core/chart/line_series.h"
 #include "core/model/graph.h"
 #include "core/model/plots.h"
+#include "core/time/time_text.h"
 #include "ui/controls/graph_list_delegate.h"
 
 namespace curvella::ui {
@@ -32,6 +33,9 @@ QString ValueText(double v) {
   if (!point.isEmpty() && point != QLatin1String(".")) text.replace(QLatin1Char('.'), point.at(0));
   return text;
 }
+
+// Time values as dates and times; copied rows carry the same text.
+QString ValueText(double v, bool time) { return time ? QString::fromStdString(TableTime(v)) : ValueText(v); }
 
 
 }  // namespace
@@ -57,7 +61,8 @@ public:
     // The tooltip gives the whole value of a cell too narrow for it.
     if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || index.row() >= PointCount()) return {};
     const TGraph* g = Graph();
-    return ValueText(index.column() == 0 ? g->ValueX(index.row()) : g->ValueY(index.row()));
+    return index.column() == 0 ? ValueText(g->ValueX(index.row()), g->XIsTime)
+                               : ValueText(g->ValueY(index.row()), g->YIsTime);
   }
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
     if (role == Qt::TextAlignmentRole)
@@ -158,8 +163,15 @@ void TGraphGrid::UpdateColumnWidths() {
   const int rest = std::max(0, viewport()->width());
   // The columns share the width (a docked table is narrow: both stay in view);
   // a wider window shows every digit, a narrow one ends a long value in "…".
-  setColumnWidth(0, rest / 2);
-  setColumnWidth(1, rest - rest / 2);
+  int first = rest / 2;
+  // A date and time beside a number: the date column gets its width, up to two thirds.
+  if (const TGraph* g = m_model->Graph(); g && g->XIsTime != g->YIsTime) {
+    const int wanted = fontMetrics().horizontalAdvance(QStringLiteral("2024-03-01 00:00:00.000")) + 8;
+    const int time = std::max(rest / 2, std::min(wanted, rest * 2 / 3));
+    first = g->XIsTime ? time : rest - time;
+  }
+  setColumnWidth(0, first);
+  setColumnWidth(1, rest - first);
 }
 
 QString TGraphGrid::CellText(const QModelIndex& index) const {
@@ -187,10 +199,10 @@ QString RowsText(const TGraph* g, const std::map<int, std::pair<int, int>>& rows
   for (const auto& [row, cols] : rows) {
     if (row >= static_cast<int>(g->ValueCount())) continue;
     if (cols.first == 0) {
-      out += ValueText(g->ValueX(row));
-      if (cols.second == 1) out += QChar('\t') + ValueText(g->ValueY(row));
+      out += ValueText(g->ValueX(row), g->XIsTime);
+      if (cols.second == 1) out += QChar('\t') + ValueText(g->ValueY(row), g->YIsTime);
     } else {
-      out += ValueText(g->ValueY(row));
+      out += ValueText(g->ValueY(row), g->YIsTime);
     }
     out += QStringLiteral("\r\n");
   }

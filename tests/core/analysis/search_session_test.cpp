@@ -7,6 +7,7 @@
 #include "core/base/error.h"
 #include "core/base/number_text.h"
 #include "core/model/model_world.h"
+#include "core/time/time_test_zone.h"
 
 using namespace curvella;
 using namespace curvella::test;
@@ -334,4 +335,17 @@ TEST(SearchLimits, APickedLimitKeepsTheDigitsAPixelCanTell) {
       {7.25, std::numeric_limits<double>::quiet_NaN(), "7.25"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatNumber(RoundToResolution(c.value, c.pixel)), c.shown) << c.value;
+}
+
+TEST(SearchTable, AnXResultOfATimeGraphIsADateAndTime) {
+  TZoneScope zone("UTC0", true);
+  SessionWorld s("Max");
+  s.a->SetValuesXY({1709251200, 1709251260, 1709251320.5}, {1, 2, 3});
+  s.a->XIsTime = true;
+  s.Results().Run(0, 2e9);
+  EXPECT_EQ(s.Table().CellText(0, 0), "2024-03-01 00:02:00.500");
+  EXPECT_EQ(s.Table().CellText(0, 1), "3") << "Y and the index stay numbers";
+  EXPECT_EQ(s.Table().CellText(1, 0), "3") << "graph b has plain X";
+  const std::string all = s.Table().ResultsText();
+  EXPECT_NE(all.find("a\t2024-03-01 00:02:00.500\t3\t3\r\n"), std::string::npos) << all;
 }

@@ -10,6 +10,7 @@
 #include "core/base/fp_guard.h"
 #include "core/base/random.h"
 #include "core/calc/allan_deviation.h"
+#include "core/calc/graph_ops.h"
 
 using namespace curvella;
 using namespace curvella::test;
@@ -386,4 +387,51 @@ TEST(Envelope, NaNValuesAreSkipped) {
   TGraph* bottom = AddEnvelope(w.Plot(), {a, b}, false);
   ASSERT_NE(bottom, nullptr);
   EXPECT_EQ(bottom->ValuesY(), (TValueArray{3, 1, 1}));
+}
+
+// Operations keep a time mark where the values still are times and drop it where they are not.
+TEST(TimeMarks, FollowTheValuesThroughOperations) {
+  auto One = [](TGraph* g) {
+    TGraphArray one;
+    one.Append(g);
+    return one;
+  };
+  TModelWorld w;
+  TPlot& plot = w.Plot();
+  auto timeGraph = [&](const char* title) {
+    TGraph* g = w.AddValues(title, {1709251200, 1709251260, 1709251320, 1709251380}, {1, 4, 9, 16});
+    g->XIsTime = true;
+    return g;
+  };
+  TGraph* a = timeGraph("a");
+  TGraph* b = timeGraph("b");
+  TGraphArray both;
+  both.Append(a);
+  both.Append(b);
+  AddDerivatives(plot, One(a));
+  AddRegularity(plot, One(a));
+  AddCombination(plot, both, TCombineKind::Sum);
+  const size_t n = plot.GraphCount();
+  EXPECT_TRUE(plot.GraphAt(n - 3)->XIsTime) << "a derivative keeps its time X";
+  EXPECT_FALSE(plot.GraphAt(n - 3)->YIsTime);
+  EXPECT_FALSE(plot.GraphAt(n - 2)->XIsTime) << "regularity's X is a point number";
+  EXPECT_TRUE(plot.GraphAt(n - 1)->XIsTime) << "a sum over the same times";
+
+  ModSwapAxes(plot, One(a));
+  EXPECT_TRUE(a->YIsTime);
+  EXPECT_FALSE(a->XIsTime);
+  ModSwapAxes(plot, One(a));
+  TOffsetParams offset;
+  offset.Direction = TDirection::AlongX;
+  offset.ValueKind = 3;
+  offset.Value = 3600;
+  ModOffset(plot, One(a), offset);
+  EXPECT_TRUE(a->XIsTime) << "a shifted time is a time";
+  TNormalizeParams norm;
+  norm.Direction = TDirection::AlongX;
+  ModNormalize(plot, One(a), norm);
+  EXPECT_FALSE(a->XIsTime) << "a fraction of a time is none";
+  w.history.Undo();
+  EXPECT_TRUE(a->XIsTime) << "undo brings the mark back with the values";
+  EXPECT_EQ(a->ValueX(0), 1709254800);
 }

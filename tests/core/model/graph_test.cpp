@@ -189,3 +189,21 @@ TEST(Graph, AFailedFormulaEditRestoresTheFormulaAndRecordsNothing) {
     EXPECT_EQ(loaded.plots.Items(0)->GraphAt(0)->ValuesY(), y);
   }
 }
+
+TEST(TimeAxis, AutomaticKindFollowsTheVisibleGraphs) {
+  TModelWorld w;
+  TChart& chart = w.Plot().Chart();
+  EXPECT_FALSE(chart.ShowsTime(chart.BottomAxis)) << "no graphs, no time";
+  TGraph* a = w.AddValues("a", {1, 2}, {3, 4});
+  a->XIsTime = true;
+  EXPECT_TRUE(chart.ShowsTime(chart.BottomAxis));
+  EXPECT_FALSE(chart.ShowsTime(chart.LeftAxis));
+  TGraph* b = w.AddValues("b", {1, 2}, {3, 4});
+  EXPECT_FALSE(chart.ShowsTime(chart.BottomAxis)) << "one graph of plain numbers";
+  b->Series().Visible = false;
+  EXPECT_TRUE(chart.ShowsTime(chart.BottomAxis)) << "hidden lines do not count";
+  chart.BottomAxis.LabelKind = TAxisLabelKind::Numbers;
+  EXPECT_FALSE(chart.ShowsTime(chart.BottomAxis));
+  chart.LeftAxis.LabelKind = TAxisLabelKind::Time;
+  EXPECT_TRUE(chart.ShowsTime(chart.LeftAxis));
+}

@@ -291,3 +291,41 @@ TEST(ProjectFile, OneDiagramAndFailedWritesKeepTheOldFile) {
   EXPECT_TRUE(IsCompressedName("/a/B.CPRJZ"));
   EXPECT_FALSE(IsCompressedName("/a.cprjz/b.cprj"));
 }
+
+TEST(ProjectFile, TimeMarksAndTimeAxesRoundTripAndOldFilesHaveNone) {
+  TTempDir dir;
+  TModelWorld src;
+  TGraph* logger = src.AddValues("logger", {1709251200, 1709251260.5}, {1, 2});
+  logger->XIsTime = true;
+  TGraph* swapped = src.AddValues("swapped", {1, 2}, {1709251200, 1709251260});
+  swapped->YIsTime = true;
+  TChart& chart = src.Plot().Chart();
+  chart.LeftAxis.LabelKind = TAxisLabelKind::Numbers;
+  chart.BottomAxis.LabelKind = TAxisLabelKind::Time;
+  chart.BottomAxis.TimeFormat = "yyyy-MM-dd HH:mm";
+  const std::string file = (dir.Path() / "t.cprj").string();
+  WriteProjectFile(src.plots, nullptr, file, false);
+  TModelWorld dst;
+  LoadProject(dst.plots, file, false);
+  const TPlot& p = *dst.plots.Items(0);
+  EXPECT_TRUE(p.GraphAt(0)->XIsTime);
+  EXPECT_FALSE(p.GraphAt(0)->YIsTime);
+  EXPECT_FALSE(p.GraphAt(1)->XIsTime);
+  EXPECT_TRUE(p.GraphAt(1)->YIsTime);
+  EXPECT_EQ(p.Chart().BottomAxis, chart.BottomAxis);
+  EXPECT_EQ(p.Chart().LeftAxis, chart.LeftAxis);
+  EXPECT_EQ(p.GraphAt(0)->ValuesX(), logger->ValuesX());
+
+  // Without time data nothing new is written, so older readers see the files they know.
+  TModelWorld plain;
+  plain.AddValues("g", {1, 2}, {3, 4});
+  const std::string plainFile = (dir.Path() / "plain.cprj").string();
+  WriteProjectFile(plain.plots, nullptr, plainFile, false);
+  const std::string bytes = ReadAll(plainFile);
+  EXPECT_EQ(bytes.find("Time"), std::string::npos);
+  // A file of an older version (no marks) loads unmarked, with automatic axes.
+  TModelWorld old;
+  LoadProject(old.plots, plainFile, false);
+  EXPECT_FALSE(old.plots.Items(0)->GraphAt(0)->XIsTime);
+  EXPECT_EQ(old.plots.Items(0)->Chart().BottomAxis.LabelKind, TAxisLabelKind::Auto);
+}

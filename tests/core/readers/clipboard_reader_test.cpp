@@ -6,14 +6,18 @@
 #include <vector>
 
 #include "core/chart/chart_ini.h"
+#include "core/chart/graph_data_text.h"
+#include "core/calc/graph_ops.h"
 #include "core/model/graph.h"
 #include "core/model/model_world.h"
 #include "core/model/plot.h"
 #include "core/readers/clipboard_reader.h"
 #include "core/settings/prop_saver.h"
+#include "core/time/time_test_zone.h"
 
 using namespace curvella;
 using namespace curvella::test;
+using curvella::test::TZoneScope;
 
 namespace {
 
@@ -177,4 +181,31 @@ TEST(ClipboardReader, AByteOrderMarkBeforePropertiesIsSkipped) {
   EXPECT_EQ(PointsOf(*w.Plot().GraphAt(0)), (TPoints{{1, 10}, {2, 20}}));
   EXPECT_EQ(w.Format(0).Color, red);
   EXPECT_EQ(w.Format(0).LinePen.Width, 3);
+}
+
+TEST(ClipboardReader, TimeStampsOfCopyGraphDataPasteBackAsTime) {
+  TZoneScope zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  TClipboardWorld w;
+  const TValueArray x{1711843200.125, 1711846800, 1711850400};  // over the change to summer time
+  TGraph* source = w.AddValues("logger", x, {1, 2, 3});
+  source->XIsTime = true;
+  TGraphArray graphs;
+  graphs.Append(source);
+  const std::string text = GraphDataText(graphs, {true, true, false, false}, {-1e300, 1e300}, '.');
+  EXPECT_EQ(text.substr(0, text.find('\r')), "2024-03-31T01:00:00.125+01:00\t1");
+  w.Paste(text);
+  ASSERT_EQ(w.Plot().GraphCount(), 2u);
+  const TGraph& pasted = *w.Plot().GraphAt(1);
+  EXPECT_TRUE(pasted.XIsTime);
+  EXPECT_FALSE(pasted.YIsTime);
+  EXPECT_EQ(pasted.ValuesX(), x);
+  // A spreadsheet's "date time<TAB>value" reads as one stamp; a lone stamp is no point.
+  w.Paste("2024-03-01 12:00:00\t5\n2024-03-01 12:00:01\t6\n2024-03-01\n");
+  ASSERT_EQ(w.Plot().GraphCount(), 3u);
+  const TGraph& sheet = *w.Plot().GraphAt(2);
+  EXPECT_TRUE(sheet.XIsTime);
+  EXPECT_EQ(PointsOf(sheet), (TPoints{{1709290800, 5}, {1709290801, 6}}));
+  // Numbers stay numbers.
+  w.Paste("1 2\n3 4\n");
+  EXPECT_FALSE(w.Plot().GraphAt(3)->XIsTime);
 }

@@ -101,10 +101,15 @@ TEST(DelimitedFiles, ReadAsTheirWritersMeantThem) {
 
 TEST(DelimitedFiles, TheReportNamesColumnsTakenPastWords) {
   TTempDir dir;
-  const TFileRead r = ReadNamed(dir, "stocks.csv", "Date,AAPL,AMZN\n2020-01-02,75.1,\n2020-01-03,74.4,93.7\n");
+  const TFileRead r = ReadNamed(dir, "stocks.csv", "Ticker,AAPL,AMZN\nfirst,75.1,\nsecond,74.4,93.7\n");
   EXPECT_EQ(r.Points, (TPoints{{74.4, 93.7}}));
   EXPECT_EQ(r.Report.XColumn, 2u);
   EXPECT_EQ(r.Report.YColumn, 3u);
+  // A column of dates is X itself (time values), the next column of numbers Y.
+  const TFileRead dated = ReadNamed(dir, "dated.csv", "Date,AAPL,AMZN\n2020-01-02,75.1,\n2020-01-03,74.4,93.7\n");
+  ASSERT_EQ(dated.Points.size(), 2u);
+  EXPECT_EQ(dated.Points[1].second, 74.4);
+  EXPECT_EQ(dated.Report.XColumn, 0u);
   // Numbers in the first two columns: nothing to say.
   EXPECT_EQ(ReadNamed(dir, "plain.csv", "x,y,name\n1,2,a\n3,4,b\n").Report.XColumn, 0u);
 }

@@ -10,6 +10,7 @@
 #include "core/model/plot.h"
 #include "core/model/model_world.h"
 #include "core/readers/table_reader.h"
+#include "core/time/time_test_zone.h"
 #include "core/readers/table_settings.h"
 #include "core/settings/prop_saver.h"
 #include "core/settings/save_states.h"
@@ -365,4 +366,22 @@ TEST(TableReader, AWordBiggerThanTheBufferIsPassedOverAndColumnsStayInPlace) {
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(r[0], (TPoints{{1, 100}, {2, 200}, {3, 300}}));
   EXPECT_EQ(r[1], (TPoints{{1, 10}, {3, 30}}));
+}
+
+TEST(TableReader, TimeColumnsGiveTimeGraphsAndADateTakesTheTimeBesideIt) {
+  TZoneScope zone("UTC0", true);
+  TTableWorld w;
+  // Columns: 1 date, 2 time of day (the stamp split at its blank), 3 ISO stamp, 4 value.
+  w.pairs = {{1, 4}, {3, 4}, {2, 4}, {4, 3}};
+  w.PasteTable("2024-03-01 12:00:00 2024-03-01T00:00:00Z 5\n2024-03-01 12:00:01 2024-03-02T00:00:00Z 6\n"
+               "broken 12:00:02 x 7\n");
+  ASSERT_EQ(w.Plot().GraphCount(), 4u);
+  const TGraph& dateTime = *w.Plot().GraphAt(0);
+  EXPECT_TRUE(dateTime.XIsTime);
+  EXPECT_EQ(PointsOf(dateTime), (TPoints{{1709294400, 5}, {1709294401, 6}}));
+  EXPECT_TRUE(w.Plot().GraphAt(1)->XIsTime);
+  EXPECT_EQ(w.Plot().GraphAt(1)->ValueX(1), 1709337600);
+  EXPECT_EQ(w.Plot().GraphAt(2)->ValueX(2), 43202) << "a time of day alone";
+  EXPECT_FALSE(w.Plot().GraphAt(3)->XIsTime);
+  EXPECT_TRUE(w.Plot().GraphAt(3)->YIsTime);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/model/plots.h"
+#include "core/time/time_test_zone.h"
 #include "ui/tools/data_table.h"
 #include "window_world.h"
 
@@ -147,4 +148,19 @@ TEST_F(DataTable, EvenRowsAreShadedAndTheSelectionIsBlended) {
 }
 
 }  // namespace
+TEST_F(DataTable, TimeValuesShowAsDatesInAColumnWideEnoughForThem) {
+  curvella::test::TZoneScope zone("UTC0", true);
+  TGraph* g = Add("logger", 3);
+  g->SetValuesXY(TValueArray{1709251200, 1709251201, 1709251202.5}, TValueArray{1, 2, 3});
+  g->XIsTime = true;
+  table->resize(280, 421);
+  table->ShowSeries(&g->Series());
+  const QString text = Model()->index(2, 0).data().toString();
+  EXPECT_EQ(text, QStringLiteral("2024-03-01 00:00:02.500"));
+  TGraphGrid* grid = table->Grid();
+  EXPECT_EQ(grid->CellText(Model()->index(2, 0)), text) << "the whole date fits";
+  EXPECT_GT(grid->columnWidth(0), grid->columnWidth(1));
+  EXPECT_EQ(Model()->index(2, 1).data().toString(), QStringLiteral("3"));
+}
+
 }  // namespace curvella::ui::test
