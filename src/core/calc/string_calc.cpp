@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 #include "core/base/fp_guard.h"
 
@@ -379,6 +380,26 @@ long double UnitRandom(TRandom& random) {
 
 }  // namespace
 
+namespace {
+
+template <class T>
+using TFunctionIn = T (*)(T);
+
+// The program's functions (or their derivatives) in precision T, by instruction.
+template <class T, class TProgram>
+std::vector<TFunctionIn<T>> FunctionsIn(const TProgram& program, bool derivatives) {
+  std::vector<TFunctionIn<T>> out(program.size(), nullptr);
+  for (size_t i = 0; i < program.size(); ++i) {
+    const TCalcFunction fn = program[i].fn;
+    if (!fn) continue;
+    if constexpr (std::is_same_v<T, long double>) out[i] = derivatives ? CalcDerivativeOf(fn) : fn;
+    else out[i] = derivatives ? CalcDoubleDerivativeOf(fn) : CalcDoubleOf(fn);
+  }
+  return out;
+}
+
+}  // namespace
+
 long double TStringCalc::EvaluateUnchecked() {
   if (m_program.empty()) throw ECurvellaError::Plain("The expression has not been parsed");
   long double* sp = m_stack.data();
@@ -406,29 +427,32 @@ bool TStringCalc::UsesRandom() const {
   return false;
 }
 
-template <class T>
-void TStringCalc::EvaluateBlockInto(int slot, const double* x, T* y, size_t n) const {
+template <class TCompute, class TOut>
+void TStringCalc::EvaluateBlockInto(int slot, const double* x, TOut* y, size_t n) const {
+  using T = TCompute;
   if (m_program.empty()) throw ECurvellaError::Plain("The expression has not been parsed");
   if (UsesRandom()) throw std::logic_error("random numbers in a block evaluation");
   constexpr size_t kBlock = 64;
-  std::vector<long double> stack(m_stack.size() * kBlock);
+  std::vector<T> stack(m_stack.size() * kBlock);
+  const std::vector<TFunctionIn<T>> fns = FunctionsIn<T>(m_program, false);
   const long double* vars = m_variableValues.data();
   for (size_t start = 0; start < n; start += kBlock) {
     const size_t count = std::min(kBlock, n - start);
-    long double* top = stack.data();  // the next free row of kBlock values
-    for (const TInstruction& in : m_program) {
-      long double* a = top - kBlock;  // the top row
-      const long double* b = top - kBlock;
+    T* top = stack.data();  // the next free row of kBlock values
+    for (size_t at = 0; at < m_program.size(); ++at) {
+      const TInstruction& in = m_program[at];
+      T* a = top - kBlock;  // the top row
+      const T* b = top - kBlock;
       switch (in.op) {
         case TOp::PushConst:
-          std::fill(top, top + count, in.value);
+          std::fill(top, top + count, static_cast<T>(in.value));
           top += kBlock;
           break;
         case TOp::PushVar:
           if (in.slot == static_cast<std::uint32_t>(slot)) {
             for (size_t i = 0; i < count; ++i) top[i] = x[start + i];
           } else {
-            std::fill(top, top + count, vars[in.slot]);
+            std::fill(top, top + count, static_cast<T>(vars[in.slot]));
           }
           top += kBlock;
           break;
@@ -436,7 +460,7 @@ void TStringCalc::EvaluateBlockInto(int slot, const double* x, T* y, size_t n) c
           for (size_t i = 0; i < count; ++i) a[i] = -a[i];
           break;
         case TOp::Call:
-          for (size_t i = 0; i < count; ++i) a[i] = in.fn(a[i]);
+          for (size_t i = 0; i < count; ++i) a[i] = fns[at](a[i]);
           break;
         case TOp::Random: break;  // refused above
         default:
@@ -452,20 +476,35 @@ void TStringCalc::EvaluateBlockInto(int slot, const double* x, T* y, size_t n) c
           break;
       }
     }
-    for (size_t i = 0; i < count; ++i) y[start + i] = static_cast<T>(stack[i]);
+    for (size_t i = 0; i < count; ++i) y[start + i] = static_cast<TOut>(stack[i]);
   }
 }
 
 void TStringCalc::EvaluateBlock(int slot, const double* x, double* y, size_t n) const {
-  EvaluateBlockInto(slot, x, y, n);
+  EvaluateBlockInto<long double>(slot, x, y, n);
 }
 
 void TStringCalc::EvaluateBlock(int slot, const double* x, long double* y, size_t n) const {
-  EvaluateBlockInto(slot, x, y, n);
+  EvaluateBlockInto<long double>(slot, x, y, n);
+}
+
+void TStringCalc::EvaluateBlockInDouble(int slot, const double* x, double* y, size_t n) const {
+  EvaluateBlockInto<double>(slot, x, y, n);
 }
 
 void TStringCalc::EvaluateBlockWithDerivatives(int slot, const int* params, size_t k, const double* x,
                                                long double* y, long double* dy, size_t n) const {
+  EvaluateBlockWithDerivativesIn(slot, params, k, x, y, dy, n);
+}
+
+void TStringCalc::EvaluateBlockWithDerivativesInDouble(int slot, const int* params, size_t k, const double* x,
+                                                       double* y, double* dy, size_t n) const {
+  EvaluateBlockWithDerivativesIn(slot, params, k, x, y, dy, n);
+}
+
+template <class T>
+void TStringCalc::EvaluateBlockWithDerivativesIn(int slot, const int* params, size_t k, const double* x, T* y,
+                                                 T* dy, size_t n) const {
   if (m_program.empty()) throw ECurvellaError::Plain("The expression has not been parsed");
   if (UsesRandom()) throw std::logic_error("random numbers in a differentiated evaluation");
   std::vector<int> paramOf(m_variableValues.size(), -1);
@@ -476,71 +515,75 @@ void TStringCalc::EvaluateBlockWithDerivatives(int slot, const int* params, size
   // every point, so derivatives of constants are never computed.
   constexpr size_t kBlock = 64;
   const size_t levelSize = kBlock * (k + 1);
-  std::vector<long double> stack(m_stack.size() * levelSize);
+  std::vector<T> stack(m_stack.size() * levelSize);
   std::vector<char> depends(m_stack.size());
+  const std::vector<TFunctionIn<T>> fns = FunctionsIn<T>(m_program, false);
+  const std::vector<TFunctionIn<T>> derivatives = FunctionsIn<T>(m_program, true);
   const long double* vars = m_variableValues.data();
   for (size_t start = 0; start < n; start += kBlock) {
     const size_t count = std::min(kBlock, n - start);
     size_t level = 0;  // the next free level
-    for (const TInstruction& in : m_program) {
+    for (size_t at = 0; at < m_program.size(); ++at) {
+      const TInstruction& in = m_program[at];
       switch (in.op) {
         case TOp::PushConst:
         case TOp::PushVar: {
-          long double* v = stack.data() + level * levelSize;
+          T* v = stack.data() + level * levelSize;
           depends[level] = 0;
           if (in.op == TOp::PushConst) {
-            std::fill(v, v + count, in.value);
+            std::fill(v, v + count, static_cast<T>(in.value));
           } else if (in.slot == static_cast<std::uint32_t>(slot)) {
             for (size_t i = 0; i < count; ++i) v[i] = x[start + i];
           } else {
-            std::fill(v, v + count, vars[in.slot]);
+            std::fill(v, v + count, static_cast<T>(vars[in.slot]));
             if (const int p = paramOf[in.slot]; p >= 0) {
               depends[level] = 1;
-              std::fill(v + kBlock, v + levelSize, 0.0L);
-              std::fill(v + kBlock * (1 + p), v + kBlock * (2 + p), 1.0L);
+              std::fill(v + kBlock, v + levelSize, T(0));
+              std::fill(v + kBlock * (1 + p), v + kBlock * (2 + p), T(1));
             }
           }
           ++level;
           break;
         }
         case TOp::Negate: {
-          long double* v = stack.data() + (level - 1) * levelSize;
+          T* v = stack.data() + (level - 1) * levelSize;
           const size_t rows = depends[level - 1] ? k + 1 : 1;
           for (size_t r = 0; r < rows; ++r)
             for (size_t i = 0; i < count; ++i) v[r * kBlock + i] = -v[r * kBlock + i];
           break;
         }
         case TOp::Call: {
-          long double* v = stack.data() + (level - 1) * levelSize;
+          T* v = stack.data() + (level - 1) * levelSize;
+          const TFunctionIn<T> fn = fns[at];
           if (depends[level - 1]) {
-            const TCalcFunction derivative = CalcDerivativeOf(in.fn);
-            long double slope[kBlock];
-            if (derivative == in.fn) {  // exp: the value is its own slope
-              for (size_t i = 0; i < count; ++i) slope[i] = v[i] = in.fn(v[i]);
+            const TFunctionIn<T> derivative = derivatives[at];
+            T slope[kBlock];
+            if (derivative == fn) {  // exp: the value is its own slope
+              for (size_t i = 0; i < count; ++i) slope[i] = v[i] = fn(v[i]);
             } else {
               for (size_t i = 0; i < count; ++i) slope[i] = derivative(v[i]);
-              for (size_t i = 0; i < count; ++i) v[i] = in.fn(v[i]);
+              for (size_t i = 0; i < count; ++i) v[i] = fn(v[i]);
             }
             for (size_t j = 1; j <= k; ++j)
               for (size_t i = 0; i < count; ++i) v[j * kBlock + i] *= slope[i];
           } else {
-            for (size_t i = 0; i < count; ++i) v[i] = in.fn(v[i]);
+            for (size_t i = 0; i < count; ++i) v[i] = fn(v[i]);
           }
           break;
         }
         case TOp::Random: break;  // refused above
         default: {
           --level;
-          long double* a = stack.data() + (level - 1) * levelSize;
-          const long double* b = stack.data() + level * levelSize;
+          T* a = stack.data() + (level - 1) * levelSize;
+          const T* b = stack.data() + level * levelSize;
           const bool da = depends[level - 1], db = depends[level];
           // Derivative rows of a from those of a and b: d = fa * da + fb * db,
           // the factors worked out once per point.
-          long double fa[kBlock], fb[kBlock];
+          T fa[kBlock], fb[kBlock];
           auto combine = [&] {
             for (size_t j = 1; j <= k; ++j) {
-              long double* ra = a + j * kBlock;
-              const long double* rb = b + j * kBlock;
+              T* ra = a + j * kBlock;
+              const T* rb = b + j * kBlock;
               if (da && db) {
                 for (size_t i = 0; i < count; ++i) ra[i] = fa[i] * ra[i] + fb[i] * rb[i];
               } else if (da) {
@@ -554,7 +597,7 @@ void TStringCalc::EvaluateBlockWithDerivatives(int slot, const int* params, size
           switch (in.op) {
             case TOp::Add:
             case TOp::Subtract: {
-              const long double sign = in.op == TOp::Add ? 1.0L : -1.0L;
+              const T sign = in.op == TOp::Add ? T(1) : T(-1);
               if (da && db) {
                 for (size_t j = 1; j <= k; ++j)
                   for (size_t i = 0; i < count; ++i) a[j * kBlock + i] += sign * b[j * kBlock + i];
@@ -590,7 +633,7 @@ void TStringCalc::EvaluateBlockWithDerivatives(int slot, const int* params, size
               break;
             }
             default: {  // power
-              long double base[kBlock];
+              T base[kBlock];
               std::copy(a, a + count, base);
               for (size_t i = 0; i < count; ++i) a[i] = CalcPower(a[i], b[i]);
               // d(u^w) = w u^(w-1) du + u^w ln(u) dw; the second only when the exponent varies.
@@ -609,12 +652,12 @@ void TStringCalc::EvaluateBlockWithDerivatives(int slot, const int* params, size
         }
       }
     }
-    const long double* v = stack.data();
+    const T* v = stack.data();
     for (size_t i = 0; i < count; ++i) y[start + i] = v[i];
-    long double* d = dy + start * k;
+    T* d = dy + start * k;
     for (size_t j = 0; j < k; ++j) {
-      const long double* r = depends[0] ? v + (j + 1) * kBlock : nullptr;
-      for (size_t i = 0; i < count; ++i) d[i * k + j] = r ? r[i] : 0.0L;
+      const T* r = depends[0] ? v + (j + 1) * kBlock : nullptr;
+      for (size_t i = 0; i < count; ++i) d[i * k + j] = r ? r[i] : T(0);
     }
   }
 }

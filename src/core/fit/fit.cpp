@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <memory>
+#include <type_traits>
 
 #include "core/base/error.h"
 #include "core/base/number_text.h"
@@ -85,59 +87,69 @@ struct TSums {
   size_t Bad = SIZE_MAX;
 };
 
-class TEvaluator {
+// The passes over the points the loop needs, whatever the precision of the
+// model's evaluation.
+class IModelSums {
 public:
-  TEvaluator(TStringCalc& calc, int xSlot, std::vector<int> freeSlots, const TPoints& points)
+  virtual ~IModelSums() = default;
+  // Residuals and Jacobian at p: their sums, and both kept for the
+  // acceleration until the next call. A trial point is evaluated so at once,
+  // as most are accepted and then need the derivatives anyway.
+  virtual TSums WithDerivatives(const TVector& p) = 0;
+  // Jᵀ·fvv at p, where fvv is the model's second derivative along v, by the
+  // difference (2/h)((f(p + hv) - f(p))/h - Jv). Bad is set when the model
+  // fails at p + hv.
+  virtual TSums SecondDirectional(const TVector& p, const TVector& v, long double h) = 0;
+  // The relative rounding of one evaluation of the model.
+  virtual long double Epsilon() const = 0;
+  virtual void SetValues(const TVector& p) = 0;
+};
+
+// T is the precision the model and its derivatives are evaluated in; the
+// sums are extended either way.
+template <class T>
+class TModelSums final : public IModelSums {
+public:
+  TModelSums(TStringCalc& calc, int xSlot, std::vector<int> freeSlots, const TPoints& points)
       : m_calc(calc), m_xSlot(xSlot), m_free(std::move(freeSlots)), m_points(points) {
     const size_t n = points.Size(), k = m_free.size();
-    m_residual.resize(n);
+    m_model.resize(n);
     m_jacobian.resize(n * k);
   }
 
-  void SetValues(const TVector& p) {
+  void SetValues(const TVector& p) override {
     for (size_t j = 0; j < m_free.size(); ++j) m_calc.SetVariableValue(m_free[j], p[static_cast<Eigen::Index>(j)]);
   }
 
-  // Residuals and Jacobian at p, both kept for the acceleration.
-  TSums WithDerivatives(const TVector& p) {
+  long double Epsilon() const override { return std::numeric_limits<T>::epsilon(); }
+
+  TSums WithDerivatives(const TVector& p) override {
     SetValues(p);
-    const size_t k = m_free.size();
-    return Sum(true, [&](size_t begin, size_t count, long double* f, long double* df) {
-      m_calc.EvaluateBlockWithDerivatives(m_xSlot, m_free.data(), k, m_points.X.data() + begin, f, df, count);
-    });
+    m_keptAt = p;
+    return Sum();
   }
 
-  // The weighted residuals' sum of squares at p; nothing kept.
-  TSums Cost(const TVector& p) {
-    SetValues(p);
-    return Sum(false, [&](size_t begin, size_t count, long double* f, long double*) {
-      m_calc.EvaluateBlock(m_xSlot, m_points.X.data() + begin, f, count);
-    });
-  }
-
-  // Jᵀ·fvv, where fvv is the model's second derivative along v, by the
-  // difference (2/h)((f(p + hv) - f(p))/h - Jv) on the kept residuals and
-  // Jacobian. Bad is set when the model fails at p + hv.
-  TSums SecondDirectional(const TVector& p, const TVector& v, long double h) {
+  TSums SecondDirectional(const TVector& p, const TVector& v, long double h) override {
+    // After a rejected trial the kept values are the trial's.
+    if (m_keptAt.size() != p.size() || m_keptAt != p) WithDerivatives(p);
     SetValues(p + h * v);
     const size_t k = m_free.size();
     TSums total;
     total.G = TVector::Zero(static_cast<Eigen::Index>(k));
     std::vector<TSums> pieces = ForPieces([&](uint64_t begin, uint64_t end, TSums& s) {
       s.G = TVector::Zero(static_cast<Eigen::Index>(k));
-      long double f[kChunk];
+      T f[kChunk];
       for (uint64_t c = begin; c < end; c += kChunk) {
         const size_t count = static_cast<size_t>(std::min<uint64_t>(kChunk, end - c));
-        m_calc.EvaluateBlock(m_xSlot, m_points.X.data() + c, f, count);
+        if constexpr (std::is_same_v<T, long double>) m_calc.EvaluateBlock(m_xSlot, m_points.X.data() + c, f, count);
+        else m_calc.EvaluateBlockInDouble(m_xSlot, m_points.X.data() + c, f, count);
         for (size_t i = 0; i < count; ++i) {
           const size_t at = c + i;
           const long double sw = m_points.Sw(at);
           const double* jrow = m_jacobian.data() + at * k;
           long double jv = 0;
           for (size_t j = 0; j < k; ++j) jv += jrow[j] * v[static_cast<Eigen::Index>(j)];
-          // f(p) = Y - r / sw is the model at p.
-          const long double fp = m_points.Y[at] - m_residual[at] / sw;
-          const long double fvv = (2 / h) * ((f[i] - fp) / h - jv / sw) * sw;
+          const long double fvv = (2 / h) * ((static_cast<long double>(f[i]) - m_model[at]) / h - jv / sw) * sw;
           if (!std::isfinite(fvv)) {
             s.Bad = std::min(s.Bad, at);
             continue;
@@ -163,31 +175,32 @@ private:
     return pieces;
   }
 
-  template <class Eval>
-  TSums Sum(bool derivatives, Eval&& eval) {
+  TSums Sum() {
     const size_t k = m_free.size();
     const auto ek = static_cast<Eigen::Index>(k);
     std::vector<TSums> pieces = ForPieces([&](uint64_t begin, uint64_t end, TSums& s) {
-      long double f[kChunk];
-      std::vector<long double> df(derivatives ? kChunk * k : 0);
+      std::vector<T> df(kChunk * k);
       // The normal matrix's upper triangle, summed flat for speed.
-      std::vector<long double> a(derivatives ? k * k : 0, 0.0L), g(derivatives ? k : 0, 0.0L);
+      std::vector<long double> a(k * k, 0.0L), g(k, 0.0L);
       long double cost = 0;
       for (uint64_t c = begin; c < end; c += kChunk) {
         const size_t count = static_cast<size_t>(std::min<uint64_t>(kChunk, end - c));
-        eval(static_cast<size_t>(c), count, f, df.data());
+        T* f = m_model.data() + c;
+        if constexpr (std::is_same_v<T, long double>)
+          m_calc.EvaluateBlockWithDerivatives(m_xSlot, m_free.data(), k, m_points.X.data() + c, f, df.data(), count);
+        else
+          m_calc.EvaluateBlockWithDerivativesInDouble(m_xSlot, m_free.data(), k, m_points.X.data() + c, f,
+                                                      df.data(), count);
         for (size_t i = 0; i < count; ++i) {
           const size_t at = c + i;
           const long double sw = m_points.Sw(at);
-          const long double r = (m_points.Y[at] - f[i]) * sw;
+          const long double r = (m_points.Y[at] - static_cast<long double>(f[i])) * sw;
           if (!std::isfinite(r)) {
             s.Bad = std::min(s.Bad, at);
             continue;
           }
           cost += r * r;
-          if (!derivatives) continue;
-          m_residual[at] = r;
-          const long double* d = df.data() + i * k;
+          const T* d = df.data() + i * k;
           double* jrow = m_jacobian.data() + at * k;
           bool finite = true;
           for (size_t j = 0; j < k; ++j) {
@@ -201,30 +214,24 @@ private:
         }
       }
       s.Cost = cost;
-      if (derivatives) {
-        s.A = TMatrix::Zero(ek, ek);
-        s.G = TVector::Zero(ek);
-        for (size_t j = 0; j < k; ++j) {
-          s.G[static_cast<Eigen::Index>(j)] = g[j];
-          for (size_t l = j; l < k; ++l) s.A(static_cast<Eigen::Index>(j), static_cast<Eigen::Index>(l)) = a[j * k + l];
-        }
+      s.A = TMatrix::Zero(ek, ek);
+      s.G = TVector::Zero(ek);
+      for (size_t j = 0; j < k; ++j) {
+        s.G[static_cast<Eigen::Index>(j)] = g[j];
+        for (size_t l = j; l < k; ++l) s.A(static_cast<Eigen::Index>(j), static_cast<Eigen::Index>(l)) = a[j * k + l];
       }
     });
     TSums total;
-    if (derivatives) {
-      total.A = TMatrix::Zero(ek, ek);
-      total.G = TVector::Zero(ek);
-    }
+    total.A = TMatrix::Zero(ek, ek);
+    total.G = TVector::Zero(ek);
     // Pieces are added in their order, so the sums do not depend on the threads.
     for (const TSums& s : pieces) {
       total.Cost += s.Cost;
       total.Bad = std::min(total.Bad, s.Bad);
-      if (derivatives) {
-        total.A += s.A;
-        total.G += s.G;
-      }
+      total.A += s.A;
+      total.G += s.G;
     }
-    if (derivatives) total.A = total.A.selfadjointView<Eigen::Upper>();
+    total.A = total.A.selfadjointView<Eigen::Upper>();
     return total;
   }
 
@@ -232,8 +239,9 @@ private:
   int m_xSlot;
   std::vector<int> m_free;
   const TPoints& m_points;
-  std::vector<long double> m_residual;  // weighted, at the last point with derivatives
-  std::vector<double> m_jacobian;       // weighted, row-major n x k; only the acceleration reads it
+  TVector m_keptAt;             // where the model values and the Jacobian below were taken
+  std::vector<T> m_model;       // the model's values
+  std::vector<double> m_jacobian;  // weighted, row-major n x k; only the acceleration reads it
 };
 
 // ---------------------------------------------------------------------------
@@ -389,7 +397,10 @@ TFitResult FitCurve(const TValueArray& x, const TValueArray& y, const TFitOption
   for (size_t j = 0; j < k; ++j) p[static_cast<Eigen::Index>(j)] = options.Params[freeIndex[j]].Start;
 
   if (progress) progress->Start(Txt("Progress_Fit"), static_cast<uint64_t>(std::max(options.MaxIterations, 1)));
-  TEvaluator eval(calc, xSlot, freeSlots, points);
+  std::unique_ptr<IModelSums> sums;
+  if (n >= options.DoubleFrom) sums = std::make_unique<TModelSums<double>>(calc, xSlot, freeSlots, points);
+  else sums = std::make_unique<TModelSums<long double>>(calc, xSlot, freeSlots, points);
+  IModelSums& eval = *sums;
   TSums now = eval.WithDerivatives(p);
   if (now.Bad != SIZE_MAX) throw ECurvellaError("Fit_ErrStartFault", {FormatNumber(points.X[now.Bad])});
   // A parameter the model does not depend on at the start cannot be moved.
@@ -445,39 +456,36 @@ TFitResult FitCurve(const TValueArray& x, const TValueArray& y, const TFitOption
     }
     long double rho = -1, actual = 0, predicted = 0;
     TSums trial;
+    const TVector next = p + step;
     if (accept) {
-      trial = eval.Cost(p + step);
+      trial = eval.WithDerivatives(next);
       predicted = 2 * step.dot(now.G) - step.dot(now.A * step);
       actual = now.Cost - trial.Cost;
       if (trial.Bad == SIZE_MAX && predicted > 0) rho = actual / predicted;
       // Close to the minimum both changes sink below the rounding of the sum
       // (about sqrt(eps) of the parameters): the Gauss-Newton step is still
       // good, as it comes from the gradient, which keeps its digits.
-      const long double noise = 1024 * std::numeric_limits<long double>::epsilon() * now.Cost;
+      const long double noise = 1024 * eval.Epsilon() * now.Cost;
       if (trial.Bad == SIZE_MAX && rho <= 0 && predicted >= 0 && predicted <= noise && std::fabs(actual) <= noise)
         rho = 0.5L;
     }
     if (rho > 0) {
-      TVector next = p + step;
-      TSums at = eval.WithDerivatives(next);
-      if (at.Bad == SIZE_MAX) {
-        const long double before = now.Cost;
-        p = next;
-        now = std::move(at);
-        const TVector dn = ColumnScales(now.A);
-        d = d.cwiseMax(dn);
-        mu *= std::max(1.0L / 3, 1 - std::pow(2 * rho - 1, 3));
-        nu = 2;
-        if (smallStep(step)) {
-          stop = TFitStop::SmallStep;
-          break;
-        }
-        if (actual <= tol * tol * before && predicted <= tol * tol * before) {
-          stop = TFitStop::SmallChange;
-          break;
-        }
-        continue;
+      const long double before = now.Cost;
+      p = next;
+      now = std::move(trial);
+      const TVector dn = ColumnScales(now.A);
+      d = d.cwiseMax(dn);
+      mu *= std::max(1.0L / 3, 1 - std::pow(2 * rho - 1, 3));
+      nu = 2;
+      if (smallStep(step)) {
+        stop = TFitStop::SmallStep;
+        break;
       }
+      if (actual <= tol * tol * before && predicted <= tol * tol * before) {
+        stop = TFitStop::SmallChange;
+        break;
+      }
+      continue;
     }
     // Rejected: a shorter, more gradient-like step next time.
     mu *= nu;
