@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
 
@@ -398,6 +399,37 @@ std::vector<TFunctionIn<T>> FunctionsIn(const TProgram& program, bool derivative
   return out;
 }
 
+constexpr size_t kBlockSize = 64;
+
+// out[i] = a[i]^b[i] for m values (out may be a). An exponent the same for all
+// (`uniform`) and whole is done by the very squarings CalcPower does, a row
+// at a time, which the compiler can vectorise.
+template <class T>
+void PowerRow(T* out, const T* a, const T* b, size_t m, bool uniform) {
+  if (m == 0) return;
+  if (!uniform || !(b[0] == std::trunc(b[0]) && std::fabs(b[0]) <= T(2147483647))) {
+    for (size_t i = 0; i < m; ++i) out[i] = CalcPower(a[i], b[i]);
+    return;
+  }
+  const long long n = static_cast<long long>(b[0]);
+  unsigned long long e = static_cast<unsigned long long>(n < 0 ? -n : n);
+  T result[kBlockSize], base[kBlockSize];
+  std::fill(result, result + m, T(1));
+  std::copy(a, a + m, base);
+  while (e != 0) {
+    if (e & 1)
+      for (size_t i = 0; i < m; ++i) result[i] *= base[i];
+    e >>= 1;
+    if (e != 0)
+      for (size_t i = 0; i < m; ++i) base[i] *= base[i];
+  }
+  if (n < 0) {
+    for (size_t i = 0; i < m; ++i) out[i] = 1 / result[i];
+  } else {
+    std::copy(result, result + m, out);
+  }
+}
+
 }  // namespace
 
 long double TStringCalc::EvaluateUnchecked() {
@@ -432,48 +464,61 @@ void TStringCalc::EvaluateBlockInto(int slot, const double* x, TOut* y, size_t n
   using T = TCompute;
   if (m_program.empty()) throw ECurvellaError::Plain("The expression has not been parsed");
   if (UsesRandom()) throw std::logic_error("random numbers in a block evaluation");
-  constexpr size_t kBlock = 64;
-  std::vector<T> stack(m_stack.size() * kBlock);
+  constexpr size_t kBlock = kBlockSize;
+  const size_t depth = m_stack.size();
+  const std::unique_ptr<T[]> stack(new T[depth * kBlock]);
+  std::vector<char> varies(depth);
   const std::vector<TFunctionIn<T>> fns = FunctionsIn<T>(m_program, false);
   const long double* vars = m_variableValues.data();
   for (size_t start = 0; start < n; start += kBlock) {
     const size_t count = std::min(kBlock, n - start);
-    T* top = stack.data();  // the next free row of kBlock values
+    size_t level = 0;  // the next free level
     for (size_t at = 0; at < m_program.size(); ++at) {
       const TInstruction& in = m_program[at];
-      T* a = top - kBlock;  // the top row
-      const T* b = top - kBlock;
       switch (in.op) {
         case TOp::PushConst:
-          std::fill(top, top + count, static_cast<T>(in.value));
-          top += kBlock;
-          break;
-        case TOp::PushVar:
-          if (in.slot == static_cast<std::uint32_t>(slot)) {
-            for (size_t i = 0; i < count; ++i) top[i] = x[start + i];
+        case TOp::PushVar: {
+          T* v = stack.get() + level * kBlock;
+          varies[level] = in.op == TOp::PushVar && in.slot == static_cast<std::uint32_t>(slot);
+          if (varies[level]) {
+            for (size_t i = 0; i < count; ++i) v[i] = x[start + i];
           } else {
-            std::fill(top, top + count, static_cast<T>(vars[in.slot]));
+            std::fill(v, v + count, static_cast<T>(in.op == TOp::PushConst ? in.value : vars[in.slot]));
           }
-          top += kBlock;
+          ++level;
           break;
-        case TOp::Negate:
+        }
+        case TOp::Negate: {
+          T* a = stack.get() + (level - 1) * kBlock;
           for (size_t i = 0; i < count; ++i) a[i] = -a[i];
           break;
-        case TOp::Call:
-          for (size_t i = 0; i < count; ++i) a[i] = fns[at](a[i]);
+        }
+        case TOp::Call: {
+          T* a = stack.get() + (level - 1) * kBlock;
+          const TFunctionIn<T> fn = fns[at];
+          const size_t m = varies[level - 1] ? count : 1;
+          for (size_t i = 0; i < m; ++i) a[i] = fn(a[i]);
+          std::fill(a + m, a + count, a[0]);
           break;
+        }
         case TOp::Random: break;  // refused above
-        default:
-          top -= kBlock;
-          a = top - kBlock;
+        default: {
+          --level;
+          T* a = stack.get() + (level - 1) * kBlock;
+          const T* b = stack.get() + level * kBlock;
+          const bool vary = varies[level - 1] || varies[level];
+          const size_t m = vary ? count : 1;
           switch (in.op) {
-            case TOp::Add: for (size_t i = 0; i < count; ++i) a[i] += b[i]; break;
-            case TOp::Subtract: for (size_t i = 0; i < count; ++i) a[i] -= b[i]; break;
-            case TOp::Multiply: for (size_t i = 0; i < count; ++i) a[i] *= b[i]; break;
-            case TOp::Divide: for (size_t i = 0; i < count; ++i) a[i] /= b[i]; break;
-            default: for (size_t i = 0; i < count; ++i) a[i] = CalcPower(a[i], b[i]); break;
+            case TOp::Add: for (size_t i = 0; i < m; ++i) a[i] += b[i]; break;
+            case TOp::Subtract: for (size_t i = 0; i < m; ++i) a[i] -= b[i]; break;
+            case TOp::Multiply: for (size_t i = 0; i < m; ++i) a[i] *= b[i]; break;
+            case TOp::Divide: for (size_t i = 0; i < m; ++i) a[i] /= b[i]; break;
+            default: PowerRow(a, a, b, m, !varies[level]); break;
           }
+          std::fill(a + m, a + count, a[0]);
+          varies[level - 1] = vary;
           break;
+        }
       }
     }
     for (size_t i = 0; i < count; ++i) y[start + i] = static_cast<TOut>(stack[i]);
@@ -512,14 +557,21 @@ void TStringCalc::EvaluateBlockWithDerivativesIn(int slot, const int* params, si
 
   // A stack level is a row of kBlock values and, when it depends on a
   // parameter, k rows of derivatives; which levels depend is the same for
-  // every point, so derivatives of constants are never computed.
-  constexpr size_t kBlock = 64;
+  // every point, so derivatives of constants are never computed. A level that
+  // does not vary with X is worked out once and copied along its rows.
+  constexpr size_t kBlock = kBlockSize;
   const size_t levelSize = kBlock * (k + 1);
-  std::vector<T> stack(m_stack.size() * levelSize);
-  std::vector<char> depends(m_stack.size());
+  const size_t depth = m_stack.size();
+  const std::unique_ptr<T[]> stack(new T[depth * levelSize]);
+  std::vector<char> depends(depth), varies(depth);
   const std::vector<TFunctionIn<T>> fns = FunctionsIn<T>(m_program, false);
   const std::vector<TFunctionIn<T>> derivatives = FunctionsIn<T>(m_program, true);
   const long double* vars = m_variableValues.data();
+  // Copies element 0 of a level's rows along them.
+  auto spread = [&](T* v, bool withDerivatives, size_t count) {
+    const size_t rows = withDerivatives ? k + 1 : 1;
+    for (size_t r = 0; r < rows; ++r) std::fill(v + r * kBlock + 1, v + r * kBlock + count, v[r * kBlock]);
+  };
   for (size_t start = 0; start < n; start += kBlock) {
     const size_t count = std::min(kBlock, n - start);
     size_t level = 0;  // the next free level
@@ -528,68 +580,73 @@ void TStringCalc::EvaluateBlockWithDerivativesIn(int slot, const int* params, si
       switch (in.op) {
         case TOp::PushConst:
         case TOp::PushVar: {
-          T* v = stack.data() + level * levelSize;
+          T* v = stack.get() + level * levelSize;
           depends[level] = 0;
+          varies[level] = in.op == TOp::PushVar && in.slot == static_cast<std::uint32_t>(slot);
           if (in.op == TOp::PushConst) {
             std::fill(v, v + count, static_cast<T>(in.value));
-          } else if (in.slot == static_cast<std::uint32_t>(slot)) {
+          } else if (varies[level]) {
             for (size_t i = 0; i < count; ++i) v[i] = x[start + i];
           } else {
             std::fill(v, v + count, static_cast<T>(vars[in.slot]));
             if (const int p = paramOf[in.slot]; p >= 0) {
               depends[level] = 1;
-              std::fill(v + kBlock, v + levelSize, T(0));
-              std::fill(v + kBlock * (1 + p), v + kBlock * (2 + p), T(1));
+              for (size_t j = 0; j < k; ++j)
+                std::fill(v + kBlock * (1 + j), v + kBlock * (1 + j) + count, T(static_cast<int>(j) == p));
             }
           }
           ++level;
           break;
         }
         case TOp::Negate: {
-          T* v = stack.data() + (level - 1) * levelSize;
+          T* v = stack.get() + (level - 1) * levelSize;
           const size_t rows = depends[level - 1] ? k + 1 : 1;
           for (size_t r = 0; r < rows; ++r)
             for (size_t i = 0; i < count; ++i) v[r * kBlock + i] = -v[r * kBlock + i];
           break;
         }
         case TOp::Call: {
-          T* v = stack.data() + (level - 1) * levelSize;
+          T* v = stack.get() + (level - 1) * levelSize;
           const TFunctionIn<T> fn = fns[at];
+          const size_t m = varies[level - 1] ? count : 1;
           if (depends[level - 1]) {
             const TFunctionIn<T> derivative = derivatives[at];
             T slope[kBlock];
             if (derivative == fn) {  // exp: the value is its own slope
-              for (size_t i = 0; i < count; ++i) slope[i] = v[i] = fn(v[i]);
+              for (size_t i = 0; i < m; ++i) slope[i] = v[i] = fn(v[i]);
             } else {
-              for (size_t i = 0; i < count; ++i) slope[i] = derivative(v[i]);
-              for (size_t i = 0; i < count; ++i) v[i] = fn(v[i]);
+              for (size_t i = 0; i < m; ++i) slope[i] = derivative(v[i]);
+              for (size_t i = 0; i < m; ++i) v[i] = fn(v[i]);
             }
             for (size_t j = 1; j <= k; ++j)
-              for (size_t i = 0; i < count; ++i) v[j * kBlock + i] *= slope[i];
+              for (size_t i = 0; i < m; ++i) v[j * kBlock + i] *= slope[i];
           } else {
-            for (size_t i = 0; i < count; ++i) v[i] = fn(v[i]);
+            for (size_t i = 0; i < m; ++i) v[i] = fn(v[i]);
           }
+          if (m < count) spread(v, depends[level - 1], count);
           break;
         }
         case TOp::Random: break;  // refused above
         default: {
           --level;
-          T* a = stack.data() + (level - 1) * levelSize;
-          const T* b = stack.data() + level * levelSize;
+          T* a = stack.get() + (level - 1) * levelSize;
+          const T* b = stack.get() + level * levelSize;
           const bool da = depends[level - 1], db = depends[level];
+          const bool vary = varies[level - 1] || varies[level];
+          const size_t m = vary ? count : 1;
           // Derivative rows of a from those of a and b: d = fa * da + fb * db,
           // the factors worked out once per point.
           T fa[kBlock], fb[kBlock];
-          auto combine = [&] {
+          auto combine = [&](const T* ga, const T* gb) {
             for (size_t j = 1; j <= k; ++j) {
               T* ra = a + j * kBlock;
               const T* rb = b + j * kBlock;
               if (da && db) {
-                for (size_t i = 0; i < count; ++i) ra[i] = fa[i] * ra[i] + fb[i] * rb[i];
+                for (size_t i = 0; i < m; ++i) ra[i] = ga[i] * ra[i] + gb[i] * rb[i];
               } else if (da) {
-                for (size_t i = 0; i < count; ++i) ra[i] *= fa[i];
+                for (size_t i = 0; i < m; ++i) ra[i] *= ga[i];
               } else {
-                for (size_t i = 0; i < count; ++i) ra[i] = fb[i] * rb[i];
+                for (size_t i = 0; i < m; ++i) ra[i] = gb[i] * rb[i];
               }
             }
           };
@@ -600,59 +657,63 @@ void TStringCalc::EvaluateBlockWithDerivativesIn(int slot, const int* params, si
               const T sign = in.op == TOp::Add ? T(1) : T(-1);
               if (da && db) {
                 for (size_t j = 1; j <= k; ++j)
-                  for (size_t i = 0; i < count; ++i) a[j * kBlock + i] += sign * b[j * kBlock + i];
+                  for (size_t i = 0; i < m; ++i) a[j * kBlock + i] += sign * b[j * kBlock + i];
               } else if (db) {
                 for (size_t j = 1; j <= k; ++j)
-                  for (size_t i = 0; i < count; ++i) a[j * kBlock + i] = sign * b[j * kBlock + i];
+                  for (size_t i = 0; i < m; ++i) a[j * kBlock + i] = sign * b[j * kBlock + i];
               }
               if (in.op == TOp::Add) {
-                for (size_t i = 0; i < count; ++i) a[i] += b[i];
+                for (size_t i = 0; i < m; ++i) a[i] += b[i];
               } else {
-                for (size_t i = 0; i < count; ++i) a[i] -= b[i];
+                for (size_t i = 0; i < m; ++i) a[i] -= b[i];
               }
               break;
             }
             case TOp::Multiply:
-              if (anyDerivative) {
-                std::copy(b, b + count, fa);
-                std::copy(a, a + count, fb);
-                combine();
-              }
-              for (size_t i = 0; i < count; ++i) a[i] *= b[i];
+              // The factors are the values, read before a's is replaced.
+              if (anyDerivative) combine(b, a);
+              for (size_t i = 0; i < m; ++i) a[i] *= b[i];
               break;
             case TOp::Divide: {
-              for (size_t i = 0; i < count; ++i) a[i] /= b[i];  // a is now the quotient q
+              for (size_t i = 0; i < m; ++i) a[i] /= b[i];  // a is now the quotient q
               // d(u/v) = du / v - q dv / v
               if (anyDerivative) {
-                for (size_t i = 0; i < count; ++i) {
+                for (size_t i = 0; i < m; ++i) {
                   fa[i] = 1 / b[i];
                   fb[i] = -a[i] * fa[i];
                 }
-                combine();
+                combine(fa, fb);
               }
               break;
             }
             default: {  // power
               T base[kBlock];
-              std::copy(a, a + count, base);
-              for (size_t i = 0; i < count; ++i) a[i] = CalcPower(a[i], b[i]);
+              std::copy(a, a + m, base);
+              const bool wholeExponent = !varies[level];
+              PowerRow(a, base, b, m, wholeExponent);
               // d(u^w) = w u^(w-1) du + u^w ln(u) dw; the second only when the exponent varies.
               if (anyDerivative) {
-                if (da)
-                  for (size_t i = 0; i < count; ++i) fa[i] = b[i] * CalcPower(base[i], b[i] - 1);
+                if (da) {
+                  T lower[kBlock];
+                  for (size_t i = 0; i < m; ++i) lower[i] = b[i] - 1;
+                  PowerRow(fa, base, lower, m, wholeExponent);
+                  for (size_t i = 0; i < m; ++i) fa[i] *= b[i];
+                }
                 if (db)
-                  for (size_t i = 0; i < count; ++i) fb[i] = a[i] * std::log(base[i]);
-                combine();
+                  for (size_t i = 0; i < m; ++i) fb[i] = a[i] * std::log(base[i]);
+                combine(fa, fb);
               }
               break;
             }
           }
           depends[level - 1] = anyDerivative;
+          varies[level - 1] = vary;
+          if (m < count) spread(a, anyDerivative, count);
           break;
         }
       }
     }
-    const T* v = stack.data();
+    const T* v = stack.get();
     for (size_t i = 0; i < count; ++i) y[start + i] = v[i];
     T* d = dy + start * k;
     for (size_t j = 0; j < k; ++j) {

@@ -112,9 +112,11 @@ class TModelSums final : public IModelSums {
 public:
   TModelSums(TStringCalc& calc, int xSlot, std::vector<int> freeSlots, const TPoints& points)
       : m_calc(calc), m_xSlot(xSlot), m_free(std::move(freeSlots)), m_points(points) {
+    // Not cleared: every pass writes them before reading, page by page on
+    // the threads that use them.
     const size_t n = points.Size(), k = m_free.size();
-    m_model.resize(n);
-    m_jacobian.resize(n * k);
+    m_model.reset(new T[n]);
+    m_jacobian.reset(new double[n * k]);
   }
 
   void SetValues(const TVector& p) override {
@@ -137,26 +139,8 @@ public:
     TSums total;
     total.G = TVector::Zero(static_cast<Eigen::Index>(k));
     std::vector<TSums> pieces = ForPieces([&](uint64_t begin, uint64_t end, TSums& s) {
-      s.G = TVector::Zero(static_cast<Eigen::Index>(k));
-      T f[kChunk];
-      for (uint64_t c = begin; c < end; c += kChunk) {
-        const size_t count = static_cast<size_t>(std::min<uint64_t>(kChunk, end - c));
-        if constexpr (std::is_same_v<T, long double>) m_calc.EvaluateBlock(m_xSlot, m_points.X.data() + c, f, count);
-        else m_calc.EvaluateBlockInDouble(m_xSlot, m_points.X.data() + c, f, count);
-        for (size_t i = 0; i < count; ++i) {
-          const size_t at = c + i;
-          const long double sw = m_points.Sw(at);
-          const double* jrow = m_jacobian.data() + at * k;
-          long double jv = 0;
-          for (size_t j = 0; j < k; ++j) jv += jrow[j] * v[static_cast<Eigen::Index>(j)];
-          const long double fvv = (2 / h) * ((static_cast<long double>(f[i]) - m_model[at]) / h - jv / sw) * sw;
-          if (!std::isfinite(fvv)) {
-            s.Bad = std::min(s.Bad, at);
-            continue;
-          }
-          for (size_t j = 0; j < k; ++j) s.G[static_cast<Eigen::Index>(j)] += jrow[j] * fvv;
-        }
-      }
+      if constexpr (std::is_same_v<T, long double>) SecondExtended(begin, end, v, h, s);
+      else SecondDouble(begin, end, v, h, s);
     });
     for (const TSums& s : pieces) {
       total.G += s.G;
@@ -166,6 +150,59 @@ public:
   }
 
 private:
+  void SecondExtended(uint64_t begin, uint64_t end, const TVector& v, long double h, TSums& s) {
+    const size_t k = m_free.size();
+    s.G = TVector::Zero(static_cast<Eigen::Index>(k));
+    T f[kChunk];
+    for (uint64_t c = begin; c < end; c += kChunk) {
+      const size_t count = static_cast<size_t>(std::min<uint64_t>(kChunk, end - c));
+      m_calc.EvaluateBlock(m_xSlot, m_points.X.data() + c, f, count);
+      for (size_t i = 0; i < count; ++i) {
+        const size_t at = c + i;
+        const long double sw = m_points.Sw(at);
+        const double* jrow = m_jacobian.get() + at * k;
+        long double jv = 0;
+        for (size_t j = 0; j < k; ++j) jv += jrow[j] * v[static_cast<Eigen::Index>(j)];
+        const long double fvv = (2 / h) * ((f[i] - m_model[at]) / h - jv / sw) * sw;
+        if (!std::isfinite(fvv)) {
+          s.Bad = std::min(s.Bad, at);
+          continue;
+        }
+        for (size_t j = 0; j < k; ++j) s.G[static_cast<Eigen::Index>(j)] += jrow[j] * fvv;
+      }
+    }
+  }
+
+  // The acceleration is a correction: double is ample for it.
+  void SecondDouble(uint64_t begin, uint64_t end, const TVector& v, long double h, TSums& s) {
+    const size_t k = m_free.size();
+    const auto ek = static_cast<Eigen::Index>(k);
+    s.G = TVector::Zero(ek);
+    const Eigen::VectorXd vd = v.template cast<double>();
+    const double hd = static_cast<double>(h);
+    Eigen::VectorXd jv(static_cast<Eigen::Index>(kChunk)), fvv(static_cast<Eigen::Index>(kChunk)), g(ek);
+    double f[kChunk];
+    for (uint64_t c = begin; c < end; c += kChunk) {
+      const size_t count = static_cast<size_t>(std::min<uint64_t>(kChunk, end - c));
+      const auto ec = static_cast<Eigen::Index>(count);
+      m_calc.EvaluateBlockInDouble(m_xSlot, m_points.X.data() + c, f, count);
+      const Eigen::Map<const Eigen::MatrixXd> jt(m_jacobian.get() + c * k, ek, ec);
+      jv.head(ec).noalias() = jt.transpose() * vd;
+      for (size_t i = 0; i < count; ++i) {
+        const size_t at = c + i;
+        const auto ei = static_cast<Eigen::Index>(i);
+        const double sw = static_cast<double>(m_points.Sw(at));
+        fvv[ei] = (2 / hd) * ((f[i] - m_model[at]) / hd - jv[ei] / sw) * sw;
+        if (!std::isfinite(fvv[ei])) {
+          s.Bad = std::min(s.Bad, at);
+          fvv[ei] = 0;
+        }
+      }
+      g.noalias() = jt * fvv.head(ec);
+      s.G += g.cast<long double>();
+    }
+  }
+
   template <class Body>
   std::vector<TSums> ForPieces(Body&& body) {
     const uint64_t n = m_points.Size();
@@ -179,47 +216,8 @@ private:
     const size_t k = m_free.size();
     const auto ek = static_cast<Eigen::Index>(k);
     std::vector<TSums> pieces = ForPieces([&](uint64_t begin, uint64_t end, TSums& s) {
-      std::vector<T> df(kChunk * k);
-      // The normal matrix's upper triangle, summed flat for speed.
-      std::vector<long double> a(k * k, 0.0L), g(k, 0.0L);
-      long double cost = 0;
-      for (uint64_t c = begin; c < end; c += kChunk) {
-        const size_t count = static_cast<size_t>(std::min<uint64_t>(kChunk, end - c));
-        T* f = m_model.data() + c;
-        if constexpr (std::is_same_v<T, long double>)
-          m_calc.EvaluateBlockWithDerivatives(m_xSlot, m_free.data(), k, m_points.X.data() + c, f, df.data(), count);
-        else
-          m_calc.EvaluateBlockWithDerivativesInDouble(m_xSlot, m_free.data(), k, m_points.X.data() + c, f,
-                                                      df.data(), count);
-        for (size_t i = 0; i < count; ++i) {
-          const size_t at = c + i;
-          const long double sw = m_points.Sw(at);
-          const long double r = (m_points.Y[at] - static_cast<long double>(f[i])) * sw;
-          if (!std::isfinite(r)) {
-            s.Bad = std::min(s.Bad, at);
-            continue;
-          }
-          cost += r * r;
-          const T* d = df.data() + i * k;
-          double* jrow = m_jacobian.data() + at * k;
-          bool finite = true;
-          for (size_t j = 0; j < k; ++j) {
-            const long double dj = d[j] * sw;
-            finite = finite && std::isfinite(dj);
-            jrow[j] = static_cast<double>(dj);
-            g[j] += dj * r;
-            for (size_t l = j; l < k; ++l) a[j * k + l] += dj * d[l] * sw;
-          }
-          if (!finite) s.Bad = std::min(s.Bad, at);
-        }
-      }
-      s.Cost = cost;
-      s.A = TMatrix::Zero(ek, ek);
-      s.G = TVector::Zero(ek);
-      for (size_t j = 0; j < k; ++j) {
-        s.G[static_cast<Eigen::Index>(j)] = g[j];
-        for (size_t l = j; l < k; ++l) s.A(static_cast<Eigen::Index>(j), static_cast<Eigen::Index>(l)) = a[j * k + l];
-      }
+      if constexpr (std::is_same_v<T, long double>) SumExtended(begin, end, s);
+      else SumDouble(begin, end, s);
     });
     TSums total;
     total.A = TMatrix::Zero(ek, ek);
@@ -235,13 +233,102 @@ private:
     return total;
   }
 
+  // Every product and sum in extended precision, point by point.
+  void SumExtended(uint64_t begin, uint64_t end, TSums& s) {
+    const size_t k = m_free.size();
+    const auto ek = static_cast<Eigen::Index>(k);
+    std::vector<T> df(kChunk * k);
+    // The normal matrix's upper triangle, summed flat for speed.
+    std::vector<long double> a(k * k, 0.0L), g(k, 0.0L);
+    long double cost = 0;
+    for (uint64_t c = begin; c < end; c += kChunk) {
+      const size_t count = static_cast<size_t>(std::min<uint64_t>(kChunk, end - c));
+      T* f = m_model.get() + c;
+      m_calc.EvaluateBlockWithDerivatives(m_xSlot, m_free.data(), k, m_points.X.data() + c, f, df.data(), count);
+      for (size_t i = 0; i < count; ++i) {
+        const size_t at = c + i;
+        const long double sw = m_points.Sw(at);
+        const long double r = (m_points.Y[at] - f[i]) * sw;
+        if (!std::isfinite(r)) {
+          s.Bad = std::min(s.Bad, at);
+          continue;
+        }
+        cost += r * r;
+        const T* d = df.data() + i * k;
+        double* jrow = m_jacobian.get() + at * k;
+        bool finite = true;
+        for (size_t j = 0; j < k; ++j) {
+          const long double dj = d[j] * sw;
+          finite = finite && std::isfinite(dj);
+          jrow[j] = static_cast<double>(dj);
+          g[j] += dj * r;
+          for (size_t l = j; l < k; ++l) a[j * k + l] += dj * d[l] * sw;
+        }
+        if (!finite) s.Bad = std::min(s.Bad, at);
+      }
+    }
+    s.Cost = cost;
+    s.A = TMatrix::Zero(ek, ek);
+    s.G = TVector::Zero(ek);
+    for (size_t j = 0; j < k; ++j) {
+      s.G[static_cast<Eigen::Index>(j)] = g[j];
+      for (size_t l = j; l < k; ++l) s.A(static_cast<Eigen::Index>(j), static_cast<Eigen::Index>(l)) = a[j * k + l];
+    }
+  }
+
+  // The Jacobian straight into its keeping, and JᵀJ and Jᵀr of each chunk by
+  // Eigen in double (vectorised); the chunks and the squared residuals are
+  // summed in extended precision, so the rounding does not grow with the points.
+  void SumDouble(uint64_t begin, uint64_t end, TSums& s) {
+    const size_t k = m_free.size();
+    const auto ek = static_cast<Eigen::Index>(k);
+    Eigen::MatrixXd a(ek, ek);
+    Eigen::VectorXd g(ek), r(static_cast<Eigen::Index>(kChunk));
+    s.A = TMatrix::Zero(ek, ek);
+    s.G = TVector::Zero(ek);
+    long double cost = 0;
+    for (uint64_t c = begin; c < end; c += kChunk) {
+      const size_t count = static_cast<size_t>(std::min<uint64_t>(kChunk, end - c));
+      double* f = m_model.get() + c;
+      double* jac = m_jacobian.get() + c * k;
+      m_calc.EvaluateBlockWithDerivativesInDouble(m_xSlot, m_free.data(), k, m_points.X.data() + c, f, jac, count);
+      for (size_t i = 0; i < count; ++i) {
+        const size_t at = c + i;
+        const long double sw = m_points.Sw(at);
+        const long double ri = (m_points.Y[at] - static_cast<long double>(f[i])) * sw;
+        double* jrow = jac + i * k;
+        bool finite = std::isfinite(ri);
+        for (size_t j = 0; j < k; ++j) {
+          jrow[j] = static_cast<double>(jrow[j] * sw);
+          finite = finite && std::isfinite(jrow[j]);
+        }
+        if (!finite) {
+          // Kept out of the sums; the evaluation fails as a whole.
+          s.Bad = std::min(s.Bad, at);
+          std::fill(jrow, jrow + k, 0.0);
+          r[static_cast<Eigen::Index>(i)] = 0;
+          continue;
+        }
+        cost += ri * ri;
+        r[static_cast<Eigen::Index>(i)] = static_cast<double>(ri);
+      }
+      const Eigen::Map<const Eigen::MatrixXd> jt(jac, ek, static_cast<Eigen::Index>(count));
+      a.setZero();
+      a.selfadjointView<Eigen::Upper>().rankUpdate(jt);
+      g.noalias() = jt * r.head(static_cast<Eigen::Index>(count));
+      s.A += a.cast<long double>();
+      s.G += g.cast<long double>();
+    }
+    s.Cost = cost;
+  }
+
   TStringCalc& m_calc;
   int m_xSlot;
   std::vector<int> m_free;
   const TPoints& m_points;
   TVector m_keptAt;             // where the model values and the Jacobian below were taken
-  std::vector<T> m_model;       // the model's values
-  std::vector<double> m_jacobian;  // weighted, row-major n x k; only the acceleration reads it
+  std::unique_ptr<T[]> m_model;         // the model's values
+  std::unique_ptr<double[]> m_jacobian;  // weighted, row-major n x k; only the acceleration reads it
 };
 
 // ---------------------------------------------------------------------------
@@ -313,6 +400,9 @@ TPoints SelectPoints(const TValueArray& x, const TValueArray& y, const TFitOptio
   const double hi = std::isnan(o.XMax) ? HUGE_VAL : std::isnan(o.XMin) ? o.XMax : std::max(o.XMin, o.XMax);
   TPoints p;
   const size_t n = std::min(x.size(), y.size());
+  p.X.reserve(n);
+  p.Y.reserve(n);
+  if (o.Weights != TFitWeights::None) p.SqrtW.reserve(n);
   for (size_t i = 0; i < n; ++i) {
     if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || x[i] < lo || x[i] > hi) continue;
     p.X.push_back(x[i]);

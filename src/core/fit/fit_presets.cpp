@@ -23,10 +23,15 @@ TSorted SortedPoints(const TValueArray& x, const TValueArray& y, double xMin, do
   const double hi = std::isnan(xMax) ? HUGE_VAL : std::isnan(xMin) ? xMax : std::max(xMin, xMax);
   std::vector<size_t> order;
   const size_t n = std::min(x.size(), y.size());
+  order.reserve(n);
   for (size_t i = 0; i < n; ++i)
     if (std::isfinite(x[i]) && std::isfinite(y[i]) && x[i] >= lo && x[i] <= hi) order.push_back(i);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return x[a] < x[b]; });
+  auto before = [&](size_t a, size_t b) { return x[a] < x[b]; };
+  // Measured data mostly comes in order already.
+  if (!std::is_sorted(order.begin(), order.end(), before)) std::stable_sort(order.begin(), order.end(), before);
   TSorted s;
+  s.X.reserve(order.size());
+  s.Y.reserve(order.size());
   for (size_t i : order) {
     s.X.push_back(x[i]);
     s.Y.push_back(y[i]);
