@@ -12,9 +12,11 @@
 #include <cfenv>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <type_traits>
 
 #include "core/base/error.h"
+#include "core/base/large_array.h"
 #include "core/base/number_text.h"
 #include "core/base/parallel_work.h"
 #include "core/base/progress.h"
@@ -65,13 +67,15 @@ std::vector<std::string> ParseWithParameters(TStringCalc& calc) {
 // ---------------------------------------------------------------------------
 
 constexpr uint64_t kPiece = 8192;
-constexpr size_t kChunk = 256;
+constexpr size_t kChunk = 1024;
 // Fewer points are summed on the calling thread alone.
 constexpr size_t kParallelFrom = 32768;
 
-// The points that take part, with the square roots of their weights.
+// The points that take part, with the square roots of their weights. X and Y
+// are the caller's arrays when every point takes part, else copies.
 struct TPoints {
-  std::vector<double> X, Y;
+  std::span<const double> X, Y;
+  std::vector<double> OwnX, OwnY;
   std::vector<long double> SqrtW;  // empty: all 1
   size_t Size() const { return X.size(); }
   long double Sw(size_t i) const { return SqrtW.empty() ? 1.0L : SqrtW[i]; }
@@ -112,11 +116,10 @@ class TModelSums final : public IModelSums {
 public:
   TModelSums(TStringCalc& calc, int xSlot, std::vector<int> freeSlots, const TPoints& points)
       : m_calc(calc), m_xSlot(xSlot), m_free(std::move(freeSlots)), m_points(points) {
-    // Not cleared: every pass writes them before reading, page by page on
-    // the threads that use them.
     const size_t n = points.Size(), k = m_free.size();
-    m_model.reset(new T[n]);
-    m_jacobian.reset(new double[n * k]);
+    if constexpr (std::is_same_v<T, double>) SizeLargeArray(m_model, n);
+    else m_model.resize(n);
+    SizeLargeArray(m_jacobian, n * k);
   }
 
   void SetValues(const TVector& p) override {
@@ -160,7 +163,7 @@ private:
       for (size_t i = 0; i < count; ++i) {
         const size_t at = c + i;
         const long double sw = m_points.Sw(at);
-        const double* jrow = m_jacobian.get() + at * k;
+        const double* jrow = m_jacobian.data() + at * k;
         long double jv = 0;
         for (size_t j = 0; j < k; ++j) jv += jrow[j] * v[static_cast<Eigen::Index>(j)];
         const long double fvv = (2 / h) * ((f[i] - m_model[at]) / h - jv / sw) * sw;
@@ -186,7 +189,7 @@ private:
       const size_t count = static_cast<size_t>(std::min<uint64_t>(kChunk, end - c));
       const auto ec = static_cast<Eigen::Index>(count);
       m_calc.EvaluateBlockInDouble(m_xSlot, m_points.X.data() + c, f, count);
-      const Eigen::Map<const Eigen::MatrixXd> jt(m_jacobian.get() + c * k, ek, ec);
+      const Eigen::Map<const Eigen::MatrixXd> jt(m_jacobian.data() + c * k, ek, ec);
       jv.head(ec).noalias() = jt.transpose() * vd;
       for (size_t i = 0; i < count; ++i) {
         const size_t at = c + i;
@@ -243,7 +246,7 @@ private:
     long double cost = 0;
     for (uint64_t c = begin; c < end; c += kChunk) {
       const size_t count = static_cast<size_t>(std::min<uint64_t>(kChunk, end - c));
-      T* f = m_model.get() + c;
+      T* f = m_model.data() + c;
       m_calc.EvaluateBlockWithDerivatives(m_xSlot, m_free.data(), k, m_points.X.data() + c, f, df.data(), count);
       for (size_t i = 0; i < count; ++i) {
         const size_t at = c + i;
@@ -255,7 +258,7 @@ private:
         }
         cost += r * r;
         const T* d = df.data() + i * k;
-        double* jrow = m_jacobian.get() + at * k;
+        double* jrow = m_jacobian.data() + at * k;
         bool finite = true;
         for (size_t j = 0; j < k; ++j) {
           const long double dj = d[j] * sw;
@@ -289,8 +292,8 @@ private:
     long double cost = 0;
     for (uint64_t c = begin; c < end; c += kChunk) {
       const size_t count = static_cast<size_t>(std::min<uint64_t>(kChunk, end - c));
-      double* f = m_model.get() + c;
-      double* jac = m_jacobian.get() + c * k;
+      double* f = m_model.data() + c;
+      double* jac = m_jacobian.data() + c * k;
       m_calc.EvaluateBlockWithDerivativesInDouble(m_xSlot, m_free.data(), k, m_points.X.data() + c, f, jac, count);
       for (size_t i = 0; i < count; ++i) {
         const size_t at = c + i;
@@ -327,8 +330,8 @@ private:
   std::vector<int> m_free;
   const TPoints& m_points;
   TVector m_keptAt;             // where the model values and the Jacobian below were taken
-  std::unique_ptr<T[]> m_model;         // the model's values
-  std::unique_ptr<double[]> m_jacobian;  // weighted, row-major n x k; only the acceleration reads it
+  std::vector<T> m_model;          // the model's values
+  std::vector<double> m_jacobian;  // weighted, row-major n x k; only the acceleration reads it
 };
 
 // ---------------------------------------------------------------------------
@@ -400,16 +403,28 @@ TPoints SelectPoints(const TValueArray& x, const TValueArray& y, const TFitOptio
   const double hi = std::isnan(o.XMax) ? HUGE_VAL : std::isnan(o.XMin) ? o.XMax : std::max(o.XMin, o.XMax);
   TPoints p;
   const size_t n = std::min(x.size(), y.size());
-  p.X.reserve(n);
-  p.Y.reserve(n);
-  if (o.Weights != TFitWeights::None) p.SqrtW.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || x[i] < lo || x[i] > hi) continue;
-    p.X.push_back(x[i]);
-    p.Y.push_back(y[i]);
-    if (o.Weights == TFitWeights::None) continue;
-    if (y[i] == 0) throw ECurvellaError("Fit_ErrZeroWeight", {FormatNumber(x[i])});
-    const long double ay = std::fabs(static_cast<long double>(y[i]));
+  auto takesPart = [&](size_t i) { return std::isfinite(x[i]) && std::isfinite(y[i]) && x[i] >= lo && x[i] <= hi; };
+  size_t count = 0;
+  for (size_t i = 0; i < n; ++i) count += takesPart(i);
+  if (count == n) {
+    p.X = std::span<const double>(x.data(), n);
+    p.Y = std::span<const double>(y.data(), n);
+  } else {
+    p.OwnX.reserve(count);
+    p.OwnY.reserve(count);
+    for (size_t i = 0; i < n; ++i)
+      if (takesPart(i)) {
+        p.OwnX.push_back(x[i]);
+        p.OwnY.push_back(y[i]);
+      }
+    p.X = p.OwnX;
+    p.Y = p.OwnY;
+  }
+  if (o.Weights == TFitWeights::None) return p;
+  p.SqrtW.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    if (p.Y[i] == 0) throw ECurvellaError("Fit_ErrZeroWeight", {FormatNumber(p.X[i])});
+    const long double ay = std::fabs(static_cast<long double>(p.Y[i]));
     p.SqrtW.push_back(o.Weights == TFitWeights::InverseY ? 1 / std::sqrt(ay) : 1 / ay);
   }
   return p;
