@@ -522,7 +522,8 @@ TFitResult FitCurve(const TValueArray& x, const TValueArray& y, const TFitOption
   TVector d = ColumnScales(now.A);
   const long double tol = options.Tolerance > 0 ? options.Tolerance : 1e-12L;
   long double mu = 1e-3L, nu = 2;
-  constexpr long double kAccelH = 0.1L, kAccelMax = 0.75L;
+  constexpr long double kAccelH = 0.1L, kAccelMax = 0.75L, kLinearEnough = 0.1L;
+  bool accelerate = true;
   int iteration = 0;
   TFitStop stop = TFitStop::IterationLimit;
   auto smallStep = [&](const TVector& step) {
@@ -549,7 +550,7 @@ TFitResult FitCurve(const TValueArray& x, const TValueArray& y, const TFitOption
     const TVector v = SolveDamped(now.A, d, mu, now.G);
     TVector step = v;
     bool accept = v.allFinite();
-    if (accept) {
+    if (accept && accelerate) {
       const TSums second = eval.SecondDirectional(p, v, kAccelH);
       if (second.Bad == SIZE_MAX) {
         const TVector a = SolveDamped(now.A, d, mu, -second.G);
@@ -582,6 +583,9 @@ TFitResult FitCurve(const TValueArray& x, const TValueArray& y, const TFitOption
       d = d.cwiseMax(dn);
       mu *= std::max(1.0L / 3, 1 - std::pow(2 * rho - 1, 3));
       nu = 2;
+      // Where the linear model foretold the step's gain, the model hardly bends
+      // along it: the next step goes without the acceleration's pass.
+      accelerate = std::fabs(rho - 1) > kLinearEnough;
       if (smallStep(step)) {
         stop = TFitStop::SmallStep;
         break;
@@ -595,6 +599,7 @@ TFitResult FitCurve(const TValueArray& x, const TValueArray& y, const TFitOption
     // Rejected: a shorter, more gradient-like step next time.
     mu *= nu;
     nu *= 2;
+    accelerate = true;
     if (v.allFinite() && smallStep(v)) {
       stop = TFitStop::SmallStep;
       break;
