@@ -349,13 +349,11 @@ TVector ColumnScales(const TMatrix& a) {
   return d;
 }
 
-// A relative singular value at or below this marks a direction of the
-// parameters that the data cannot fix.
-constexpr long double kSingular = 64 * std::numeric_limits<long double>::epsilon();
-
-// The names of the parameters that take part in the directions the scaled
-// normal matrix cannot resolve; empty when it is regular.
-std::vector<size_t> UnresolvedParameters(const TMatrix& a) {
+// A relative singular value at or below 64 times the rounding of the model's
+// evaluation (epsilon) marks a direction of the parameters that the data
+// cannot fix. The names of the parameters that take part in the directions
+// the scaled normal matrix cannot resolve; empty when it is regular.
+std::vector<size_t> UnresolvedParameters(const TMatrix& a, long double epsilon) {
   const TVector d = ColumnScales(a);
   const TMatrix s = d.asDiagonal().inverse() * a * d.asDiagonal().inverse();
   Eigen::JacobiSVD<TMatrix> svd(s, Eigen::ComputeFullV);
@@ -363,7 +361,7 @@ std::vector<size_t> UnresolvedParameters(const TMatrix& a) {
   std::vector<size_t> out;
   const long double top = sv.size() ? sv[0] : 0;
   for (Eigen::Index c = 0; c < sv.size(); ++c) {
-    if (sv[c] > kSingular * top && top > 0) continue;
+    if (sv[c] > 64 * epsilon * top && top > 0) continue;
     for (Eigen::Index j = 0; j < s.rows(); ++j)
       if (std::fabs(svd.matrixV()(j, c)) > 0.05L) out.push_back(static_cast<size_t>(j));
   }
@@ -608,7 +606,7 @@ TFitResult FitCurve(const TValueArray& x, const TValueArray& y, const TFitOption
   }
   eval.SetValues(p);
 
-  if (auto unresolved = UnresolvedParameters(now.A); !unresolved.empty())
+  if (auto unresolved = UnresolvedParameters(now.A, eval.Epsilon()); !unresolved.empty())
     throw ECurvellaError("Fit_ErrSingular", {JoinNames(freeNames, unresolved)});
 
   // Covariance s²·A⁻¹, from the scaled matrix's decomposition.
