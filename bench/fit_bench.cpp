@@ -31,4 +31,5 @@ static void BM_FitGaussian(benchmark::State& state) {
   state.counters["iterations"] = iterations;
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
 }
-BENCHMARK(BM_FitGaussian)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The CPU time is the whole process's: the sums run on every core.
+BENCHMARK(BM_FitGaussian)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cfenv>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 
@@ -34,110 +36,138 @@ long double ReduceHalfPi(long double x, unsigned& quadrant) {
   return (((x - n * kHalfPi1) - n * kHalfPi2) - n * kHalfPi3) - n * kHalfPi4;
 }
 
-// Reciprocals are written as 1 / f(x) on purpose: a pole must raise division by zero.
-long double Sin(long double x) {
-  if (!(std::fabs(x) > kPi / 4 && std::fabs(x) < kReduceLimit)) return std::sin(x);
-  unsigned q = 0;
-  const long double r = ReduceHalfPi(x, q);
-  switch (q) {
-    case 0: return std::sin(r);
-    case 1: return std::cos(r);
-    case 2: return -std::sin(r);
-    default: return -std::cos(r);
+// Each function is a template over the precision: the evaluator works in
+// extended precision, and in double where speed matters more (fitting large
+// graphs). Reciprocals are written as 1 / f(x) on purpose: a pole must raise
+// division by zero.
+template <class T>
+T Sin(T x) {
+  if constexpr (std::is_same_v<T, long double>) {
+    if (!(std::fabs(x) > kPi / 4 && std::fabs(x) < kReduceLimit)) return std::sin(x);
+    unsigned q = 0;
+    const long double r = ReduceHalfPi(x, q);
+    switch (q) {
+      case 0: return std::sin(r);
+      case 1: return std::cos(r);
+      case 2: return -std::sin(r);
+      default: return -std::cos(r);
+    }
+  } else {
+    return std::sin(x);
   }
 }
-long double Cos(long double x) {
-  if (!(std::fabs(x) > kPi / 4 && std::fabs(x) < kReduceLimit)) return std::cos(x);
-  unsigned q = 0;
-  const long double r = ReduceHalfPi(x, q);
-  switch (q) {
-    case 0: return std::cos(r);
-    case 1: return -std::sin(r);
-    case 2: return -std::cos(r);
-    default: return std::sin(r);
+template <class T>
+T Cos(T x) {
+  if constexpr (std::is_same_v<T, long double>) {
+    if (!(std::fabs(x) > kPi / 4 && std::fabs(x) < kReduceLimit)) return std::cos(x);
+    unsigned q = 0;
+    const long double r = ReduceHalfPi(x, q);
+    switch (q) {
+      case 0: return std::cos(r);
+      case 1: return -std::sin(r);
+      case 2: return -std::cos(r);
+      default: return std::sin(r);
+    }
+  } else {
+    return std::cos(x);
   }
 }
-long double Tan(long double x) { return std::tan(x); }
-long double Cot(long double x) { return 1 / std::tan(x); }
-long double Sec(long double x) { return 1 / Cos(x); }
-long double Csc(long double x) { return 1 / Sin(x); }
-long double Exp(long double x) { return std::exp(x); }
-long double Ln(long double x) { return std::log(x); }
-long double Lg(long double x) { return std::log10(x); }
-long double Log2(long double x) { return std::log2(x); }
-long double Sqrt(long double x) { return std::sqrt(x); }
-long double Abs(long double x) { return std::fabs(x); }
-long double Sign(long double x) { return x > 0 ? 1.0L : (x < 0 ? -1.0L : 0.0L); }
-long double Pos(long double x) { return x > 0 ? 1.0L : 0.0L; }
-long double Neg(long double x) { return x < 0 ? 1.0L : 0.0L; }
-long double ArcSin(long double x) { return std::asin(x); }
-long double ArcCos(long double x) { return std::acos(x); }
-long double ArcTan(long double x) { return std::atan(x); }
+template <class T> T Tan(T x) { return std::tan(x); }
+template <class T> T Cot(T x) { return 1 / std::tan(x); }
+template <class T> T Sec(T x) { return 1 / Cos(x); }
+template <class T> T Csc(T x) { return 1 / Sin(x); }
+template <class T> T Exp(T x) { return std::exp(x); }
+template <class T> T Ln(T x) { return std::log(x); }
+template <class T> T Lg(T x) { return std::log10(x); }
+template <class T> T Log2(T x) { return std::log2(x); }
+template <class T> T Sqrt(T x) { return std::sqrt(x); }
+template <class T> T Abs(T x) { return std::fabs(x); }
+template <class T> T Sign(T x) { return x > 0 ? T(1) : (x < 0 ? T(-1) : T(0)); }
+template <class T> T Pos(T x) { return x > 0 ? T(1) : T(0); }
+template <class T> T Neg(T x) { return x < 0 ? T(1) : T(0); }
+template <class T> T ArcSin(T x) { return std::asin(x); }
+template <class T> T ArcCos(T x) { return std::acos(x); }
+template <class T> T ArcTan(T x) { return std::atan(x); }
 // Defined everywhere, pi/2 at 0, with values in (-pi/2, pi/2] like atan(1/x).
-long double ArcCot(long double x) { return x == 0 ? kPi / 2 : std::atan(1 / x); }
-long double ArcSec(long double x) { return std::acos(1 / x); }
-long double ArcCsc(long double x) { return std::asin(1 / x); }
-long double SinH(long double x) { return std::sinh(x); }
-long double CosH(long double x) { return std::cosh(x); }
-long double TanH(long double x) { return std::tanh(x); }
-long double CotH(long double x) { return 1 / std::tanh(x); }
-long double SecH(long double x) { return 1 / std::cosh(x); }
-long double CscH(long double x) { return 1 / std::sinh(x); }
-long double ArcSinH(long double x) { return std::asinh(x); }
-long double ArcCosH(long double x) { return std::acosh(x); }
-long double ArcTanH(long double x) { return std::atanh(x); }
-long double ArcCotH(long double x) { return std::atanh(1 / x); }
-long double ArcSecH(long double x) { return std::acosh(1 / x); }
-long double ArcCscH(long double x) { return std::asinh(1 / x); }
-long double RadToDeg(long double x) { return x * (180 / kPi); }
-long double DegToRad(long double x) { return x * (kPi / 180); }
+template <class T> T ArcCot(T x) { return x == 0 ? static_cast<T>(kPi / 2) : std::atan(1 / x); }
+template <class T> T ArcSec(T x) { return std::acos(1 / x); }
+template <class T> T ArcCsc(T x) { return std::asin(1 / x); }
+template <class T> T SinH(T x) { return std::sinh(x); }
+template <class T> T CosH(T x) { return std::cosh(x); }
+template <class T> T TanH(T x) { return std::tanh(x); }
+template <class T> T CotH(T x) { return 1 / std::tanh(x); }
+template <class T> T SecH(T x) { return 1 / std::cosh(x); }
+template <class T> T CscH(T x) { return 1 / std::sinh(x); }
+template <class T> T ArcSinH(T x) { return std::asinh(x); }
+template <class T> T ArcCosH(T x) { return std::acosh(x); }
+template <class T> T ArcTanH(T x) { return std::atanh(x); }
+template <class T> T ArcCotH(T x) { return std::atanh(1 / x); }
+template <class T> T ArcSecH(T x) { return std::acosh(1 / x); }
+template <class T> T ArcCscH(T x) { return std::asinh(1 / x); }
+template <class T> T RadToDeg(T x) { return x * static_cast<T>(180 / kPi); }
+template <class T> T DegToRad(T x) { return x * static_cast<T>(kPi / 180); }
 
 // Derivatives, for fitting. Written from the functions' own definitions above
 // (cot = 1/tan, arccot = atan(1/x), ...), so each matches its function's branch.
-long double DSin(long double x) { return Cos(x); }
-long double DCos(long double x) { return -Sin(x); }
-long double DTan(long double x) { const long double c = Cos(x); return 1 / (c * c); }
-long double DCot(long double x) { const long double s = Sin(x); return -1 / (s * s); }
-long double DSec(long double x) { const long double c = Cos(x); return Sin(x) / (c * c); }
-long double DCsc(long double x) { const long double s = Sin(x); return -Cos(x) / (s * s); }
-long double DLn(long double x) { return 1 / x; }
-long double DLg(long double x) { return 1 / (x * 2.30258509299404568401799145468436421L); }
-long double DLog2(long double x) { return 1 / (x * 0.693147180559945309417232121458176568L); }
-long double DSqrt(long double x) { return 0.5L / std::sqrt(x); }
-long double DZero(long double) { return 0; }
-long double DArcSin(long double x) { return 1 / std::sqrt(1 - x * x); }
-long double DArcCos(long double x) { return -1 / std::sqrt(1 - x * x); }
-long double DArcTan(long double x) { return 1 / (1 + x * x); }
-long double DArcCot(long double x) { return -1 / (1 + x * x); }
-long double DArcSec(long double x) { return 1 / (x * x * std::sqrt(1 - 1 / (x * x))); }
-long double DArcCsc(long double x) { return -1 / (x * x * std::sqrt(1 - 1 / (x * x))); }
-long double DTanH(long double x) { const long double c = std::cosh(x); return 1 / (c * c); }
-long double DCotH(long double x) { const long double s = std::sinh(x); return -1 / (s * s); }
-long double DSecH(long double x) { return -std::tanh(x) / std::cosh(x); }
-long double DCscH(long double x) { return -1 / (std::tanh(x) * std::sinh(x)); }
-long double DArcSinH(long double x) { return 1 / std::sqrt(x * x + 1); }
-long double DArcCosH(long double x) { return 1 / std::sqrt(x * x - 1); }
-long double DArcTanH(long double x) { return 1 / (1 - x * x); }
-long double DArcSecH(long double x) { return -1 / (x * x * std::sqrt(1 / (x * x) - 1)); }
-long double DArcCscH(long double x) { return -1 / (x * x * std::sqrt(1 / (x * x) + 1)); }
-long double DRadToDeg(long double) { return 180 / kPi; }
-long double DDegToRad(long double) { return kPi / 180; }
+constexpr long double kLn10 = 2.30258509299404568401799145468436421L;
+constexpr long double kLn2 = 0.693147180559945309417232121458176568L;
+template <class T> T DSin(T x) { return Cos(x); }
+template <class T> T DCos(T x) { return -Sin(x); }
+template <class T> T DTan(T x) { const T c = Cos(x); return 1 / (c * c); }
+template <class T> T DCot(T x) { const T s = Sin(x); return -1 / (s * s); }
+template <class T> T DSec(T x) { const T c = Cos(x); return Sin(x) / (c * c); }
+template <class T> T DCsc(T x) { const T s = Sin(x); return -Cos(x) / (s * s); }
+template <class T> T DLn(T x) { return 1 / x; }
+template <class T> T DLg(T x) { return 1 / (x * static_cast<T>(kLn10)); }
+template <class T> T DLog2(T x) { return 1 / (x * static_cast<T>(kLn2)); }
+template <class T> T DSqrt(T x) { return T(0.5) / std::sqrt(x); }
+template <class T> T DZero(T) { return 0; }
+template <class T> T DArcSin(T x) { return 1 / std::sqrt(1 - x * x); }
+template <class T> T DArcCos(T x) { return -1 / std::sqrt(1 - x * x); }
+template <class T> T DArcTan(T x) { return 1 / (1 + x * x); }
+template <class T> T DArcCot(T x) { return -1 / (1 + x * x); }
+template <class T> T DArcSec(T x) { return 1 / (x * x * std::sqrt(1 - 1 / (x * x))); }
+template <class T> T DArcCsc(T x) { return -1 / (x * x * std::sqrt(1 - 1 / (x * x))); }
+template <class T> T DTanH(T x) { const T c = std::cosh(x); return 1 / (c * c); }
+template <class T> T DCotH(T x) { const T s = std::sinh(x); return -1 / (s * s); }
+template <class T> T DSecH(T x) { return -std::tanh(x) / std::cosh(x); }
+template <class T> T DCscH(T x) { return -1 / (std::tanh(x) * std::sinh(x)); }
+template <class T> T DArcSinH(T x) { return 1 / std::sqrt(x * x + 1); }
+template <class T> T DArcCosH(T x) { return 1 / std::sqrt(x * x - 1); }
+template <class T> T DArcTanH(T x) { return 1 / (1 - x * x); }
+template <class T> T DArcSecH(T x) { return -1 / (x * x * std::sqrt(1 / (x * x) - 1)); }
+template <class T> T DArcCscH(T x) { return -1 / (x * x * std::sqrt(1 / (x * x) + 1)); }
+template <class T> T DRadToDeg(T) { return static_cast<T>(180 / kPi); }
+template <class T> T DDegToRad(T) { return static_cast<T>(kPi / 180); }
 
+// A function, its derivative, and both in double precision.
 struct TDerivative {
   TCalcFunction fn, derivative;
+  TCalcFunctionDouble fnDouble, derivativeDouble;
 };
 
+#define CURVELLA_CALC_PAIR(F, D) {F, D, F, D}
 constexpr TDerivative kDerivatives[] = {
-    {Sin, DSin},         {Cos, DCos},           {Tan, DTan},           {Cot, DCot},
-    {Sec, DSec},         {Csc, DCsc},           {Exp, Exp},            {Ln, DLn},
-    {Lg, DLg},           {Log2, DLog2},         {Sqrt, DSqrt},         {Abs, Sign},
-    {Sign, DZero},       {Pos, DZero},          {Neg, DZero},          {ArcSin, DArcSin},
-    {ArcCos, DArcCos},   {ArcTan, DArcTan},     {ArcCot, DArcCot},     {ArcSec, DArcSec},
-    {ArcCsc, DArcCsc},   {SinH, CosH},          {CosH, SinH},          {TanH, DTanH},
-    {CotH, DCotH},       {SecH, DSecH},         {CscH, DCscH},         {ArcSinH, DArcSinH},
-    {ArcCosH, DArcCosH}, {ArcTanH, DArcTanH},   {ArcCotH, DArcTanH},   {ArcSecH, DArcSecH},
-    {ArcCscH, DArcCscH}, {RadToDeg, DRadToDeg}, {DegToRad, DDegToRad},
+    CURVELLA_CALC_PAIR(Sin, DSin),         CURVELLA_CALC_PAIR(Cos, DCos),
+    CURVELLA_CALC_PAIR(Tan, DTan),         CURVELLA_CALC_PAIR(Cot, DCot),
+    CURVELLA_CALC_PAIR(Sec, DSec),         CURVELLA_CALC_PAIR(Csc, DCsc),
+    CURVELLA_CALC_PAIR(Exp, Exp),          CURVELLA_CALC_PAIR(Ln, DLn),
+    CURVELLA_CALC_PAIR(Lg, DLg),           CURVELLA_CALC_PAIR(Log2, DLog2),
+    CURVELLA_CALC_PAIR(Sqrt, DSqrt),       CURVELLA_CALC_PAIR(Abs, Sign),
+    CURVELLA_CALC_PAIR(Sign, DZero),       CURVELLA_CALC_PAIR(Pos, DZero),
+    CURVELLA_CALC_PAIR(Neg, DZero),        CURVELLA_CALC_PAIR(ArcSin, DArcSin),
+    CURVELLA_CALC_PAIR(ArcCos, DArcCos),   CURVELLA_CALC_PAIR(ArcTan, DArcTan),
+    CURVELLA_CALC_PAIR(ArcCot, DArcCot),   CURVELLA_CALC_PAIR(ArcSec, DArcSec),
+    CURVELLA_CALC_PAIR(ArcCsc, DArcCsc),   CURVELLA_CALC_PAIR(SinH, CosH),
+    CURVELLA_CALC_PAIR(CosH, SinH),        CURVELLA_CALC_PAIR(TanH, DTanH),
+    CURVELLA_CALC_PAIR(CotH, DCotH),       CURVELLA_CALC_PAIR(SecH, DSecH),
+    CURVELLA_CALC_PAIR(CscH, DCscH),       CURVELLA_CALC_PAIR(ArcSinH, DArcSinH),
+    CURVELLA_CALC_PAIR(ArcCosH, DArcCosH), CURVELLA_CALC_PAIR(ArcTanH, DArcTanH),
+    CURVELLA_CALC_PAIR(ArcCotH, DArcTanH), CURVELLA_CALC_PAIR(ArcSecH, DArcSecH),
+    CURVELLA_CALC_PAIR(ArcCscH, DArcCscH), CURVELLA_CALC_PAIR(RadToDeg, DRadToDeg),
+    CURVELLA_CALC_PAIR(DegToRad, DDegToRad),
 };
+#undef CURVELLA_CALC_PAIR
 
 struct TBuiltIn {
   std::string_view name;
@@ -222,12 +252,27 @@ TCalcFunction CalcDerivativeOf(TCalcFunction fn) {
   return nullptr;
 }
 
-long double CalcPower(long double a, long double b) {
-  if (b == std::trunc(b) && std::fabs(b) <= 2147483647.0L) {
+TCalcFunctionDouble CalcDoubleOf(TCalcFunction fn) {
+  for (const TDerivative& d : kDerivatives)
+    if (d.fn == fn) return d.fnDouble;
+  return nullptr;
+}
+
+TCalcFunctionDouble CalcDoubleDerivativeOf(TCalcFunction fn) {
+  for (const TDerivative& d : kDerivatives)
+    if (d.fn == fn) return d.derivativeDouble;
+  return nullptr;
+}
+
+namespace {
+
+template <class T>
+T Power(T a, T b) {
+  if (b == std::trunc(b) && std::fabs(b) <= 2147483647.0) {
     const long long n = static_cast<long long>(b);
     unsigned long long m = static_cast<unsigned long long>(n < 0 ? -n : n);
-    long double result = 1;
-    long double base = a;
+    T result = 1;
+    T base = a;
     while (m != 0) {
       if (m & 1) result *= base;
       m >>= 1;
@@ -240,9 +285,14 @@ long double CalcPower(long double a, long double b) {
     if (b > 0) return 0;
     // 0 to a negative power is a pole, as with a whole exponent.
     std::feraiseexcept(FE_DIVBYZERO);
-    return HUGE_VALL;
+    return std::numeric_limits<T>::infinity();
   }
   return std::pow(a, b);
 }
+
+}  // namespace
+
+long double CalcPower(long double a, long double b) { return Power(a, b); }
+double CalcPower(double a, double b) { return Power(a, b); }
 
 }  // namespace curvella

@@ -9,7 +9,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 #include "core/base/fp_guard.h"
 
@@ -379,6 +381,57 @@ long double UnitRandom(TRandom& random) {
 
 }  // namespace
 
+namespace {
+
+template <class T>
+using TFunctionIn = T (*)(T);
+
+// The program's functions (or their derivatives) in precision T, by instruction.
+template <class T, class TProgram>
+std::vector<TFunctionIn<T>> FunctionsIn(const TProgram& program, bool derivatives) {
+  std::vector<TFunctionIn<T>> out(program.size(), nullptr);
+  for (size_t i = 0; i < program.size(); ++i) {
+    const TCalcFunction fn = program[i].fn;
+    if (!fn) continue;
+    if constexpr (std::is_same_v<T, long double>) out[i] = derivatives ? CalcDerivativeOf(fn) : fn;
+    else out[i] = derivatives ? CalcDoubleDerivativeOf(fn) : CalcDoubleOf(fn);
+  }
+  return out;
+}
+
+constexpr size_t kBlockSize = 64;
+
+// out[i] = a[i]^b[i] for m values (out may be a). An exponent the same for all
+// (`uniform`) and whole is done by the very squarings CalcPower does, a row
+// at a time, which the compiler can vectorise.
+template <class T>
+void PowerRow(T* out, const T* a, const T* b, size_t m, bool uniform) {
+  if (m == 0) return;
+  if (!uniform || !(b[0] == std::trunc(b[0]) && std::fabs(b[0]) <= T(2147483647))) {
+    for (size_t i = 0; i < m; ++i) out[i] = CalcPower(a[i], b[i]);
+    return;
+  }
+  const long long n = static_cast<long long>(b[0]);
+  unsigned long long e = static_cast<unsigned long long>(n < 0 ? -n : n);
+  T result[kBlockSize], base[kBlockSize];
+  std::fill(result, result + m, T(1));
+  std::copy(a, a + m, base);
+  while (e != 0) {
+    if (e & 1)
+      for (size_t i = 0; i < m; ++i) result[i] *= base[i];
+    e >>= 1;
+    if (e != 0)
+      for (size_t i = 0; i < m; ++i) base[i] *= base[i];
+  }
+  if (n < 0) {
+    for (size_t i = 0; i < m; ++i) out[i] = 1 / result[i];
+  } else {
+    std::copy(result, result + m, out);
+  }
+}
+
+}  // namespace
+
 long double TStringCalc::EvaluateUnchecked() {
   if (m_program.empty()) throw ECurvellaError::Plain("The expression has not been parsed");
   long double* sp = m_stack.data();
@@ -406,66 +459,97 @@ bool TStringCalc::UsesRandom() const {
   return false;
 }
 
-template <class T>
-void TStringCalc::EvaluateBlockInto(int slot, const double* x, T* y, size_t n) const {
+template <class TCompute, class TOut>
+void TStringCalc::EvaluateBlockInto(int slot, const double* x, TOut* y, size_t n) const {
+  using T = TCompute;
   if (m_program.empty()) throw ECurvellaError::Plain("The expression has not been parsed");
   if (UsesRandom()) throw std::logic_error("random numbers in a block evaluation");
-  constexpr size_t kBlock = 64;
-  std::vector<long double> stack(m_stack.size() * kBlock);
+  constexpr size_t kBlock = kBlockSize;
+  const size_t depth = m_stack.size();
+  const std::unique_ptr<T[]> stack(new T[depth * kBlock]);
+  std::vector<char> varies(depth);
+  const std::vector<TFunctionIn<T>> fns = FunctionsIn<T>(m_program, false);
   const long double* vars = m_variableValues.data();
   for (size_t start = 0; start < n; start += kBlock) {
     const size_t count = std::min(kBlock, n - start);
-    long double* top = stack.data();  // the next free row of kBlock values
-    for (const TInstruction& in : m_program) {
-      long double* a = top - kBlock;  // the top row
-      const long double* b = top - kBlock;
+    size_t level = 0;  // the next free level
+    for (size_t at = 0; at < m_program.size(); ++at) {
+      const TInstruction& in = m_program[at];
       switch (in.op) {
         case TOp::PushConst:
-          std::fill(top, top + count, in.value);
-          top += kBlock;
-          break;
-        case TOp::PushVar:
-          if (in.slot == static_cast<std::uint32_t>(slot)) {
-            for (size_t i = 0; i < count; ++i) top[i] = x[start + i];
+        case TOp::PushVar: {
+          T* v = stack.get() + level * kBlock;
+          varies[level] = in.op == TOp::PushVar && in.slot == static_cast<std::uint32_t>(slot);
+          if (varies[level]) {
+            for (size_t i = 0; i < count; ++i) v[i] = x[start + i];
           } else {
-            std::fill(top, top + count, vars[in.slot]);
+            std::fill(v, v + count, static_cast<T>(in.op == TOp::PushConst ? in.value : vars[in.slot]));
           }
-          top += kBlock;
+          ++level;
           break;
-        case TOp::Negate:
+        }
+        case TOp::Negate: {
+          T* a = stack.get() + (level - 1) * kBlock;
           for (size_t i = 0; i < count; ++i) a[i] = -a[i];
           break;
-        case TOp::Call:
-          for (size_t i = 0; i < count; ++i) a[i] = in.fn(a[i]);
+        }
+        case TOp::Call: {
+          T* a = stack.get() + (level - 1) * kBlock;
+          const TFunctionIn<T> fn = fns[at];
+          const size_t m = varies[level - 1] ? count : 1;
+          for (size_t i = 0; i < m; ++i) a[i] = fn(a[i]);
+          std::fill(a + m, a + count, a[0]);
           break;
+        }
         case TOp::Random: break;  // refused above
-        default:
-          top -= kBlock;
-          a = top - kBlock;
+        default: {
+          --level;
+          T* a = stack.get() + (level - 1) * kBlock;
+          const T* b = stack.get() + level * kBlock;
+          const bool vary = varies[level - 1] || varies[level];
+          const size_t m = vary ? count : 1;
           switch (in.op) {
-            case TOp::Add: for (size_t i = 0; i < count; ++i) a[i] += b[i]; break;
-            case TOp::Subtract: for (size_t i = 0; i < count; ++i) a[i] -= b[i]; break;
-            case TOp::Multiply: for (size_t i = 0; i < count; ++i) a[i] *= b[i]; break;
-            case TOp::Divide: for (size_t i = 0; i < count; ++i) a[i] /= b[i]; break;
-            default: for (size_t i = 0; i < count; ++i) a[i] = CalcPower(a[i], b[i]); break;
+            case TOp::Add: for (size_t i = 0; i < m; ++i) a[i] += b[i]; break;
+            case TOp::Subtract: for (size_t i = 0; i < m; ++i) a[i] -= b[i]; break;
+            case TOp::Multiply: for (size_t i = 0; i < m; ++i) a[i] *= b[i]; break;
+            case TOp::Divide: for (size_t i = 0; i < m; ++i) a[i] /= b[i]; break;
+            default: PowerRow(a, a, b, m, !varies[level]); break;
           }
+          std::fill(a + m, a + count, a[0]);
+          varies[level - 1] = vary;
           break;
+        }
       }
     }
-    for (size_t i = 0; i < count; ++i) y[start + i] = static_cast<T>(stack[i]);
+    for (size_t i = 0; i < count; ++i) y[start + i] = static_cast<TOut>(stack[i]);
   }
 }
 
 void TStringCalc::EvaluateBlock(int slot, const double* x, double* y, size_t n) const {
-  EvaluateBlockInto(slot, x, y, n);
+  EvaluateBlockInto<long double>(slot, x, y, n);
 }
 
 void TStringCalc::EvaluateBlock(int slot, const double* x, long double* y, size_t n) const {
-  EvaluateBlockInto(slot, x, y, n);
+  EvaluateBlockInto<long double>(slot, x, y, n);
+}
+
+void TStringCalc::EvaluateBlockInDouble(int slot, const double* x, double* y, size_t n) const {
+  EvaluateBlockInto<double>(slot, x, y, n);
 }
 
 void TStringCalc::EvaluateBlockWithDerivatives(int slot, const int* params, size_t k, const double* x,
                                                long double* y, long double* dy, size_t n) const {
+  EvaluateBlockWithDerivativesIn(slot, params, k, x, y, dy, n);
+}
+
+void TStringCalc::EvaluateBlockWithDerivativesInDouble(int slot, const int* params, size_t k, const double* x,
+                                                       double* y, double* dy, size_t n) const {
+  EvaluateBlockWithDerivativesIn(slot, params, k, x, y, dy, n);
+}
+
+template <class T>
+void TStringCalc::EvaluateBlockWithDerivativesIn(int slot, const int* params, size_t k, const double* x, T* y,
+                                                 T* dy, size_t n) const {
   if (m_program.empty()) throw ECurvellaError::Plain("The expression has not been parsed");
   if (UsesRandom()) throw std::logic_error("random numbers in a differentiated evaluation");
   std::vector<int> paramOf(m_variableValues.size(), -1);
@@ -473,80 +557,96 @@ void TStringCalc::EvaluateBlockWithDerivatives(int slot, const int* params, size
 
   // A stack level is a row of kBlock values and, when it depends on a
   // parameter, k rows of derivatives; which levels depend is the same for
-  // every point, so derivatives of constants are never computed.
-  constexpr size_t kBlock = 64;
+  // every point, so derivatives of constants are never computed. A level that
+  // does not vary with X is worked out once and copied along its rows.
+  constexpr size_t kBlock = kBlockSize;
   const size_t levelSize = kBlock * (k + 1);
-  std::vector<long double> stack(m_stack.size() * levelSize);
-  std::vector<char> depends(m_stack.size());
+  const size_t depth = m_stack.size();
+  const std::unique_ptr<T[]> stack(new T[depth * levelSize]);
+  std::vector<char> depends(depth), varies(depth);
+  const std::vector<TFunctionIn<T>> fns = FunctionsIn<T>(m_program, false);
+  const std::vector<TFunctionIn<T>> derivatives = FunctionsIn<T>(m_program, true);
   const long double* vars = m_variableValues.data();
+  // Copies element 0 of a level's rows along them.
+  auto spread = [&](T* v, bool withDerivatives, size_t count) {
+    const size_t rows = withDerivatives ? k + 1 : 1;
+    for (size_t r = 0; r < rows; ++r) std::fill(v + r * kBlock + 1, v + r * kBlock + count, v[r * kBlock]);
+  };
   for (size_t start = 0; start < n; start += kBlock) {
     const size_t count = std::min(kBlock, n - start);
     size_t level = 0;  // the next free level
-    for (const TInstruction& in : m_program) {
+    for (size_t at = 0; at < m_program.size(); ++at) {
+      const TInstruction& in = m_program[at];
       switch (in.op) {
         case TOp::PushConst:
         case TOp::PushVar: {
-          long double* v = stack.data() + level * levelSize;
+          T* v = stack.get() + level * levelSize;
           depends[level] = 0;
+          varies[level] = in.op == TOp::PushVar && in.slot == static_cast<std::uint32_t>(slot);
           if (in.op == TOp::PushConst) {
-            std::fill(v, v + count, in.value);
-          } else if (in.slot == static_cast<std::uint32_t>(slot)) {
+            std::fill(v, v + count, static_cast<T>(in.value));
+          } else if (varies[level]) {
             for (size_t i = 0; i < count; ++i) v[i] = x[start + i];
           } else {
-            std::fill(v, v + count, vars[in.slot]);
+            std::fill(v, v + count, static_cast<T>(vars[in.slot]));
             if (const int p = paramOf[in.slot]; p >= 0) {
               depends[level] = 1;
-              std::fill(v + kBlock, v + levelSize, 0.0L);
-              std::fill(v + kBlock * (1 + p), v + kBlock * (2 + p), 1.0L);
+              for (size_t j = 0; j < k; ++j)
+                std::fill(v + kBlock * (1 + j), v + kBlock * (1 + j) + count, T(static_cast<int>(j) == p));
             }
           }
           ++level;
           break;
         }
         case TOp::Negate: {
-          long double* v = stack.data() + (level - 1) * levelSize;
+          T* v = stack.get() + (level - 1) * levelSize;
           const size_t rows = depends[level - 1] ? k + 1 : 1;
           for (size_t r = 0; r < rows; ++r)
             for (size_t i = 0; i < count; ++i) v[r * kBlock + i] = -v[r * kBlock + i];
           break;
         }
         case TOp::Call: {
-          long double* v = stack.data() + (level - 1) * levelSize;
+          T* v = stack.get() + (level - 1) * levelSize;
+          const TFunctionIn<T> fn = fns[at];
+          const size_t m = varies[level - 1] ? count : 1;
           if (depends[level - 1]) {
-            const TCalcFunction derivative = CalcDerivativeOf(in.fn);
-            long double slope[kBlock];
-            if (derivative == in.fn) {  // exp: the value is its own slope
-              for (size_t i = 0; i < count; ++i) slope[i] = v[i] = in.fn(v[i]);
+            const TFunctionIn<T> derivative = derivatives[at];
+            T slope[kBlock];
+            if (derivative == fn) {  // exp: the value is its own slope
+              for (size_t i = 0; i < m; ++i) slope[i] = v[i] = fn(v[i]);
             } else {
-              for (size_t i = 0; i < count; ++i) slope[i] = derivative(v[i]);
-              for (size_t i = 0; i < count; ++i) v[i] = in.fn(v[i]);
+              for (size_t i = 0; i < m; ++i) slope[i] = derivative(v[i]);
+              for (size_t i = 0; i < m; ++i) v[i] = fn(v[i]);
             }
             for (size_t j = 1; j <= k; ++j)
-              for (size_t i = 0; i < count; ++i) v[j * kBlock + i] *= slope[i];
+              for (size_t i = 0; i < m; ++i) v[j * kBlock + i] *= slope[i];
           } else {
-            for (size_t i = 0; i < count; ++i) v[i] = in.fn(v[i]);
+            for (size_t i = 0; i < m; ++i) v[i] = fn(v[i]);
           }
+          if (m < count) spread(v, depends[level - 1], count);
           break;
         }
         case TOp::Random: break;  // refused above
         default: {
           --level;
-          long double* a = stack.data() + (level - 1) * levelSize;
-          const long double* b = stack.data() + level * levelSize;
+          T* a = stack.get() + (level - 1) * levelSize;
+          const T* b = stack.get() + level * levelSize;
           const bool da = depends[level - 1], db = depends[level];
+          const bool vary = varies[level - 1] || varies[level];
+          const size_t m = vary ? count : 1;
           // Derivative rows of a from those of a and b: d = fa * da + fb * db,
           // the factors worked out once per point.
-          long double fa[kBlock], fb[kBlock];
-          auto combine = [&] {
+          T fa[kBlock], fb[kBlock];
+          auto combine = [&](const T* ga, const T* gb) {
             for (size_t j = 1; j <= k; ++j) {
-              long double* ra = a + j * kBlock;
-              const long double* rb = b + j * kBlock;
+              T* ra = a + j * kBlock;
+              const T* rb = b + j * kBlock;
               if (da && db) {
-                for (size_t i = 0; i < count; ++i) ra[i] = fa[i] * ra[i] + fb[i] * rb[i];
+                for (size_t i = 0; i < m; ++i) ra[i] = ga[i] * ra[i] + gb[i] * rb[i];
               } else if (da) {
-                for (size_t i = 0; i < count; ++i) ra[i] *= fa[i];
+                for (size_t i = 0; i < m; ++i) ra[i] *= ga[i];
               } else {
-                for (size_t i = 0; i < count; ++i) ra[i] = fb[i] * rb[i];
+                for (size_t i = 0; i < m; ++i) ra[i] = gb[i] * rb[i];
               }
             }
           };
@@ -554,67 +654,71 @@ void TStringCalc::EvaluateBlockWithDerivatives(int slot, const int* params, size
           switch (in.op) {
             case TOp::Add:
             case TOp::Subtract: {
-              const long double sign = in.op == TOp::Add ? 1.0L : -1.0L;
+              const T sign = in.op == TOp::Add ? T(1) : T(-1);
               if (da && db) {
                 for (size_t j = 1; j <= k; ++j)
-                  for (size_t i = 0; i < count; ++i) a[j * kBlock + i] += sign * b[j * kBlock + i];
+                  for (size_t i = 0; i < m; ++i) a[j * kBlock + i] += sign * b[j * kBlock + i];
               } else if (db) {
                 for (size_t j = 1; j <= k; ++j)
-                  for (size_t i = 0; i < count; ++i) a[j * kBlock + i] = sign * b[j * kBlock + i];
+                  for (size_t i = 0; i < m; ++i) a[j * kBlock + i] = sign * b[j * kBlock + i];
               }
               if (in.op == TOp::Add) {
-                for (size_t i = 0; i < count; ++i) a[i] += b[i];
+                for (size_t i = 0; i < m; ++i) a[i] += b[i];
               } else {
-                for (size_t i = 0; i < count; ++i) a[i] -= b[i];
+                for (size_t i = 0; i < m; ++i) a[i] -= b[i];
               }
               break;
             }
             case TOp::Multiply:
-              if (anyDerivative) {
-                std::copy(b, b + count, fa);
-                std::copy(a, a + count, fb);
-                combine();
-              }
-              for (size_t i = 0; i < count; ++i) a[i] *= b[i];
+              // The factors are the values, read before a's is replaced.
+              if (anyDerivative) combine(b, a);
+              for (size_t i = 0; i < m; ++i) a[i] *= b[i];
               break;
             case TOp::Divide: {
-              for (size_t i = 0; i < count; ++i) a[i] /= b[i];  // a is now the quotient q
+              for (size_t i = 0; i < m; ++i) a[i] /= b[i];  // a is now the quotient q
               // d(u/v) = du / v - q dv / v
               if (anyDerivative) {
-                for (size_t i = 0; i < count; ++i) {
+                for (size_t i = 0; i < m; ++i) {
                   fa[i] = 1 / b[i];
                   fb[i] = -a[i] * fa[i];
                 }
-                combine();
+                combine(fa, fb);
               }
               break;
             }
             default: {  // power
-              long double base[kBlock];
-              std::copy(a, a + count, base);
-              for (size_t i = 0; i < count; ++i) a[i] = CalcPower(a[i], b[i]);
+              T base[kBlock];
+              std::copy(a, a + m, base);
+              const bool wholeExponent = !varies[level];
+              PowerRow(a, base, b, m, wholeExponent);
               // d(u^w) = w u^(w-1) du + u^w ln(u) dw; the second only when the exponent varies.
               if (anyDerivative) {
-                if (da)
-                  for (size_t i = 0; i < count; ++i) fa[i] = b[i] * CalcPower(base[i], b[i] - 1);
+                if (da) {
+                  T lower[kBlock];
+                  for (size_t i = 0; i < m; ++i) lower[i] = b[i] - 1;
+                  PowerRow(fa, base, lower, m, wholeExponent);
+                  for (size_t i = 0; i < m; ++i) fa[i] *= b[i];
+                }
                 if (db)
-                  for (size_t i = 0; i < count; ++i) fb[i] = a[i] * std::log(base[i]);
-                combine();
+                  for (size_t i = 0; i < m; ++i) fb[i] = a[i] * std::log(base[i]);
+                combine(fa, fb);
               }
               break;
             }
           }
           depends[level - 1] = anyDerivative;
+          varies[level - 1] = vary;
+          if (m < count) spread(a, anyDerivative, count);
           break;
         }
       }
     }
-    const long double* v = stack.data();
+    const T* v = stack.get();
     for (size_t i = 0; i < count; ++i) y[start + i] = v[i];
-    long double* d = dy + start * k;
+    T* d = dy + start * k;
     for (size_t j = 0; j < k; ++j) {
-      const long double* r = depends[0] ? v + (j + 1) * kBlock : nullptr;
-      for (size_t i = 0; i < count; ++i) d[i * k + j] = r ? r[i] : 0.0L;
+      const T* r = depends[0] ? v + (j + 1) * kBlock : nullptr;
+      for (size_t i = 0; i < count; ++i) d[i * k + j] = r ? r[i] : T(0);
     }
   }
 }

@@ -103,6 +103,12 @@ public:
   // derivative, a power with a negative base and a varied exponent) is not finite.
   void EvaluateBlockWithDerivatives(int slot, const int* params, size_t k, const double* x, long double* y,
                                     long double* dy, size_t n) const;
+  // Both in double precision throughout: several times faster than extended
+  // precision, for callers that can do with the digits of double. A function
+  // keeps its branches and poles, so faults show as above.
+  void EvaluateBlockInDouble(int slot, const double* x, double* y, size_t n) const;
+  void EvaluateBlockWithDerivativesInDouble(int slot, const int* params, size_t k, const double* x, double* y,
+                                            double* dy, size_t n) const;
 
 private:
   enum class TOp : std::uint8_t { PushConst, PushVar, Negate, Add, Subtract, Multiply, Divide, Power, Call, Random };
@@ -119,8 +125,11 @@ private:
     std::uint32_t hash;
   };
 
+  template <class TCompute, class TOut>
+  void EvaluateBlockInto(int slot, const double* x, TOut* y, size_t n) const;
   template <class T>
-  void EvaluateBlockInto(int slot, const double* x, T* y, size_t n) const;
+  void EvaluateBlockWithDerivativesIn(int slot, const int* params, size_t k, const double* x, T* y, T* dy,
+                                      size_t n) const;
   int FindVariable(std::string_view name, std::uint32_t hash) const;
   int FindConstant(std::string_view name, std::uint32_t hash) const;
 

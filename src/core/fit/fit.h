@@ -1,7 +1,8 @@
 // Curve fitting: nonlinear least squares of a model written as a formula of X
 // with named parameters, by Levenberg-Marquardt with geodesic acceleration.
-// Residuals and the Jacobian (forward differentiation of the parsed formula)
-// are computed in extended precision; the linear algebra is Eigen's.
+// Residuals and the Jacobian come from forward differentiation of the parsed
+// formula (in double precision on large graphs) and are summed in extended
+// precision; the linear algebra is Eigen's.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,10 @@ struct TFitOptions {
   double XMin = std::numeric_limits<double>::quiet_NaN();
   double XMax = std::numeric_limits<double>::quiet_NaN();
   int MaxIterations = 500;
+  // From this many points the model and its derivatives are evaluated in double
+  // precision (the sums stay extended): several times faster. Smaller fits,
+  // where time does not matter, keep extended precision throughout.
+  size_t DoubleFrom = 10000;
   // Converged when no free parameter moves by more than this relative step
   // (or the scaled gradient or the relative change of the sum is below it).
   double Tolerance = 1e-12;

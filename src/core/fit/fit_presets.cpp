@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <span>
 
 namespace curvella {
 
@@ -12,8 +13,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// X and Y are the caller's arrays when they are all finite, within the limits
+// and in order already (measured data mostly is), else sorted copies.
 struct TSorted {
-  std::vector<double> X, Y;
+  std::span<const double> X, Y;
+  std::vector<double> OwnX, OwnY;
   size_t Size() const { return X.size(); }
 };
 
@@ -21,22 +25,32 @@ struct TSorted {
 TSorted SortedPoints(const TValueArray& x, const TValueArray& y, double xMin, double xMax) {
   const double lo = std::isnan(xMin) ? -HUGE_VAL : std::isnan(xMax) ? xMin : std::min(xMin, xMax);
   const double hi = std::isnan(xMax) ? HUGE_VAL : std::isnan(xMin) ? xMax : std::max(xMin, xMax);
-  std::vector<size_t> order;
   const size_t n = std::min(x.size(), y.size());
-  for (size_t i = 0; i < n; ++i)
-    if (std::isfinite(x[i]) && std::isfinite(y[i]) && x[i] >= lo && x[i] <= hi) order.push_back(i);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return x[a] < x[b]; });
+  auto takesPart = [&](size_t i) { return std::isfinite(x[i]) && std::isfinite(y[i]) && x[i] >= lo && x[i] <= hi; };
   TSorted s;
-  for (size_t i : order) {
-    s.X.push_back(x[i]);
-    s.Y.push_back(y[i]);
+  bool asTheyAre = true;
+  for (size_t i = 0; i < n && asTheyAre; ++i) asTheyAre = takesPart(i) && (i == 0 || x[i - 1] <= x[i]);
+  if (asTheyAre) {
+    s.X = std::span<const double>(x.data(), n);
+    s.Y = std::span<const double>(y.data(), n);
+    return s;
   }
+  std::vector<size_t> order;
+  for (size_t i = 0; i < n; ++i)
+    if (takesPart(i)) order.push_back(i);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return x[a] < x[b]; });
+  for (size_t i : order) {
+    s.OwnX.push_back(x[i]);
+    s.OwnY.push_back(y[i]);
+  }
+  s.X = s.OwnX;
+  s.Y = s.OwnY;
   return s;
 }
 
 // Least-squares polynomial coefficients (lowest power first) through QR of the
 // Vandermonde matrix in a centred and scaled X, then expanded back to powers of X.
-std::vector<double> PolynomialFit(const std::vector<double>& x, const std::vector<double>& y, int degree) {
+std::vector<double> PolynomialFit(std::span<const double> x, std::span<const double> y, int degree) {
   using TMatrix = Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic>;
   using TVector = Eigen::Matrix<long double, Eigen::Dynamic, 1>;
   const auto n = static_cast<Eigen::Index>(x.size());
@@ -70,7 +84,8 @@ std::vector<double> PolynomialFit(const std::vector<double>& x, const std::vecto
   return out;
 }
 
-double Median(std::vector<double> v) {
+double Median(std::span<const double> values) {
+  std::vector<double> v(values.begin(), values.end());
   if (v.empty()) return 0;
   const size_t m = v.size() / 2;
   std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(m), v.end());

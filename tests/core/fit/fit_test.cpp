@@ -160,14 +160,48 @@ TEST_F(FitTest, RefusalsSayWhatIsWrong) {
       // A parameter that has no effect at the start (zero amplitude: no centre).
       {Options("Y = A*exp(-(X-c)^2)", {{"A", 0}, {"c", 1}}), "Fit_ErrSingular", "apart: c."},
   };
-  for (const TCase& c : cases) {
-    const auto [name, message] = RefusalOf([&] { FitCurve(x, y, c.options); });
-    EXPECT_EQ(name, c.constant) << c.options.Model;
-    EXPECT_NE(message.find(c.part), std::string::npos) << message;
-  }
+  // The same with the model evaluated in double, as for large graphs.
+  for (const size_t doubleFrom : {SIZE_MAX, size_t{0}})
+    for (TCase c : cases) {
+      c.options.DoubleFrom = doubleFrom;
+      const auto [name, message] = RefusalOf([&] { FitCurve(x, y, c.options); });
+      EXPECT_EQ(name, c.constant) << c.options.Model << " from " << doubleFrom;
+      EXPECT_NE(message.find(c.part), std::string::npos) << message;
+    }
   const auto [name, message] = RefusalOf([&] { FitCurve(x, yWithZero, zeroWeight); });
   EXPECT_EQ(name, "Fit_ErrZeroWeight");
   EXPECT_NE(message.find("X = 0"), std::string::npos) << message;
+}
+
+// Large graphs: the model and its derivatives in double, summed on several
+// threads, give the extended result to far more digits than the errors have;
+// weights, limits and a point that takes no part included.
+TEST_F(FitTest, TheModelInDoubleAgreesWithExtendedPrecisionOnALargeGraph) {
+  const size_t n = 40000;
+  TValueArray x(n), y(n);
+  for (size_t i = 0; i < n; ++i) {
+    x[i] = -10 + 20.0 * static_cast<double>(i) / (n - 1);
+    y[i] = 3 * std::exp(-(x[i] - 1.2) * (x[i] - 1.2) / (2 * 1.7 * 1.7)) + 0.4 + 100 * Noise(i);
+  }
+  y[7] = NAN;
+  for (const TFitWeights weights : {TFitWeights::None, TFitWeights::InverseY})
+    for (const double xMax : {double(NAN), 8.0}) {
+      TFitOptions o = Options(FitPresetModel(TFitPreset::Gaussian), {{"A", 2}, {"xc", 0}, {"w", 1}, {"y0", 0}});
+      o.Weights = weights;
+      o.XMax = xMax;
+      o.DoubleFrom = SIZE_MAX;
+      const TFitResult extended = FitCurve(x, y, o);
+      o.DoubleFrom = 0;
+      const TFitResult inDouble = FitCurve(x, y, o);
+      ASSERT_TRUE(extended.Converged());
+      ASSERT_TRUE(inDouble.Converged());
+      EXPECT_EQ(inDouble.Points, extended.Points);
+      EXPECT_NEAR(inDouble.Rss, extended.Rss, 1e-12 * extended.Rss);
+      for (size_t j = 0; j < 4; ++j) {
+        EXPECT_NEAR(inDouble.Values[j], extended.Values[j], 1e-9 * std::fabs(extended.Values[j])) << j;
+        EXPECT_NEAR(inDouble.Errors[j], extended.Errors[j], 1e-6 * extended.Errors[j]) << j;
+      }
+    }
 }
 
 TEST_F(FitTest, IterationLimitIsReportedAndTheCallersFlagsAreKept) {

@@ -114,8 +114,10 @@ struct TNistOutcome {
   std::string Message;
 };
 
-TNistOutcome RunNist(const std::string& name, const TNistProblem& p, int start) {
+// inDouble: the model evaluated in double precision, as for large graphs.
+TNistOutcome RunNist(const std::string& name, const TNistProblem& p, int start, bool inDouble = false) {
   TFitOptions o;
+  if (inDouble) o.DoubleFrom = 0;
   o.Model = Models().at(name);
   for (const TNistParam& param : p.Params) o.Params.push_back({param.Name, param.Start[start], false});
   o.MaxIterations = 1000;
@@ -140,18 +142,22 @@ std::filesystem::path FixtureFolder() { return std::filesystem::path(CURVELLA_SO
 }  // namespace
 
 // One lower (Misra1a), one average (Kirby2) and three higher difficulty
-// problems (Thurber, MGH09, Bennett5), each from both starts.
+// problems (Thurber, MGH09, Bennett5), each from both starts, with the model
+// in extended precision (small graphs) and in double (large ones).
 TEST(NistStrd, KeptProblemsAgreeWithTheCertifiedValuesFromBothStarts) {
   for (const char* name : {"Misra1a", "Kirby2", "Thurber", "MGH09", "Bennett5"}) {
     const TNistProblem p = ReadNist(FixtureFolder() / (std::string(name) + ".dat"));
     ASSERT_FALSE(p.Params.empty()) << name;
     ASSERT_FALSE(p.X.empty()) << name;
-    for (int start = 0; start < 2; ++start) {
-      const TNistOutcome o = RunNist(name, p, start);
-      EXPECT_GE(o.ParamDigits, 6) << name << " start " << start + 1 << ": " << o.Message;
-      EXPECT_GE(o.ErrorDigits, 4) << name << " start " << start + 1 << ": " << o.Message;
-      EXPECT_TRUE(o.Solved) << name << " start " << start + 1 << ": " << o.Message;
-    }
+    for (bool inDouble : {false, true})
+      for (int start = 0; start < 2; ++start) {
+        const TNistOutcome o = RunNist(name, p, start, inDouble);
+        const std::string where =
+            std::string(name) + " start " + std::to_string(start + 1) + (inDouble ? " in double: " : ": ") + o.Message;
+        EXPECT_GE(o.ParamDigits, 6) << where;
+        EXPECT_GE(o.ErrorDigits, 4) << where;
+        EXPECT_TRUE(o.Solved) << where;
+      }
   }
 }
 
@@ -171,19 +177,23 @@ TEST(NistStrd, ResidualSumOfSquaresAndDegreesOfFreedom) {
 TEST(NistStrd, AllProblemsInAFolder) {
   const char* dir = std::getenv("CURVELLA_NIST_DIR");
   if (!dir) GTEST_SKIP() << "CURVELLA_NIST_DIR not set";
-  int solved[2] = {0, 0}, total = 0;
+  int solved[2][2] = {{0, 0}, {0, 0}}, total = 0;
   for (const auto& [name, model] : Models()) {
     const auto file = std::filesystem::path(dir) / (name + ".dat");
     if (!std::filesystem::exists(file)) continue;
     const TNistProblem p = ReadNist(file);
     ++total;
-    for (int start = 0; start < 2; ++start) {
-      const TNistOutcome o = RunNist(name, p, start);
-      solved[start] += o.Solved;
-      std::printf("%-9s start %d: %s params %.1f digits, errors %.1f digits (%s)\n", name.c_str(), start + 1,
-                  o.Solved ? "ok  " : "FAIL", o.ParamDigits, o.ErrorDigits, o.Message.c_str());
-    }
+    for (int inDouble = 0; inDouble < 2; ++inDouble)
+      for (int start = 0; start < 2; ++start) {
+        const TNistOutcome o = RunNist(name, p, start, inDouble);
+        solved[inDouble][start] += o.Solved;
+        std::printf("%-9s start %d%s: %s params %.1f digits, errors %.1f digits (%s)\n", name.c_str(), start + 1,
+                    inDouble ? " in double" : "", o.Solved ? "ok  " : "FAIL", o.ParamDigits, o.ErrorDigits,
+                    o.Message.c_str());
+      }
   }
-  std::printf("solved from start 1: %d of %d, from start 2: %d of %d\n", solved[0], total, solved[1], total);
+  for (int inDouble = 0; inDouble < 2; ++inDouble)
+    std::printf("solved%s from start 1: %d of %d, from start 2: %d of %d\n", inDouble ? " in double" : "",
+                solved[inDouble][0], total, solved[inDouble][1], total);
   EXPECT_GT(total, 0);
 }

@@ -198,13 +198,14 @@ TEST(Progress, ACancelledSaveLeavesTheOldFileAndTheProjectModified) {
 
 TEST(Progress, FormulaReportsItsPointsAndACancelledOneAddsNothing) {
   TProgressWorld w;
-  // {Min, Max, Step, Points, UseStep}: 300 000 points.
-  const TFormulaParams formula{"a = 3; Y = sin(X)*exp(-X/a)", {0, 30, 0, 300000, false}};
+  // {Min, Max, Step, Points, UseStep}: 10^6 points, enough pieces that the
+  // calling thread reports several however the threads share them.
+  const TFormulaParams formula{"a = 3; Y = sin(X)*exp(-X/a)", {0, 30, 0, 1000000, false}};
   w.Plot().AddGraph(std::make_unique<TGraphAppendParams>(std::make_unique<TFormulaParams>(formula)), nullptr);
   ASSERT_EQ(w.Plot().GraphCount(), 1u);
   ASSERT_EQ(w.progress.Stages.size(), 1u);
   EXPECT_EQ(w.progress.Stages[0].Text, TxtFmt("Progress_Compute", {"sin(X)*exp(-X/a)"}));
-  EXPECT_EQ(w.progress.Stages[0].Total, 300000u);
+  EXPECT_EQ(w.progress.Stages[0].Total, 1000000u);
   EXPECT_GT(w.progress.Stages[0].Steps.size(), 3u);
   EXPECT_TRUE(Ascending(w.progress.Stages[0].Steps));
 
