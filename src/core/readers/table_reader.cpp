@@ -195,7 +195,7 @@ void TTableDataReader::LineStart() {
 
 bool TTableDataReader::LineValue(size_t index, std::string_view value) {
   if (!m_lineUsed || index >= m_columns) return false;
-  const bool dateBefore = m_dateColumn + 1 == index;
+  const bool dateBefore = m_dateColumn != SIZE_MAX && m_dateColumn + 1 == index;
   m_dateColumn = SIZE_MAX;
   double v;
   if (m_wanted[index] && ConvertValue(value, m_decimalSeparator, v)) {

@@ -384,4 +384,12 @@ TEST(TableReader, TimeColumnsGiveTimeGraphsAndADateTakesTheTimeBesideIt) {
   EXPECT_EQ(w.Plot().GraphAt(2)->ValueX(2), 43202) << "a time of day alone";
   EXPECT_FALSE(w.Plot().GraphAt(3)->XIsTime);
   EXPECT_TRUE(w.Plot().GraphAt(3)->YIsTime);
+
+  // A time of day in a first column nobody asked for has no date before it
+  // (this once read and wrote the column before the first: found by fuzzing).
+  TTableWorld first;
+  first.pairs = {{2, 3}};
+  first.PasteTable("12:00:05 1 10\n12:00:06 2 20\n");
+  ASSERT_EQ(first.Plot().GraphCount(), 1u);
+  EXPECT_EQ(PointsOf(*first.Plot().GraphAt(0)), (TPoints{{1, 10}, {2, 20}}));
 }
