@@ -141,7 +141,7 @@ TAxisLayout LayoutAxis(const TChartAxis& axis, bool horizontal, const QRectF& pl
   const double s = c.Scale;
 
   double min, max;
-  TScaleEngine::Limits(axis, data, min, max);
+  TScaleEngine::Limits(axis, data, min, max, c.Time);
 
   // Span along the axis and the map onto it.
   const double length = horizontal ? plot.width() : plot.height();

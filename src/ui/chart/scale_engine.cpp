@@ -46,7 +46,7 @@ double TScaleEngine::NiceStep(double raw) {
   return last;
 }
 
-void TScaleEngine::Limits(const TChartAxis& axis, const TDataRange& data, double& min, double& max) {
+void TScaleEngine::Limits(const TChartAxis& axis, const TDataRange& data, double& min, double& max, bool time) {
   const bool autoMin = axis.AutomaticMinimum, autoMax = axis.AutomaticMaximum;
   if (axis.Logarithmic) {
     const double base = LogBase(axis);
@@ -74,7 +74,7 @@ void TScaleEngine::Limits(const TChartAxis& axis, const TDataRange& data, double
     else std::swap(min, max);
   }
   if (min == max) {
-    const double span = SpanAround(min);
+    const double span = time ? 30.0 : SpanAround(min);
     if (autoMin || autoMax == autoMin) min -= span;
     if (autoMax || autoMax == autoMin) max += span;
   }

@@ -31,7 +31,9 @@ struct TScaleDiv {
 
 class TScaleEngine {
 public:
-  static void Limits(const TChartAxis& axis, const TDataRange& data, double& min, double& max);
+  // time: the axis shows dates, so a single instant gets a minute around it
+  // rather than a tenth of the seconds since 1970.
+  static void Limits(const TChartAxis& axis, const TDataRange& data, double& min, double& max, bool time = false);
   // Ticks between min and max with at most maxMajor labels.
   static TScaleDiv Divide(const TChartAxis& axis, double min, double max, int maxMajor);
   // The smallest of 1, 2, 5 times a power of ten not below raw.

@@ -36,6 +36,10 @@ TEST(ScaleEngine, AutomaticLimitsAreTheDataExtremes) {
   TScaleEngine::Limits(axis, Range(5, 5), min, max);
   EXPECT_LT(min, 5);
   EXPECT_GT(max, 5) << "a constant line gets room around it";
+  // On a time axis a single instant gets a minute, not years.
+  TScaleEngine::Limits(axis, Range(1709294400, 1709294400), min, max, true);
+  EXPECT_EQ(min, 1709294400 - 30);
+  EXPECT_EQ(max, 1709294400 + 30);
 
   axis.SetMinMax(0, 100);
   TScaleEngine::Limits(axis, Range(-3.5, 12.25), min, max);
