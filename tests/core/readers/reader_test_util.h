@@ -14,6 +14,8 @@ struct TReadResult {
   TValueArray X, Y;
   size_t LineIndex = 0;
   char DecimalSeparator = 0;
+  bool XIsTime = false;
+  TGraphAppendParams::TReadReport Report;
 };
 
 template <class R = TCSVDataReader>
@@ -29,6 +31,8 @@ TReadResult ReadText(const std::string& text, const TReaderSettings& settings = 
   reader.ReadData();
   r.LineIndex = reader.LineIndex();
   r.DecimalSeparator = reader.DecimalSeparator();
+  r.XIsTime = params.XIsTime;
+  r.Report = params.Report;
   return r;
 }
 

@@ -7,32 +7,22 @@
 #include "core/readers/csv_reader.h"
 #include "core/time/time_stamp.h"
 #include "core/time/time_test_zone.h"
+#include "reader_test_util.h"
 
 using namespace curvella;
+using curvella::test::ReadText;
+using curvella::test::TReadResult;
 using curvella::test::TZoneScope;
 
 namespace {
 
 constexpr double kMar1 = 1709251200;  // 2024-03-01 00:00 UTC
 
-struct TTimeRead {
-  TValueArray X, Y;
-  bool XIsTime = false;
-  TGraphAppendParams::TReadReport Report;
-};
+using TTimeRead = TReadResult;
 
-TTimeRead Read(const std::string& text, TReaderSettings settings = {}, size_t block = TCSVDataReader::kDefaultBlockSize) {
-  TTimeRead r;
-  TGraphAppendParams params(nullptr, "data.txt");
-  params.ValuesX = &r.X;
-  params.ValuesY = &r.Y;
-  TCSVDataReader reader(params, &settings);
-  reader.SetSource(std::make_unique<TMemorySource>(text));
-  reader.SetBlockSize(block);
-  reader.ReadData();
-  r.XIsTime = params.XIsTime;
-  r.Report = params.Report;
-  return r;
+TTimeRead Read(const std::string& text, const TReaderSettings& settings = {},
+               size_t block = TCSVDataReader::kDefaultBlockSize) {
+  return ReadText(text, settings, block);
 }
 
 }  // namespace
